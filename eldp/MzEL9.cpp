@@ -135,10 +135,15 @@ bool TfMzEL9::OpenYear(std::string_view sheetFile) {
         company.LoadCompany();
         company.KeyF5(0);
         company.Finish();
-        AskValues(kEldpDialogCell, kEldpDialogCell, NoHelp, {"            Datum vyhotovení : "_cp, EldpDateOffer()},
-                  "DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp);
-        // Taken also when the form was cancelled; a text that is no date
-        // leaves the date blank.
+        // Esc is "not now": the sheets are not opened, so that none is
+        // printed or filed under a date the user declined.
+        if (!AskValues(kEldpDialogCell, kEldpDialogCell, NoHelp,
+                       {"            Datum vyhotovení : "_cp, EldpDateOffer()},
+                       "DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp)) {
+            Finish();
+            return false;
+        }
+        // A text that is no date leaves the date blank.
         const std::string iso = DateToIso(DialogResults(1));
         EldpPreparationDate = iso.empty() ? std::string(10, ' ')
                                           : iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);

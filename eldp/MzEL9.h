@@ -53,7 +53,8 @@ public:
     std::array<bool, 12> DebtMonths{};
     bool DebtMonthsChosen = false;
 
-    // Opens the year's sheets; false when the file could not be opened.
+    // Opens the year's sheets; false when the file could not be opened or
+    // the date of preparation was left with Esc (the list is then closed).
     bool OpenYear(std::string_view sheetFile);
     // Rewrites every record in its place as it is (the scrambling of
     // archives: the sheets carry nothing scrambled).

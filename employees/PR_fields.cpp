@@ -761,12 +761,15 @@ void TfPr::ConditionsChange(const std::string& kind) {
             if (date.substr(0, 2) == "01") {
                 confirm += ". Jsou doplňující údaje správné?"_cp;
             } else if (FitText(kind, 3)[2] != FitText(saved_activity_kind_, 3)[2]) {
-                AskValues(10, 10, NoHelp,
-                          {"Kolik bylo vyloučených dob od počátku měsíce do "_cp + date, excluded,
-                           "Jaký hrubý příjem byl dosažen od počátku měsíce do "_cp + date, gross},
-                          "Pro ELDP doplňte údaje"_cp);
-                excluded = DialogResults(1);
-                gross = DialogResults(2);
+                // Esc takes neither value, as Esc in the one question
+                // below does: the confirmation then shows what is recorded.
+                if (AskValues(10, 10, NoHelp,
+                              {"Kolik bylo vyloučených dob od počátku měsíce do "_cp + date, excluded,
+                               "Jaký hrubý příjem byl dosažen od počátku měsíce do "_cp + date, gross},
+                              "Pro ELDP doplňte údaje"_cp)) {
+                    excluded = DialogResults(1);
+                    gross = DialogResults(2);
+                }
                 confirm += "  Vyl.doby - "_cp + FormatNumZero("##", StrToIntLoose(excluded)) + "  Hrubý příj.- "_cp +
                            FormatNumZero("######", StrToFloatLoose(gross)) + ". Jsou doplňující údaje správné?"_cp;
             } else {

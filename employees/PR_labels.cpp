@@ -176,25 +176,31 @@ void TfPr::C1Click() {
                 ParSet("cond.fnt", "Width", FormatNum("####", 17));
                 ParSet("REGISTRY.DTA", "Hustota", "3");
                 ReportLine(std::string(1, kReportFormFeed));
-                AskValues(10, 8, NoHelp,
-                          {"Počet volných řádků na horním okraji"_cp, JobGet("mzsamho") + "  ",
-                           "Odsazení od levého okraje"_cp, JobGet("mzsamlo") + "  "},
-                          "Parametry pro umístění na listě"_cp);
-                JobSet("mzsamho", DialogResults(1));
-                JobSet("mzsamlo", DialogResults(2));
-                top = StrToIntLoose(DialogResults(1));
-                indent = StrToIntLoose(DialogResults(2));
+                // Esc prints no label and keeps the station's margins as
+                // they were, as leaving the choice of the print does.
+                go = AskValues(10, 8, NoHelp,
+                               {"Počet volných řádků na horním okraji"_cp, JobGet("mzsamho") + "  ",
+                                "Odsazení od levého okraje"_cp, JobGet("mzsamlo") + "  "},
+                               "Parametry pro umístění na listě"_cp);
+                if (go) {
+                    JobSet("mzsamho", DialogResults(1));
+                    JobSet("mzsamlo", DialogResults(2));
+                    top = StrToIntLoose(DialogResults(1));
+                    indent = StrToIntLoose(DialogResults(2));
+                }
             }
-            layout.emplace(static_cast<LabelLayout>(choice), control, month, year, top, indent);
-            SortBeforeListing();
-            for (const tListingItem& item : ListingItems(run.sortFields)) {
-                ReadRecord(item.record);
-                std::vector<std::string> texts = RecordFieldTexts();
-                if (!PassesSelection(texts, run.selection, SelectionRule::Labels)) continue;
-                layout->Add(AddressLabelOf(rec_, control));
-                ++printed;
+            if (go) {
+                layout.emplace(static_cast<LabelLayout>(choice), control, month, year, top, indent);
+                SortBeforeListing();
+                for (const tListingItem& item : ListingItems(run.sortFields)) {
+                    ReadRecord(item.record);
+                    std::vector<std::string> texts = RecordFieldTexts();
+                    if (!PassesSelection(texts, run.selection, SelectionRule::Labels)) continue;
+                    layout->Add(AddressLabelOf(rec_, control));
+                    ++printed;
+                }
+                layout->Flush();
             }
-            layout->Flush();
         }
     }
     if (printed == 0) ReportLine("Nic se nevybralo.");

@@ -204,11 +204,9 @@ const std::vector<std::string>& StandardSortItems() {
 }
 
 int SortChoice(const std::vector<std::string>& items) {
-    for (;;) {
-        if (os::EndRequested()) return 0;
-        const int chosen = ChooseFromList(20, 10, NoHelp, items, " Způsob setřízení "_cp);
-        if (chosen >= 1) return chosen;
-    }
+    // Esc is "not now": the report is not run.
+    const int chosen = ChooseFromList(20, 10, NoHelp, items, " Způsob setřízení "_cp);
+    return chosen >= 1 && chosen <= static_cast<int>(items.size()) ? chosen : 0;
 }
 
 bool BirthNumberQuestion(int column, int row) {

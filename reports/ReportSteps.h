@@ -95,8 +95,8 @@ inline constexpr std::string_view kAllCentres = "-1";
 std::string CentreChoice(int column, int row);
 bool CentreIncluded(std::string_view choice, std::string_view centre);
 
-// The order of a report, 1 to the number of items; asked until one is
-// chosen (0 only when the program is asked to end).
+// The order of a report, 1 to the number of items; 0 when the choice is
+// left with Esc (or the program is asked to end): the report is not run.
 const std::vector<std::string>& StandardSortItems();
 int SortChoice(const std::vector<std::string>& items = StandardSortItems());
 

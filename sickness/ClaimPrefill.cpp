@@ -257,9 +257,11 @@ void PrefillClaimAttachment(const tSickSlip2009& slip) {
     }
 
     // The social event began on the slip's first day unless the slip
-    // continues an earlier incapacity; the user may correct it.
+    // continues an earlier incapacity; the user may correct it. Esc leaves
+    // the claim as it was: the key file of the last claim is not cleared
+    // and no page is shown.
     const std::string offered = OfferedEventStart(slip);
-    AskValues(10, 14, NoHelp, {"DDMMRRRR", offered}, "Sociální událost započala "_cp);
+    if (!AskValues(10, 14, NoHelp, {"DDMMRRRR", offered}, "Sociální událost započala "_cp)) return;
     src.eventStart = RemoveBlanks(DialogResults(1));
     if (src.eventStart.size() != 8 || DateInvalid(src.eventStart)) {
         ShowMessage("Datum počátku sociální události "_cp + CutBlanks(DialogResults(1)) + " není platné, použije se "_cp +

@@ -60,7 +60,8 @@ std::string OfferedEventStart(const tSickSlip2009& slip);
 bool InSchoolHolidays(std::string_view from, std::string_view to);
 
 // The whole prefill of a confirmed slip, the dialogs and messages included,
-// then the pages of the case.
+// then the pages of the case. Esc in the start of the social event ends it
+// before anything is written.
 void PrefillClaimAttachment(const tSickSlip2009& slip);
 
 // Registers the prefill under its hand-over.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/forms/message_box.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "services/common/fileops.h"
@@ -80,6 +81,14 @@ int CopySurveyFile(const std::string& source, const std::string& target) {
     return AppendFileTo(source, target);
 }
 
+// Asks for the diskette: true when it is said to be in, false when the box
+// is left with Storno or Esc.
+bool DisketteInserted(std::string_view drive) {
+    forms::Beep();
+    return forms::MessageDlg("Vložte disketu do mechaniky "_cp + std::string(drive), forms::MessageKind::kInformation,
+                             forms::MessageButtons::kOkCancel) == forms::ModalResult::kOk;
+}
+
 // The file chooser over the report's item files: the chosen path, or
 // nothing.
 std::optional<std::string> ChooseItemFile() {
@@ -134,10 +143,15 @@ void EarningsSurveyCommand() {
 
     const std::string stored_drive = ParGet(kSurveyKeyFile, "DISK");
     const std::string stored_folder = ParGet(kSurveyKeyFile, "ADR");
-    AskValues(10, 10, NoHelp,
-              {"Označení disku ("_cp + JoinedDriveLetters() + "): ", stored_drive + std::string(10, ' '),
-               "Adresář "_cp, stored_folder + std::string(70, ' ')},
-              "UMÍSTĚNÍ VÝSTUPNÍCH SOUBORŮ MI.TXT a MP.TXT"_cp);
+    // Esc is "not now": nothing goes to the place and nothing typed there
+    // is kept.
+    if (!AskValues(10, 10, NoHelp,
+                   {"Označení disku ("_cp + JoinedDriveLetters() + "): ", stored_drive + std::string(10, ' '),
+                    "Adresář "_cp, stored_folder + std::string(70, ' ')},
+                   "UMÍSTĚNÍ VÝSTUPNÍCH SOUBORŮ MI.TXT a MP.TXT"_cp)) {
+        ShowNothingWritten();
+        return;
+    }
     const SurveyDestination to = SurveyDestinationOf(DialogResults(1), DialogResults(2));
     ParSet(kSurveyKeyFile, "DISK", to.drive.substr(0, 1));
     ParSet(kSurveyKeyFile, "ADR", to.folder);
@@ -150,7 +164,10 @@ void EarningsSurveyCommand() {
     if (!to.folder.empty()) MakeOutputFolder(place);
     if (!MayReplaceFiles({place + "mi.txt", place + "mp.txt"})) return;
     const bool diskette = to.drive == "A:" || to.drive == "B:";
-    if (diskette) BeepMessage("Vložte disketu do mechaniky "_cp + to.drive);
+    if (diskette && !DisketteInserted(to.drive)) {
+        ShowNothingWritten();
+        return;
+    }
 
     FlashMessage("Kopíruji soubory mi.txt a mp.txt"_cp);
     int rc = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -19,6 +20,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/CumulativeItem.h"
+#include "ui/dialogs/Dotazy_.h"
 
 namespace zido::testing {
 namespace {
@@ -84,6 +86,26 @@ protected:
 
     TfMzEL9& w = fMzEL9();
 };
+
+// The date of preparation asked at the opening: Esc opens no sheet (none
+// could be printed or filed under a date given up), F2 takes the date.
+TEST_F(RecordSheets, EscOnTheDateOfPreparationOpensNothing) {
+    WriteFile("mzel2025.dta", std::vector<tEldpRecord>{StoredSheet("00003")});
+    w.Silent = false;
+    w.EldpPreparationDate = std::string(10, ' ');
+    // The company's data as offered, then the date.
+    rig.script.Key(kVkEscape).Then([this] {
+        EXPECT_TRUE(rig.script.Shows("DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp));
+    });
+    rig.script.Key(kVkEscape);
+    EXPECT_FALSE(w.OpenYear("mzel2025.dta"));
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(w.EldpPreparationDate, std::string(10, ' '));
+    rig.script.Key(kVkEscape).Then([] { fDotazy().Field(1)->SetText("2.3.2026"); }).Key(FunctionKey(2));
+    EXPECT_TRUE(w.OpenYear("mzel2025.dta"));
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(w.EldpPreparationDate, "02.03.2026");
+}
 
 TEST_F(RecordSheets, ANewSheetTypedFieldByFieldAndSortedAtTheClosing) {
     WriteFile("mzel2025.dta", std::vector<tEldpRecord>{StoredSheet("00003")});

@@ -149,8 +149,9 @@ TEST_F(IncomeOverview, AFailedSortAndTheEmptyReport) {
 }
 
 // From the reports menu: the second quarter by name and birth number,
-// shown; then the period list left with Esc, which gives the page header
-// without lines; a year without data ends at the question.
+// shown; Esc in the order runs nothing and is back in the report list; then
+// the period list left with Esc, which gives the page header without lines;
+// a year without data ends at the question.
 TEST_F(IncomeOverview, FromTheReportsMenu) {
     InstallReportsMenu();
     WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("HM", "02", "2026", '0')});
@@ -162,8 +163,13 @@ TEST_F(IncomeOverview, FromTheReportsMenu) {
     s.Key(kVkDown).Key(kVkReturn);               // "  II.čtvrtletí"
     s.Key(kVkDown).Key(kVkDown).Key(kVkReturn);  // by name and birth number
     s.Then([&] { EXPECT_EQ(ReportAsExpected(Read("MZ94.TXT")), ReportExpectedFile("MZ94_3.expected")); });
+    s.Key(kVkReturn).Type("2025").Key(kVkReturn).Key(kVkDown).Key(kVkReturn).Key(kVkEscape);  // no order
+    s.Then([&] {
+        EXPECT_EQ(ReportAsExpected(Read("MZ94.TXT")), ReportExpectedFile("MZ94_3.expected"));
+        EXPECT_EQ(shown, std::vector<std::string>{"MZ94"});
+    });
     s.Key(kVkReturn).Type("2025").Key(kVkReturn).Key(kVkEscape);  // no period
-    s.Key(kVkEscape).Key(kVkReturn);                              // Esc asks again; by name and birth number
+    s.Key(kVkReturn);                                             // by name and birth number
     s.Then([&] {
         const std::vector<std::string> lines = Lines();
         ASSERT_EQ(lines.size(), 10u);

@@ -188,9 +188,11 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     EXPECT_TRUE(rig.script.Finished());
 }
 
-TEST_F(Steps, TheOrderIsAskedUntilChosenAndTheBirthNumbers) {
-    rig.script.Key(kVkEscape).Key(kVkDown).Key(kVkReturn);
+TEST_F(Steps, TheOrderOrNoneOnEscAndTheBirthNumbers) {
+    rig.script.Key(kVkDown).Key(kVkReturn);
     EXPECT_EQ(SortChoice(), 2);
+    rig.script.Key(kVkEscape);
+    EXPECT_EQ(SortChoice(), 0);
     rig.script.Key('A');
     EXPECT_TRUE(BirthNumberQuestion(10, 10));
     rig.script.Key('N');

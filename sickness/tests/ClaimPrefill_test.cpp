@@ -132,6 +132,22 @@ TEST_F(Claims, AnAccountThenCash) {
     EXPECT_TRUE(messages_.messages().empty());
 }
 
+// Esc on the start of the social event is "not now": the last claim's
+// key file stays as it was and no page is shown.
+TEST_F(Claims, EscOnTheStartKeepsTheLastClaim) {
+    Prefill(Slip("00001", "Horák Petr"_cp));
+    ASSERT_TRUE(ParFlush());
+    const std::string before = Read("pril.wrk");
+    rig.script.Type("01012026").Key(kVkEscape);
+    PrefillClaimAttachment(Slip("00002", "Malá Jana"_cp));
+    EXPECT_TRUE(rig.script.Finished());
+    ASSERT_TRUE(ParFlush());
+    EXPECT_EQ(Read("pril.wrk"), before);
+    EXPECT_EQ(Key("eprac"), "Horák"_cp);
+    EXPECT_EQ(shown_, std::vector<std::string>{"NEM Horák 123456"_cp});
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
 // Two stations prepare claims for two employees at once: while this
 // station's pages are shown, station 02 prepares its own in its working
 // folder, and each page set keeps its own employee.

@@ -500,7 +500,7 @@ TEST_F(NoticeRegister, TheRegistrationHandsTheItemsToTheBuilder) {
     ScopeExit forget([] { Modules().Remove(handover::kBuildRegistration.name); });
     // The place as offered, then "Zatím neodesílat": a name of their own,
     // never the month's report's.
-    rig.script.Key(kVkEscape).Key(kVkEscape);
+    rig.script.Key(forms::FunctionKey(2)).Key(kVkEscape);
     w.RegistrationRun(1);
     EXPECT_NE(built.find("JHPrihl.DTA -> c:\\prihl_JMHZ.xml"), std::string::npos) << built;
 }

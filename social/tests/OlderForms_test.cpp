@@ -150,9 +150,9 @@ TEST_F(OlderForms, EscStoresExactlyTheRowsOfTheDiscountAttachment) {
     Show(fmzspmsl(), [&] { EXPECT_EQ(fmzspmsl().Value("esl4"), "Zesl4"); });
 }
 
-// Back from the calibration dialog (its F1 board looked at, then left with
-// Esc) the page keeps what was typed, and the four values of its word are
-// stored as they stood.
+// Back from the calibration dialog (its F1 board looked at, then confirmed
+// with F2) the page keeps what was typed, and the four values of its word
+// are stored as they stood.
 TEST_F(OlderForms, TheCalibrationKeepsWhatIsTyped) {
     SetOverviewPeriod("0809");
     rig.script.Then([] {
@@ -162,7 +162,7 @@ TEST_F(OlderForms, TheCalibrationKeepsWhatIsTyped) {
     rig.script.Type("1,02").Key(forms::FunctionKey(1)).Then([this] {
         EXPECT_EQ(rig.app.ActiveForm()->Caption(), " Návod na použití "_cp);
     });
-    rig.script.Key(kVkEscape).Key(kVkEscape).Then([] { EXPECT_EQ(fmzspmsl().Value("esl1"), "777"); });
+    rig.script.Key(kVkEscape).Key(forms::FunctionKey(2)).Then([] { EXPECT_EQ(fmzspmsl().Value("esl1"), "777"); });
     rig.script.Key(kVkEscape);
     fmzspmsl().Open();
     EXPECT_TRUE(rig.script.Finished());

@@ -24,12 +24,16 @@ void ShowPrintCalibrationHelp(int, std::string&) {
 
 void EditClaimPrintCalibration(std::string_view word, const DialogHelp& help, std::string_view wordFile) {
     const ClaimCalibration c = ReadClaimCalibration(word, wordFile);
-    AskValues(10, 10, help,
-              {" Koeficient pro úravu šířky "_cp, FormatNum("###.####", Real48(c.fx)),
-               " Koeficient pro úpravu délky "_cp, FormatNum("###.####", Real48(c.fy)),
-               " Horní okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.top))),
-               " Levý okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.left)))},
-              " Údaje pro úpravu velikosti "_cp);
+    // Esc leaves the calibration as it was, as every calibration form of
+    // the scanned pages does: the next print must not move by values the
+    // user gave up.
+    if (!AskValues(10, 10, help,
+                   {" Koeficient pro úravu šířky "_cp, FormatNum("###.####", Real48(c.fx)),
+                    " Koeficient pro úpravu délky "_cp, FormatNum("###.####", Real48(c.fy)),
+                    " Horní okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.top))),
+                    " Levý okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.left)))},
+                   " Údaje pro úpravu velikosti "_cp))
+        return;
     ParSet(wordFile, CalibrationWidthKey(word), DialogResults(1));
     ParSet(wordFile, CalibrationHeightKey(word), DialogResults(2));
     ParSet(wordFile, CalibrationTopKey(word), DialogResults(3));

@@ -17,7 +17,7 @@ namespace zido {
 inline constexpr int kClaimAttachmentsNempri25 = 9;
 
 // Asks the four values of the word at column 10, row 10 and stores them as
-// typed, confirmed or left with Esc. F1 in it runs the help given.
+// typed when confirmed; Esc stores nothing. F1 in it runs the help given.
 // The words are those of the key file given (MZpar.dta unless named).
 void EditClaimPrintCalibration(std::string_view word = "PRILOHA", const DialogHelp& help = NoHelp,
                                std::string_view wordFile = "MZpar.dta");

@@ -138,11 +138,16 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     std::string drive = ParGet(file, prefix + "_disk");
     if (RemoveBlanks(drive).empty()) drive = "c";
     const std::string folder = ParGet(file, prefix + "_adres");
-    AskValues(10, 10, place.help ? place.help : DialogHelp(NoHelp),
-              {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
-               folder + std::string(70, ' '), std::string(place.namePrompt),
-               (name + std::string(place.nameWidth, ' ')).substr(0, place.nameWidth)},
-              std::string(place.caption));
+    // Esc means "not now": a file written to a place the user declined
+    // might be sent, and an answer kept from there would be offered again.
+    if (!AskValues(10, 10, place.help ? place.help : DialogHelp(NoHelp),
+                   {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
+                    folder + std::string(70, ' '), std::string(place.namePrompt),
+                    (name + std::string(place.nameWidth, ' ')).substr(0, place.nameWidth)},
+                   std::string(place.caption))) {
+        ShowNothingWritten();
+        return std::nullopt;
+    }
     XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName,
                                   place.blankFolder);
     if (place.keepName) ParSet(file, nameKey, out.typed_name);
@@ -159,6 +164,8 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     if (place.maxAttachments > 0) out.attachments = ChooseAttachments(place, out);
     return out;
 }
+
+void ShowNothingWritten() { ShowMessage("Soubor nebyl vytvořen."_cp); }
 
 void OfferSubmission(std::string_view caption, std::string_view portalChoice) {
     const int chosen = ChooseFromList(10, 10, SendingHelp,

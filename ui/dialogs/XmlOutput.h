@@ -94,15 +94,19 @@ std::vector<std::string> WrittenFiles(const XmlOutput& out, const std::vector<st
 // The work file of attachment n (1, 2, ...).
 std::string AttachmentWorkFile(int n);
 
-// Asks for the place (at column 10, row 10; Esc takes the answers shown, as
-// F2 does), stores the three keys, makes the folder's last level when it is
-// missing. Nothing when the drive is not present: that is said. Nothing
-// either when a file of the place exists and the user does not want it
-// replaced (MayReplaceFiles): that is said too. Then, when
-// the place takes attachments and the user wants them, the file chooser
-// ("Vyber soubor") is shown again after every file taken, until it is left
-// or the maximum is reached.
+// Asks for the place (at column 10, row 10), stores the three keys, makes
+// the folder's last level when it is missing. Nothing when the form is left
+// with Esc: no key is stored and ShowNothingWritten says so. Nothing either
+// when the drive is not present, or when a file of the place exists and the
+// user does not want it replaced (MayReplaceFiles): that is said too. Every
+// caller writes nothing without a place. Then, when the place takes
+// attachments and the user wants them, the file chooser ("Vyber soubor") is
+// shown again after every file taken, until it is left or the maximum is
+// reached.
 std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place);
+
+// Says that an output the user declined was not made.
+void ShowNothingWritten();
 
 // The offer after the file is written: the caption names the file, the
 // second choice names the way the e-portal takes it ("Načíst přes e-portál

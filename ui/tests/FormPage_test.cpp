@@ -194,8 +194,8 @@ TEST_F(FormPage, TheCalibrationDialogStoresWhatIsTyped) {
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->Caption(), " Údaje pro úpravu velikosti "_cp);
     });
-    // Width blanked, height typed with a comma; then Esc keeps them all.
-    rig_.script.Type("1,05").Key(forms::kVkDown).Key(forms::kVkDown).Type("15").Key(forms::kVkEscape);
+    // Width blanked, height typed with a comma; then F2 keeps them all.
+    rig_.script.Type("1,05").Key(forms::kVkDown).Key(forms::kVkDown).Type("15").Key(FunctionKey(2));
     EditClaimPrintCalibration();
     EXPECT_TRUE(rig_.script.Finished());
     EXPECT_EQ(CutBlanks(ParGet("MZpar.dta", "Koef.PRILOHA šířka"_cp)), "1,05");
@@ -208,6 +208,22 @@ TEST_F(FormPage, TheCalibrationDialogStoresWhatIsTyped) {
     EXPECT_EQ(cal.fy, 1.0L);
 }
 
+// Esc gives up what was typed: the key file stays byte for byte, in both
+// files a word may live in.
+TEST_F(FormPage, TheCalibrationDialogLeftWithEscStoresNothing) {
+    for (const std::string_view file : {std::string_view("MZpar.dta"), kTaxFormWordFile}) {
+        SCOPED_TRACE(file);
+        const std::string before = "Koef.PRILOHA šířka : 2\r\nKorekce PRILOHA levý okraj : 30\r\n"_cp;
+        Write(std::string(file), before);
+        rig_.script.Type("1,05").Key(forms::kVkDown).Type("3").Key(forms::kVkDown).Type("15").Key(forms::kVkEscape);
+        EditClaimPrintCalibration("PRILOHA", ShowPrintCalibrationHelp, file);
+        EXPECT_TRUE(rig_.script.Finished());
+        ASSERT_TRUE(ParFlush());
+        EXPECT_EQ(Read(std::string(file)), before);
+        EXPECT_EQ(ClaimPrintCalibration("PRILOHA", file).top, 0);
+    }
+}
+
 TEST_F(FormPage, TheSecondTaxPagesKeepTheirWordInTheirOwnFile) {
     Write("MZprohlkdani.par", "Koef.PRILOHA šířka : 2\r\nKorekce PRILOHA levý okraj : 30\r\n"_cp);
     Write("MZpar.dta", "Koef.PRILOHA šířka : 3\r\n"_cp);
@@ -218,7 +234,7 @@ TEST_F(FormPage, TheSecondTaxPagesKeepTheirWordInTheirOwnFile) {
         .Key(forms::kVkDown)
         .Key(forms::kVkDown)
         .Type("15")
-        .Key(forms::kVkEscape);
+        .Key(FunctionKey(2));
     EditClaimPrintCalibration("PRILOHA", ShowPrintCalibrationHelp, kTaxFormWordFile);
     EXPECT_TRUE(rig_.script.Finished());
     EXPECT_EQ(CutBlanks(ParGet(kTaxFormWordFile, "Korekce PRILOHA horní okraj"_cp)), "15");

@@ -262,7 +262,7 @@ TEST_F(Outputs, EarningsSurveyListsTheFirmAndCopiesItsFilesToTheNamedPlace) {
         {"a missing source copies nothing for it; the old copy is gone, the rest goes on",
          {"d/vystup"},
          {"mi.txt"},
-         [](ScriptFrontEnd& s) { s.Type("d").Key(kVkDown).Type("vystup").Key(kVkEscape).Type("a"); },
+         [](ScriptFrontEnd& s) { s.Type("d").Key(kVkDown).Type("vystup").Key(kVkReturn).Type("a"); },
          {"Soubory mi.txt a mp.txt jsou překopírovávy do D:\\VYSTUP\\"_cp},
          {},
          {{"d/vystup/mi.txt", "MI"}},
@@ -278,6 +278,29 @@ TEST_F(Outputs, EarningsSurveyListsTheFirmAndCopiesItsFilesToTheNamedPlace) {
          {{"d/vystup/mp.txt", "OLD"}},
          "D",
          "VYSTUP\\",
+         {}},
+        {"Esc on the form, its drive blank: no diskette asked, nothing copied, the keys as they were",
+         {"a/ISCP"},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) { s.Type(" ").Key(kVkDown).Type("\\iscp").Key(kVkEscape); },
+         {},
+         {"Soubor nebyl vytvořen."_cp},
+         {{"d/vystup/mp.txt", "OLD"}},
+         "D",
+         "STARE\\",
+         {}},
+        {"Esc on the diskette: nothing copied; the place confirmed is kept",
+         {"a/ISCP"},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) {
+             s.Type(" ").Key(kVkDown).Type("\\iscp").Key(kVkReturn);
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Vložte disketu do mechaniky A:"_cp)); }).Key(kVkEscape);
+         },
+         {},
+         {"Soubor nebyl vytvořen."_cp},
+         {{"d/vystup/mp.txt", "OLD"}},
+         "A",
+         "ISCP\\",
          {}},
         {"the root of a drive",
          {},
@@ -368,7 +391,7 @@ TEST_F(Outputs, EarningsSurveyOffersTheStoredDestination) {
     });
     Modules().Register(handover::kSurveyCompanyRecord, [](std::string_view) {});
     Modules().Register(handover::kSurveyOutput, [] { return true; });
-    rig_.script.Key(kVkEscape).Key(kVkEscape);  // the editor, then the form as offered
+    rig_.script.Key(kVkEscape).Key(FunctionKey(2));  // the editor, then the form as offered
     Box(rig_.script, "Soubory mi.txt a mp.txt jsou překopírovávy do D:\\VYSTUP\\"_cp);
     EarningsSurveyCommand();
     EXPECT_EQ(DialogResults(1), "D" + std::string(10, ' '));
@@ -459,7 +482,7 @@ TEST_F(UnifiedReport, BuildsTheXmlIntoTheNamedFileAndOffersTheWaysOfSending) {
          "HL_JMHZ", {"https://www.mojedatovaschranka.cz/"}, "|c|", false},  // the blank name is kept: the default comes back
         {"the stored place; a new folder is made; the e-portal is opened",
          "HLJMHZ_nazev : vykaz\r\nHLJMHZ_disk : d\r\n",
-         [](ScriptFrontEnd& s) { s.Key(kVkDown).Type("\\jmhz").Key(kVkEscape); }, 2, "d:\\JMHZ\\vykaz.xml", "vykaz",
+         [](ScriptFrontEnd& s) { s.Key(kVkDown).Type("\\jmhz").Key(forms::FunctionKey(2)); }, 2, "d:\\JMHZ\\vykaz.xml", "vykaz",
          {"https://eportal.cssz.cz/"}, "vykaz|d|JMHZ\\", true},
         {"Esc in the sending choice leaves the file and opens nothing", "", [](ScriptFrontEnd& s) { s.Key(kVkReturn); },
          0, "c:\\prsocp_JMHZ.xml", "prsocp_JMHZ", {}, "prsocp_JMHZ|c|", false},

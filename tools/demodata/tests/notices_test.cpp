@@ -123,7 +123,7 @@ TEST_F(DemoNotices, AStartAnEndAndAChangeBecomeTheRegistrationXml) {
     ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
     for (int row = 1; row <= 3; ++row) fMzSocP09().MarkShownRow(ShownRow(row));
     // "Jen označé pracovníky", the place as offered, "Zatím neodesílat".
-    rig.script.Key(kVkDown).Key(kVkReturn).Key(kVkEscape);
+    rig.script.Key(kVkDown).Key(kVkReturn).Key(FunctionKey(2));
     rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořen soubor c:\\prihl_JMHZ.xml - 3 prac."_cp)); });
     rig.script.Key(kVkEscape);
     fMzSocP09().KeyCtrlF7(0);
