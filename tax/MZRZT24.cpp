@@ -408,14 +408,12 @@ void RunSettlementWindow(const tCompany& company, std::string_view fontHeight) {
         }
         list.Finish();
     }
-    for (;;) {
-        if (os::EndRequested()) return;
-        choice.order = ChooseFromList(0, 0, NoHelp,
-                                      {" Dle os.čísel "_cp, " Dle jmen "_cp, " Dle střed.+os.čísel "_cp,
-                                       " Dle střed.+jmen"_cp},
-                                      " Způsob setřízení "_cp);
-        if (choice.order >= 1 && choice.order <= 4) break;
-    }
+    // Esc on the order is "not now": nothing is settled.
+    choice.order = ChooseFromList(0, 0, NoHelp,
+                                  {" Dle os.čísel "_cp, " Dle jmen "_cp, " Dle střed.+os.čísel "_cp,
+                                   " Dle střed.+jmen"_cp},
+                                  " Způsob setřízení "_cp);
+    if (choice.order < 1 || choice.order > 4) return;
     const Result<tSettlementRunOutcome> run =
         RunSettlement(choice, *generation, CutBlanksRight(company.accountant.view()));
     if (!run) {

@@ -313,5 +313,20 @@ TEST_F(SettlementRun, TheMarkedEmployeesAreSettledInEveryOrderOfTheList) {
     }
 }
 
+// Esc on the order settles nobody and writes no result.
+TEST_F(SettlementRun, EscOnTheOrderSettlesNobody) {
+    FiveEmployees();
+    StoredYear("2025");
+    rig.script.Key(FunctionKey(2));
+    rig.script.Key(kVkReturn);
+    rig.script.Key(kVkEscape);
+    TfMZROZU& hub = fMZROZU();
+    hub.FormActivate();
+    hub.Button2Click();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_FALSE(Exists("MZ47.TXT"));
+    EXPECT_FALSE(Exists("data/mzrzt2025.dta"));
+}
+
 }  // namespace
 }  // namespace zido::testing
