@@ -20,6 +20,7 @@
 #include "services/common/recfile.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/RecordTable.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
@@ -499,28 +500,45 @@ std::string DeletionRefusal(int type) {
 
 bool DeleteWageLine(int n) {
     if (!FinishJournals()) return false;
-    tRecFile f;
-    if (RecFileOpenShared(f, DataPath(GrossMonth().lineFile), sizeof(tWageLine)) != 0) return false;
-    tWageLine line{};
-    if (n < 1 || n > f.count() || RecFileReadAt(f, n, &line) != 0 || IsDeletedLine(line)) {
-        RecFileClose(f);
+    tWageLine asked{};
+    {
+        tRecFile f;
+        if (RecFileOpenShared(f, DataPath(GrossMonth().lineFile), sizeof(tWageLine)) != 0) return false;
+        if (n < 1 || n > f.count() || RecFileReadAt(f, n, &asked) != 0) return false;
+    }
+    // The list shows no deleted line: this one went since the list was drawn.
+    if (IsDeletedLine(asked)) {
+        ShowMessage(std::string(kLineDeletedMeanwhile));
         return false;
     }
-    const int type = line.wageType;
-    if (const std::string refusal = DeletionRefusal(type); !refusal.empty()) {
-        RecFileClose(f);
+    if (const std::string refusal = DeletionRefusal(asked.wageType); !refusal.empty()) {
         ShowMessage(refusal);
         return false;
     }
-    if (!AskYesNo(0, 0, "Zrušit záznam?"_cp)) {
-        RecFileClose(f);
-        return false;
-    }
-    // Read again: another station may have changed the line meanwhile.
-    if (RecFileReadAt(f, n, &line) != 0) {
-        RecFileClose(f);
-        return false;
-    }
+    if (!AskYesNo(0, 0, "Zrušit záznam?"_cp)) return false;
+    const Status done = DeleteAskedLine(n, asked);
+    if (!done && !done.error().empty()) ShowMessage(done.error());
+    return done.ok();
+}
+
+Status DeleteAskedLine(std::int32_t n, const tWageLine& asked) {
+    if (!FinishJournals()) return Status::Failed({});
+    const std::string& lineName = GrossMonth().lineFile;
+    const std::string linePath = DataPath(lineName);
+    // The lock every station's correction of a line holds from its second
+    // reading to its write. Held here from the reading that decides to the
+    // commit, no other station corrects or deletes the line in between, and
+    // what goes back to the employee is what the line that goes took.
+    const ScopedDataLock held(UpdateLockName(linePath), "W");
+    tRecFile f;
+    if (int rc = RecFileOpenShared(f, linePath, sizeof(tWageLine)); rc != 0)
+        return Status::Failed(RecordFileError(" otvira soubor: ", lineName, rc), rc);
+    tWageLine line{};
+    if (int rc = n < 1 || n > f.count() ? os::kErrHandleEof : RecFileReadAt(f, n, &line); rc != 0)
+        return Status::Failed(RecordFileError(" cte soubor: ", lineName, rc), rc);
+    if (IsDeletedLine(line)) return Status::Failed(std::string(kLineDeletedMeanwhile));
+    if (std::memcmp(&line, &asked, sizeof line) != 0) return Status::Failed(std::string(kLineChangedMeanwhile));
+    const int type = line.wageType;
     const std::string personalNo = line.personalNo.str();
     const double slip = line.sickSlipNo;
     const bool before2009 = StrToIntLoose(GrossMonth().year) < 2009;
@@ -553,12 +571,8 @@ bool DeleteWageLine(int n) {
             action.WriteRecord(employeePath, record, e);
         }
     }
-    action.WriteRecord(DataPath(GrossMonth().lineFile), n, DeletedWageLine());
-    const Status done = action.Commit();
-    if (givesLeave || sick) RecFileClose(employees);
-    RecFileClose(f);
-    if (!done && !done.error().empty()) ShowMessage(done.error());
-    return done.ok();
+    action.WriteRecord(linePath, n, DeletedWageLine());
+    return action.Commit();
 }
 
 }  // namespace zido

@@ -17,6 +17,7 @@
 #include "gross/WageTypes.h"
 #include "services/common/Handover.h"
 #include "services/common/Result.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -145,7 +146,16 @@ std::string DeletionRefusal(int type);
 // Deletes line n (from 1) of the month's lines after the question: the
 // line becomes the deleted line, the slip of a sick-leave line goes, an
 // attendance holiday gives its days back and a sick-leave line clears the
-// employee's sick-leave record. False when nothing was deleted.
+// employee's sick-leave record. False when nothing was deleted (No or Esc
+// on the question, a refusal, a line another station deleted or changed).
 bool DeleteWageLine(int n);
+// The deletion of line n once the question about it was answered: under
+// the lock that every correction of a line holds, the line is read again
+// and deleted only when it is still `asked`, the line read for the
+// question; otherwise nothing is written and the failure says what the
+// other station did.
+Status DeleteAskedLine(std::int32_t n, const tWageLine& asked);
+inline constexpr std::string_view kLineDeletedMeanwhile = "Záznam mezitím zrušila jiná stanice."_cpv;
+inline constexpr std::string_view kLineChangedMeanwhile = "Záznam mezitím změnila jiná stanice, nebyl zrušen."_cpv;
 
 }  // namespace zido

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <cstring>
@@ -666,6 +667,34 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
     return names.size();
 }
 
+namespace {
+
+// The name a build's hold locks in the data folder: "JH" and the eight
+// hexadecimal digits of the output's path.
+std::string JhOutputLockName(std::string_view output) {
+    // The output as the lock table names files, so that one output spelled
+    // in another case or with the other slash is the same output.
+    std::uint32_t hash = 2166136261u;
+    for (char c : UpperCz(output)) {
+        hash ^= static_cast<unsigned char>(c == '/' ? '\\' : c);
+        hash *= 16777619u;
+    }
+    char name[11];
+    std::snprintf(name, sizeof name, "JH%08X", static_cast<unsigned>(hash));
+    return name;
+}
+
+}  // namespace
+
+JmhzOutputHold::JmhzOutputHold(std::string_view output, std::string_view subject) {
+    const std::string path = DataPath(JhOutputLockName(output));
+    if (!WhoHoldsFile(path).empty()) {
+        status_ = Status::Failed(std::string(subject) + ShownPath(output) + " právě vytváří jiná stanice."_cp);
+        return;
+    }
+    lock_.emplace(path, "W");
+}
+
 tJmhzPersons ReadJmhzPersons() {
     std::vector<tEmployee> employees;
     ReadWholeRecords(DataPath("pr2000.dta"), employees);
@@ -875,6 +904,8 @@ Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view outp
 
 Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
     left_out_.clear();
+    const JmhzOutputHold hold(request.output, "Výkaz "_cp);
+    if (!hold.status()) return hold.status();
     std::vector<tJmhzItem> items;
     if (int rc = ReadWholeRecords(request.items, items); rc != 0)
         return Status::Failed("Nelze číst soubor "_cp + ShownPath(request.items), rc);

@@ -6,9 +6,10 @@
 // fragments put together, recoded to UTF-8 and packed into a ZIP archive
 // beside the output.
 //
-// A build holds its groups in memory and writes in a work folder of its own
-// beside the output, so two stations building at once never meet; the XML
-// and its archive take the place of the old ones only when both are
+// A build holds its groups in memory and writes in a work folder beside the
+// output, named by it; the build holds the output's name for its whole run,
+// so that no second build of it (on another station) meets it there. The
+// XML and its archive take the place of the old ones only when both are
 // complete and the archiver said it succeeded.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -28,6 +30,7 @@
 #include "platform/forms/edit.h"
 #include "platform/forms/form.h"
 #include "services/common/Result.h"
+#include "services/common/locks.h"
 #include "services/records/JmhzItem.h"
 
 
@@ -90,6 +93,31 @@ std::size_t RemoveOldJmhzWorkFolders(std::string_view folder);
 
 Result<std::size_t> WriteJmhzPackage(std::string_view output, std::vector<std::string> documents,
                                      std::string_view subject, std::string_view notWritten);
+
+// A build's hold on its output for the whole build. Two builds of one
+// output would share the work folder named by it: the second would clear
+// the first one's documents and put its own in place under the first one's
+// message. The hold is a lock in the data folder's lock table under a name
+// made from the output's path ("JH" and eight hexadecimal digits), so a
+// build of an output that another station is building is refused and
+// starts nothing; the refusal names the output after `subject` ("Výkaz ",
+// "Přihlášku "). A station of the same user code is not told apart from
+// this one by the lock table's holder: it waits for the lock in the wait
+// window instead, and builds after the first build. The lock goes at the
+// end of the hold's scope however the build ends, and by the fatal exit
+// with the station's other locks; the entry of a station that died holding
+// it is cleared by the lock table as soon as it stands in another
+// station's way.
+class JmhzOutputHold {
+public:
+    JmhzOutputHold(std::string_view output, std::string_view subject);
+    // Succeeded when the output is held; else the refusal.
+    const Status& status() const { return status_; }
+
+private:
+    Status status_;
+    std::optional<ScopedDataLock> lock_;
+};
 
 // A template's lines filled from the key lines: every element whose next
 // line carries the marker of an ID gets that ID's value (escaped once, here);

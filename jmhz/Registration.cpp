@@ -311,6 +311,8 @@ std::map<std::string, std::string, std::less<>> JrAttributeIds(const std::vector
 }  // namespace
 
 Status TfJHXML::BuildRegistration(std::string_view items, std::string_view output) {
+    const JmhzOutputHold hold(output, "Přihlášku "_cp);
+    if (!hold.status()) return hold.status();
     FlashMessage("Příprava přihlášky"_cp);
     struct JrFlash {
         ~JrFlash() { FlashClose(); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -21,8 +22,10 @@
 #include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/legalyears.h"
+#include "services/common/locks.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
+#include "services/records/RecordTable.h"
 
 namespace zido::testing {
 namespace {
@@ -414,7 +417,87 @@ TEST_F(WageLineFiles, DeletionMarksTheLineAndGivesBackWhatTheLineTook) {
     EXPECT_TRUE(DeleteWageLine(1));
     EXPECT_EQ(removed, -815);
     EXPECT_EQ(Lines().size(), 1u);
-    EXPECT_FALSE(DeleteWageLine(1));  // already deleted
+    // A line the list still shows but another station deleted meanwhile.
+    EXPECT_FALSE(DeleteWageLine(1));
+    EXPECT_EQ(messages_.messages().back(), std::string(kLineDeletedMeanwhile));
+}
+
+// Two stations delete one line: station 02 deletes or corrects the line
+// while station 01 is asked "Zrušit záznam?". Station 01's yes then deletes
+// nothing and says what happened: the days of an attendance absence go
+// back once, and the days of a line whose type was corrected to one that
+// takes none are not given back at all. Esc on the question changes nothing.
+TEST_F(WageLineFiles, ADeletionOfALineAnotherStationDeletedOrChangedMeanwhileIsRefused) {
+    const tWageLine absence = Made("00001", 68, 5);
+    tWageLine corrected = Made("00001", 1);
+    corrected.costCentre = "00200";
+    const std::string linePath = DataPath("MzHM.dta");
+    struct Case {
+        std::string what;
+        std::function<int()> station02;  // none: station 02 does nothing
+        bool yes;
+        std::string says;  // empty: no message
+        tWageLine line;
+        int newDays, oldDays;
+    } const cases[] = {
+        {"Esc on the question", nullptr, false, "", absence, 18, 3},
+        {"the line deleted by station 02", [&] { return DeleteAskedLine(1, absence).ok() ? 0 : 1; }, true,
+         std::string(kLineDeletedMeanwhile), DeletedWageLine(), 20, 6},
+        {"the line's type corrected by station 02",
+         [&] {
+             const ScopedDataLock held(UpdateLockName(linePath), "W");
+             return StoreCorrectedLine(1, absence, corrected, 0).ok() ? 0 : 1;
+         },
+         true, std::string(kLineChangedMeanwhile), corrected, 18, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile<tWageLine>("MzHM.dta", {absence});
+        tEmployee a = Adamova();
+        a.oldLeaveDays = 3;
+        a.newLeaveDays = 18;
+        WriteEmployees({a, Employees()[1]});
+        messages_.clear();
+        int station02 = 0;
+        rig.script.Wait(20).Then([&] {
+            EXPECT_TRUE(rig.script.Shows("Zrušit záznam?"_cp));
+            if (c.station02) station02 = RunAsStation02(c.station02);
+        });
+        if (c.yes) rig.script.Type("a");
+        else rig.script.Key(forms::kVkEscape);
+        EXPECT_FALSE(DeleteWageLine(1));
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(station02, 0);
+        EXPECT_EQ(messages_.messages(), c.says.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.says});
+        ASSERT_EQ(Lines().size(), 1u);
+        EXPECT_EQ(std::memcmp(&Lines()[0], &c.line, sizeof c.line), 0);
+        EXPECT_EQ(Adamova().newLeaveDays, c.newDays);
+        EXPECT_EQ(Adamova().oldLeaveDays, c.oldDays);
+        EXPECT_TRUE(Locks().empty());
+    }
+}
+
+// The deletion holds the lock of every correction of a line from its second
+// reading to its write: a station whose correction is under way is waited
+// for, and the line is read again after it.
+TEST_F(WageLineFiles, ADeletionWaitsForACorrectionUnderWayAndReadsTheLineAfterIt) {
+    const tWageLine absence = Made("00001", 68, 5);
+    WriteFile<tWageLine>("MzHM.dta", {absence});
+    tWageLine shorter = absence;
+    shorter.days = 2;
+    OtherStationHolds("MZHM.DTA+", 'W');
+    waits_.OnWait([&] {
+        WriteFile<tWageLine>("MzHM.dta", {shorter});
+        OtherStationEnds();
+    });
+    rig.script.Wait(20).Type("a");
+    EXPECT_FALSE(DeleteWageLine(1));
+    ASSERT_EQ(waits_.shown().size(), 1u);
+    EXPECT_EQ(waits_.shown()[0].text.substr(0, 17), "Soubor MZHM.DTA+ ");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{std::string(kLineChangedMeanwhile)});
+    EXPECT_EQ(Lines()[0].days, 2);
+    EXPECT_EQ(Adamova().newLeaveDays, 18);
+    EXPECT_TRUE(Locks().empty());
 }
 
 TEST_F(WageLineFiles, ConfirmationAsksTheJobOrderAndChecksTheList) {

@@ -443,6 +443,63 @@ TEST_F(ReportXml, ABuildRemovesTheWorkFoldersOlderBuildsLeft) {
     EXPECT_EQ(ReadHost(place / "JH0badc0de" / "notes.txt"), "mine");
 }
 
+// Two stations build one output. While station 02's build of it is under
+// way (its documents in the work folder named by the output, packing),
+// station 01's build of it is refused, saying so, and touches neither the
+// output nor station 02's documents, which then go in place whole. A
+// station that dies while it builds holds the output no longer.
+TEST_F(ReportXml, AnOutputAnotherStationIsBuildingIsRefused) {
+    WriteEmployees(Employees());
+    fs::copy_file(fs::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "mz8" / "JMHZ" / "JHPrVzor.TXT",
+                  dir_ / "prog" / "mz8" / "JMHZ" / "JHPrVzor.TXT");
+    fJHXML().keepComments = false;
+    std::vector<tJmhzItem> report = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) report.push_back(i);
+    struct Case {
+        std::string what, items, output, subject;
+        std::vector<tJmhzItem> first;
+    } const cases[] = {
+        {"the report", "JHVYK0326.DTA", "c:\\VYST\\HL_JMHZ.xml", "Výkaz "_cp, report},
+        {"the registration", "JHPrihl.DTA", "c:\\VYST\\prsocp_JMHZ.xml", "Přihlášku "_cp, SampleItems()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto build = [&] {
+            if (c.items == "JHPrihl.DTA") return fJHXML().BuildRegistration(DataPath(c.items), c.output);
+            return fJHXML().BuildReport({.items = DataPath(c.items), .output = c.output, .chosen = {}});
+        };
+        const fs::path output = HostPath(c.output);
+        WriteItems(c.items, c.first);
+        ASSERT_TRUE(build());
+        const std::string first = ReadHost(output);
+        // Station 02's build names another surname.
+        std::vector<tJmhzItem> second = c.first;
+        const auto surname = std::find_if(second.begin(), second.end(),
+                                          [](const tJmhzItem& i) { return i.itemId.view() == "10053"; });
+        ASSERT_NE(surname, second.end());
+        surname->value = "Stanicedva";
+        WriteItems(c.items, second);
+        {
+            StationTwoPacking station02(dir_, [&] { return build().ok(); });
+            WriteItems(c.items, c.first);
+            const Status refused = build();
+            EXPECT_EQ(refused.error(), c.subject + ShownPath(c.output) + " právě vytváří jiná stanice."_cp);
+            EXPECT_EQ(ReadHost(output), first);
+            const fs::path work = output.parent_path() / ("JH_" + output.stem().string());
+            EXPECT_NE(ReadHost(work / output.filename()).find("Stanicedva"), std::string::npos);
+            EXPECT_EQ(station02.Go(), 0);
+        }
+        EXPECT_NE(ReadHost(output).find("Stanicedva"), std::string::npos);
+        {
+            StationTwoPacking station02(dir_, [&] { return build().ok(); });
+            EXPECT_EQ(station02.Kill(), -1);
+        }
+        ASSERT_TRUE(build());
+        EXPECT_EQ(ReadHost(output).find("Stanicedva"), std::string::npos);
+        EXPECT_TRUE(Locks().empty());
+    }
+}
+
 // More forms than one package holds go into further packages, each a
 // document with its place and counts, all in the one archive; items of a
 // personal number the employee file lacks are named and stay out of the

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,10 +24,13 @@
 #include "jmhz/ProgramTables.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/Result.h"
 #include "services/codepage.h"
 #include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/records/JmhzItem.h"
 #include "services/records/tests/jmhz_item_records.h"
@@ -141,8 +148,9 @@ protected:
         return ReadHost(list);
     }
     // A build the archiver kills while it packs: `build` runs in a child
-    // process whose "7z" ends it. The signal that ended the child (0: it
-    // ended by itself).
+    // process as station 02, whose "7z" ends it. The station that dies is
+    // not this one, which works on under its own user code. The signal that
+    // ended the child (0: it ended by itself).
     int BuildKilledWhilePacking(const std::function<void()>& build) const {
         const std::filesystem::path bin = dir_ / "killer";
         std::filesystem::create_directories(bin);
@@ -153,6 +161,10 @@ protected:
         std::filesystem::permissions(bin / "7z", std::filesystem::perms::owner_all);
         const pid_t child = fork();
         if (child == 0) {
+            StationSettings s = Settings();
+            s.UserCode = "02";
+            s.UserNumber = 2;
+            ScopedSettings station(s);
             setenv("PATH", bin.c_str(), 1);
             build();
             _exit(0);
@@ -161,6 +173,77 @@ protected:
         if (child < 0 || waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return 0;
         return WTERMSIG(status);
     }
+    // Station 02 (user 02) building in a process of its own while it keeps
+    // its marker in the data folder open, as a working station does. Its
+    // archiver stops it where it packs: when the constructor returns, the
+    // station has its documents in its work folder and waits. Go lets it
+    // pack with the real archiver and gives its exit code (0: its build
+    // succeeded); Kill ends it there, as a station that dies, and gives -1.
+    class StationTwoPacking {
+    public:
+        StationTwoPacking(const std::filesystem::path& dir, const std::function<bool()>& build)
+            : folder_(dir / "station02") {
+            namespace fs = std::filesystem;
+            fs::create_directories(folder_);
+            const std::string packing = (folder_ / "packing").string(), go = (folder_ / "go").string();
+            EXPECT_EQ(::mkfifo(packing.c_str(), 0600), 0);
+            EXPECT_EQ(::mkfifo(go.c_str(), 0600), 0);
+            {
+                std::ofstream script(folder_ / "7z");
+                script << "#!/bin/sh\necho packing > '" << packing << "'\nread go < '" << go << "'\n"
+                       << "[ \"$go\" = go ] || exit 1\nPATH='" << SearchPath() << "' exec 7z \"$@\"\n";
+            }
+            fs::permissions(folder_ / "7z", fs::perms::owner_all);
+            // Open before the station starts, which holds the writing end
+            // from its start: a station that ends before it packs ends the
+            // wait below too.
+            packing_ = ::open(packing.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            const std::string marker = (dir / "data" / "FOT02.tab").string(), bin = folder_.string();
+            process_ = StartAsStation02([=] {
+                const int told = ::open(packing.c_str(), O_WRONLY);
+                os::File working;
+                working.Open(marker, os::OpenMode::Create);
+                setenv("PATH", bin.c_str(), 1);
+                const bool built = build();
+                ::close(told);
+                return built ? 0 : 1;
+            });
+            pollfd ready{packing_, POLLIN, 0};
+            ::poll(&ready, 1, -1);
+            char said[16];
+            packs_ = ::read(packing_, said, sizeof said) > 0;
+            EXPECT_TRUE(packs_) << "station 02 ended before it packed";
+        }
+        ~StationTwoPacking() {
+            if (process_ > 0) Kill();
+            ::close(packing_);
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+        }
+        int Go() { return End("go"); }
+        int Kill() {
+            if (process_ > 0) ::kill(process_, SIGKILL);
+            return End("stop");
+        }
+
+    private:
+        // The archiver told how to go on, and the station's end.
+        int End(const std::string& word) {
+            if (packs_) {
+                packs_ = false;
+                const int go = ::open((folder_ / "go").c_str(), O_WRONLY | O_CLOEXEC);
+                const std::string line = word + "\n";
+                EXPECT_EQ(::write(go, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+                ::close(go);
+            }
+            const int status = WaitForStation(process_);
+            process_ = -1;
+            return status;
+        }
+        std::filesystem::path folder_;
+        int packing_ = -1, process_ = -1;
+        bool packs_ = false;
+    };
     // A build that fails: what spoils it (and mends it after), its items and
     // what its failure says.
     struct tFailedBuild {
