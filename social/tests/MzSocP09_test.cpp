@@ -486,6 +486,18 @@ TEST_F(NoticeRegister, TheRegistrationRun) {
     // "Nic" leaves an empty file.
     w.RegistrationRun(3);
     EXPECT_EQ(Read("data/JHPrihl.DTA"), "");
+    // Sorted by the surname column the leaver (Adámek) shows first: the
+    // notice marked there is the one registered.
+    SetNoticeField(leaver.surname, "Adámek"_cp);
+    WriteFile("mzsocp2026.dta", std::vector<tEmploymentNotice>{hire, leaver});
+    Open();
+    w.SortByColumn(4);
+    ASSERT_EQ(w.RecordOfShownRow(ShownRow(1)).n, 2);
+    w.MarkShownRow(ShownRow(1));
+    w.RegistrationRun(2);
+    items = ItemsOf(Read("data/JHPrihl.DTA"));
+    EXPECT_EQ(items.count("00001||10014"), 0u);
+    EXPECT_EQ(items["00002||10014"], "1");
 }
 
 TEST_F(NoticeRegister, TheRegistrationHandsTheItemsToTheBuilder) {

@@ -252,8 +252,9 @@ public:
     // by default the value of the field whose label is the column's title;
     // none when the column sorts nothing.
     virtual ItemText ColumnOrderKey(int column);
-    // The field a column shows (0: none): the field whose label is the
-    // column's title.
+    // The field a column shows (0: none): the field of the column's place
+    // when its caption begins with the title, else the field whose label is
+    // the column's title.
     virtual int ColumnField(int column);
     virtual int RecordToRow(int number);
     virtual void EditWindowActivated();

@@ -73,6 +73,14 @@ int TfSoub::MoveIntoKeyOrder(int row) { return table_.MoveIntoKeyOrder(row, RowK
 
 int TfSoub::ColumnField(int column) {
     if (column < 1 || column > ColumnCount || column >= static_cast<int>(ColumnTitles.size())) return 0;
+    // A list whose titles are its fields' captions (without the look-up's
+    // mark, cut to the field's width) shows field i in column i.
+    if (column <= FieldCount && column < static_cast<int>(Fields.size())) {
+        std::string caption = CutBlanks(Fields[column].Label);
+        if (!caption.empty() && caption.front() == '>') caption = CutBlanks(caption.substr(1));
+        const std::string title = CutBlanks(ColumnTitles[column]);
+        if (!title.empty() && caption.starts_with(title)) return column;
+    }
     const std::string title = CutBlanksRight(ColumnTitles[column]);
     for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i)
         if (CutBlanksRight(Fields[i].Label) == title) return i;
