@@ -166,10 +166,9 @@ TEST_F(BonusPage, OnBlankPaperAt80x24EveryBoxIsFoundAndNamed) {
             EXPECT_TRUE(rig.script.Shows("____"_cp)) << rig.script.ScreenText();
         });
     rig.script
-        .Then([&] {
-            fMF5241().Button1.SetFocus();
-            EXPECT_TRUE(rig.script.Shows("[Tisk]")) << rig.script.ScreenText();
-        })
+        .Then([&] { fMF5241().Button1.SetFocus(); })
+        .Wait(1)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("[Tisk]")) << rig.script.ScreenText(); })
         .Key(forms::kVkNext)
         .Then([&] {
             EXPECT_EQ(fMF5241().ActiveControl(), &fMF5241().Button1);
