@@ -66,6 +66,35 @@ constexpr OverviewBox kVzpBoxes[] = {
     {"erokod", 160, 560, 80},
 };
 
+// What each box of the overview asks for, as the form says it.
+constexpr BoxMeaning kOverviewMeanings[] = {
+    {"er", "řádný přehled (X)"_cpv},
+    {"eo", "opravný přehled (X)"_cpv},
+    {"efma", "název zaměstnavatele"_cpv},
+    {"eulice", "ulice"_cpv},
+    {"ecp", "číslo popisné"_cpv},
+    {"eco", "číslo orientační"_cpv},
+    {"eico", "IČO zaměstnavatele"_cpv},
+    {"esp", "dvě pole za IČO"_cpv},
+    {"epsc", "PSČ"_cpv},
+    {"epsc2", "PSČ: poslední dvě číslice"_cpv},
+    {"emisto", "obec"_cpv},
+    {"etel", "telefon"_cpv},
+    {"eme", "měsíc přehledu"_cpv},
+    {"erok", "rok přehledu"_cpv},
+    {"epocet", "počet zaměstnanců"_cpv},
+    {"epoc2", "počet zaměstnanců: poslední tři číslice"_cpv},
+    {"ezaklad", "úhrn vyměřovacích základů"_cpv},
+    {"ezakl2", "vyměřovací základy: prostřední tři číslice"_cpv},
+    {"ezakl3", "vyměřovací základy: poslední tři číslice"_cpv},
+    {"eodvod", "pojistné celkem"_cpv},
+    {"eodv2", "pojistné: prostřední tři číslice"_cpv},
+    {"eodv3", "pojistné: poslední tři číslice"_cpv},
+    {"ed", "datum vyplnění"_cpv},
+    {"em", "datum vyplnění: měsíc"_cpv},
+    {"erokod", "datum vyplnění: rok"_cpv},
+};
+
 // The interior ministry's insurer's form, each box stored under its name.
 constexpr OverviewBox kZpmvBoxes[] = {
     {"prehl_r", 560, 120, 16},  {"prehl_opr", 700, 120, 16}, {"zam_nazev", 60, 190, 700}, {"zam_ulice", 60, 240, 400},
@@ -97,6 +126,7 @@ TfInsurerOverviewPage::TfInsurerOverviewPage(const InsurerPageForm& form)
     : TfFormPage(form.window, std::string(form.caption), kOverviewPageWidth, kOverviewPageHeight), form_(form) {
     Button1.SetCaption("Tisk");
     LayOut();
+    SetBoxMeanings(kOverviewMeanings);
     OnPrint([this] { PrintPage(); });
     Button4.OnClick([this] {
         PrintCalibration c;

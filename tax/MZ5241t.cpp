@@ -53,6 +53,52 @@ constexpr BonusBox kBonusBoxes[] = {
     {"eVztah", 60, 980, 690, kBonusBoxed},
 };
 
+// What each box of the request asks for, as the form says it.
+constexpr BoxMeaning kBonusMeanings[] = {
+    {"eFU", "finanční úřad, kterému se žádost podává"_cpv},
+    {"eFUprac", "územní pracoviště finančního úřadu"_cpv},
+    {"eDIC", "DIČ zaměstnavatele bez předpony CZ"_cpv},
+    {"eFIRMA", "název zaměstnavatele"_cpv},
+    {"eADRESA", "adresa zaměstnavatele"_cpv},
+    {"eME", "měsíc, za který se žádá"_cpv},
+    {"eROK", "rok, za který se žádá"_cpv},
+    {"ebezna", "řádná žádost (x)"_cpv},
+    {"edodat", "dodatečná žádost (x)"_cpv},
+    {"eML336", "daňové bonusy vyplacené v měsíci"_cpv},
+    {"eSTACILO", "zálohy na daň sražené v měsíci"_cpv},
+    {"eROZDIL", "rozdíl: bonusy minus zálohy"_cpv},
+    {"eDENVYPLATY", "den výplaty mezd"_cpv},
+    {"eNEDOPL1", "nedoplatek zaměstnavatele 1: druh"_cpv},
+    {"eSPRAVCE1", "nedoplatek 1: správce"_cpv},
+    {"eKC1", "nedoplatek 1: částka"_cpv},
+    {"eNEDOPL2", "nedoplatek zaměstnavatele 2: druh"_cpv},
+    {"eSPRAVCE2", "nedoplatek 2: správce"_cpv},
+    {"eKC2", "nedoplatek 2: částka"_cpv},
+    {"eNEDOPL3", "nedoplatek zaměstnavatele 3: druh"_cpv},
+    {"eSPRAVCE3", "nedoplatek 3: správce"_cpv},
+    {"eKC3", "nedoplatek 3: částka"_cpv},
+    {"eSubj", "nedoplatek jiného daňového subjektu: subjekt"_cpv},
+    {"eDicS", "DIČ jiného subjektu"_cpv},
+    {"eDopl", "nedoplatek jiného subjektu"_cpv},
+    {"eSpravce", "správce nedoplatku jiného subjektu"_cpv},
+    {"eKc", "částka na nedoplatek jiného subjektu"_cpv},
+    {"eKC_NECHAT", "částka ponechaná na osobním daňovém účtu"_cpv},
+    {"eROZDILB", "částka k poukázání"_cpv},
+    {"eBANKA", "název banky"_cpv},
+    {"eUCET", "číslo účtu (předčíslí-číslo/banka)"_cpv},
+    {"eKOD", "kód banky"_cpv},
+    {"eSPECS", "specifický symbol"_cpv},
+    {"eADRESAB", "adresa pro poukázání poštovní poukázkou"_cpv},
+    {"eDATUM", "datum žádosti (DDMMRRRR)"_cpv},
+    {"eJMENO", "kdo žádost sestavil: jméno"_cpv},
+    {"ePRIJMENI", "kdo žádost sestavil: příjmení"_cpv},
+    {"eTELEFON", "kdo žádost sestavil: telefon"_cpv},
+    {"eKo", "kód zástupce"_cpv},
+    {"eJmzast", "název zástupce"_cpv},
+    {"eDatnar", "datum narození zástupce"_cpv},
+    {"eVztah", "oprávněná osoba a její vztah k zaměstnavateli"_cpv},
+};
+
 // The keys the page reads from "mf5241.dta", in the order it reads them;
 // eKDE (the place of signing) has no box.
 constexpr const char* kBonusLoadKeys[] = {
@@ -109,6 +155,7 @@ TfMF5241::TfMF5241()
             e.OnChange([this] { eKC1Change(); });
         if (n == "eFU") e.OnExit([this] { SaveValues(); });
     }
+    SetBoxMeanings(kBonusMeanings);
     // The form's resource marks the ordinary request.
     SetPageText(*this, "ebezna", " x");
     Button1.OnClick([this] {

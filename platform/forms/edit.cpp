@@ -101,6 +101,8 @@ void Edit::Paint(Canvas& canvas) const {
     int first = Scroll(canvas.Cols());
     std::string shown = Text().substr(std::min(first, Length()));
     canvas.Text(0, 0, shown, style);
+    if (const int used = static_cast<int>(shown.size()); blank_marks_ && used < canvas.Cols())
+        canvas.Text(used, 0, std::string(static_cast<std::size_t>(canvas.Cols() - used), '_'), style);
     if (Focused() && SelLength() > 0) {
         CellStyle sel = style;
         sel.foreground = kWhite;

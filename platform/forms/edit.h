@@ -21,6 +21,10 @@ public:
     void SetMaxLength(int length) { max_length_ = std::max(0, length); }
     bool ReadOnly() const { return read_only_; }
     void SetReadOnly(bool on) { read_only_ = on; }
+    // A field drawn on a page without lines of its own (a form's blank
+    // paper) marks its empty cells, so that its place and length are seen.
+    bool BlankMarks() const { return blank_marks_; }
+    void SetBlankMarks(bool on) { blank_marks_ = on; }
     bool AutoSelect() const { return auto_select_; }
     void SetAutoSelect(bool on) { auto_select_ = on; }
 
@@ -56,6 +60,7 @@ private:
     int max_length_ = 0;
     bool read_only_ = false;
     bool auto_select_ = true;
+    bool blank_marks_ = false;
     int anchor_ = 0;
     int caret_ = 0;
 };

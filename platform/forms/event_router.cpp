@@ -82,6 +82,8 @@ void EventRouter::Key(const KeyInput& in) {
     };
     auto target_ok = [&] { return target && Alive(target_life) && Takes(target); };
 
+    // Any other key than paging brings the focused control back into view.
+    if (in.vk != kVkPrior && in.vk != kVkNext) form->View().paged = false;
     bool used = false;  // a shortcut or a dialog key took the key: no character follows
     if (in.vk != 0) {
         if (ShortCut(*form, target, CombinedKeyCode(in.vk, in.shift))) {
@@ -96,12 +98,16 @@ void EventRouter::Key(const KeyInput& in) {
                 // A window without a focused control gets its keys itself.
                 Raise(form->on_key_down_, key, in.shift);
             }
-            if (key != 0 && running() && !target_ok() && !in.shift.Any() && (key == kVkPrior || key == kVkNext)) {
-                // A window larger than the screen with nothing focused
-                // pages its view.
+            const bool paging = key == kVkPrior || key == kVkNext;
+            if (key != 0 && running() && !in.shift.Any() && paging &&
+                (!target_ok() || app_.PlacementOf(*form).ScrollRange().row > 0)) {
+                // A window larger than the screen pages its view with a key
+                // its focused control does not use itself (a button, an
+                // edit), as with nothing focused.
                 const FormPlacement place = app_.PlacementOf(*form);
                 const int page = std::max(1, place.Client().rows - 1);
                 ScrollViewBy(*form, app_.Screen(), 0, key == kVkPrior ? -page : page);
+                form->View().paged = true;
                 used = true;
             } else if (key != 0 && running()) {
                 used = DialogKey(*form, key, in.shift);
@@ -222,10 +228,10 @@ void EventRouter::Mouse(const MouseInput& m) {
         return;
     }
     if (m.action == MouseAction::kWheelUp || m.action == MouseAction::kWheelDown) {
-        // The wheel moves the view of a window with nothing focused.
+        // The wheel moves the view of a window, whatever holds the focus.
         constexpr int kRowsPerNotch = 3;
-        if (!Takes(form->ActiveControl()))
-            ScrollViewBy(*form, app_.Screen(), 0, m.action == MouseAction::kWheelUp ? -kRowsPerNotch : kRowsPerNotch);
+        ScrollViewBy(*form, app_.Screen(), 0, m.action == MouseAction::kWheelUp ? -kRowsPerNotch : kRowsPerNotch);
+        form->View().paged = true;
         return;
     }
     FormPlacement place = app_.PlacementOf(*form);

@@ -241,6 +241,7 @@ void KeepFocusInView(const Form& form, ScreenSize screen) {
     const CellRect cells = place.CellsOf(*focused);
     const CellRect unscrolled{cells.col + scroll.col, cells.row + scroll.row, cells.cols, cells.rows};
     if (view.kept == focused && view.kept_cells == unscrolled) return;
+    view.paged = false;
     view.kept = focused;
     view.kept_cells = unscrolled;
     if (place.ScrollRange() == Cell{}) return;

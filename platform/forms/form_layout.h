@@ -42,6 +42,10 @@ struct CellRect {
 // took then), so that a view moved by hand stays until the focus moves.
 struct FormView {
     Cell scroll;
+    // Paged by the keys or the wheel: the view stays where it was moved
+    // although the focused control is out of it, until the next other key
+    // or a new focus.
+    bool paged = false;
     const void* kept = nullptr;
     CellRect kept_cells;
 };

@@ -53,7 +53,7 @@ void ScreenPainter::Paint(const std::vector<Form*>& forms) {
     // The focused control's own cursor (a list's current row, an edit's
     // caret) may stand beyond the view although the control is in it: the
     // view follows it.
-    if (!forms.empty() && cursor_outside_) {
+    if (!forms.empty() && cursor_outside_ && !forms.back()->View().paged) {
         ScrollIntoView(*forms.back(), size, {cursor_outside_->col, cursor_outside_->row, 1, 1});
         cursor = PaintAll(forms);
     }

@@ -144,6 +144,46 @@ TEST_F(BonusPage, TypedValuesAreComputedAndKept) {
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }
 
+// On blank paper at 80x24: the buttons stand whole side by side, Tab goes
+// through the boxes as the page is read, each box shows where it stands and
+// the key line names the focused one; PageDown pages the view although a
+// button holds the focus.
+TEST_F(BonusPage, OnBlankPaperAt80x24EveryBoxIsFoundAndNamed) {
+    InstallTaxBonusRequest();
+    rig.script.Resize({80, 24});
+    std::vector<std::string> order;
+    rig.script.Key(kVkReturn).Then([&] {
+        for (const std::string& face : {"[Tisk]"_cp, "[Nastavení tiskárny]"_cp, "[Nastavení parametrů]"_cp,
+                                        "[Vytvoř XML]"_cp, "[Vstup na Portál české daňové správy]"_cp})
+            EXPECT_TRUE(rig.script.Shows(face)) << face << "\n" << rig.script.ScreenText();
+    });
+    for (int i = 0; i < 14; ++i)
+        rig.script.Key(forms::kVkTab).Then([&] {
+            if (const forms::Control* c = fMF5241().ActiveControl(); c && c->Tag() >= 0) order.push_back(c->Name());
+            if (order.empty() || order.back() != "eME") return;
+            EXPECT_TRUE(rig.script.Shows("eME: měsíc, za který se žádá"_cp)) << rig.script.ScreenText();
+            // The empty box of the month shows its place; the year beside it.
+            EXPECT_TRUE(rig.script.Shows("____"_cp)) << rig.script.ScreenText();
+        });
+    rig.script
+        .Then([&] { fMF5241().Button1.SetFocus(); })
+        .Wait(1)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("[Tisk]")) << rig.script.ScreenText(); })
+        .Key(forms::kVkNext)
+        .Then([&] {
+            EXPECT_EQ(fMF5241().ActiveControl(), &fMF5241().Button1);
+            EXPECT_FALSE(rig.script.Shows("[Tisk]")) << rig.script.ScreenText();
+        })
+        .Key(kVkEscape);
+    Modules().Find(handover::kTaxBonusRequest)->operator()();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::vector<std::string> reading = {"eFU", "eFUprac", "eDIC", "eFIRMA", "eADRESA",
+                                              "eME", "eROK",    "ebezna", "edodat", "eML336"};
+    ASSERT_GE(order.size(), reading.size());
+    order.resize(reading.size());
+    EXPECT_EQ(order, reading);
+}
+
 // After a closing whose bonuses exceeded the advance tax: the request from
 // the main window with the closing's values, printed (the calibration
 // asked before every print) and written for the portal into the folder XML.

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/forms/application.h"
 #include "platform/forms/form_layout.h"
 #include "platform/os/files.h"
 #include "services/common/keyfiles.h"
@@ -29,6 +30,23 @@ std::set<std::string>& MissingImagesSaid() {
 bool HoldsText(const forms::Control& c) {
     return dynamic_cast<const forms::Edit*>(&c) != nullptr || dynamic_cast<const forms::Label*>(&c) != nullptr;
 }
+
+// The key line of a page: the meaning of the focused box, read when the
+// screen is drawn, so that no box's own enter handler is taken for it. It
+// holds no value and is not printed.
+class BoxKeyLine : public forms::Control {
+public:
+    explicit BoxKeyLine(std::string name) : Control(std::move(name)) {
+        SetTag(kFurnitureTag);
+        SetTabStop(false);
+        SetKeyHelp(true);
+    }
+    std::string Text() const override {
+        const auto* page = dynamic_cast<const TfFormPage*>(OwnerForm());
+        const forms::Control* focused = page ? page->ActiveControl() : nullptr;
+        return focused ? page->BoxHint(*focused) : std::string();
+    }
+};
 
 forms::Button& Furniture(forms::Button& b, std::string caption, int left) {
     b.SetTag(kFurnitureTag);
@@ -59,6 +77,23 @@ TfFormPage::TfFormPage(std::string name, std::string caption, int width, int hei
     PopupMenu1.Add("Tisk1", "Tisk").OnClick([this] { Print(); });
     Button1.OnClick([this] { Print(); });
     Button3.OnClick([] { AskPrinter(); });
+    Add<BoxKeyLine>("BoxKeyLine").SetBounds(0, height - forms::kCellHeight, width, forms::kCellHeight);
+}
+
+void TfFormPage::SetBoxMeanings(std::span<const BoxMeaning> meanings) {
+    for (const BoxMeaning& m : meanings) meanings_[std::string(m.name)] = std::string(m.meaning);
+}
+
+std::string TfFormPage::BoxHint(const forms::Control& c) const {
+    if (c.Tag() < 0 || c.Parent() != this) return {};
+    const auto it = meanings_.find(c.Name());
+    return it == meanings_.end() ? c.Name() : c.Name() + ": " + it->second;
+}
+
+void TfFormPage::MarkBoxes() {
+    const bool blank = Image1.Picture().empty();
+    for (forms::Control* c : Children())
+        if (auto* e = dynamic_cast<forms::Edit*>(c); e && e->Tag() >= 0) e->SetBlankMarks(blank);
 }
 
 void TfFormPage::BeforeShow() {
@@ -68,13 +103,28 @@ void TfFormPage::BeforeShow() {
     std::stable_sort(bar.begin(), bar.end(), [](const forms::Button* a, const forms::Button* b) {
         return a->Left() < b->Left();
     });
-    int right = 0;
+    // The row ends where the page or the screen's view of it ends.
+    int room = ClientWidth();
+    if (const forms::Application* app = forms::CurrentApplication())
+        room = std::min(room, (app->Screen().cols - 2) * forms::kCellWidth);
+    int left = 0, row = 0;
     for (forms::Button* b : bar) {
         const int face = static_cast<int>(forms::StripAccelerator(b->Caption()).size() + 2) * forms::kCellWidth;
-        const int left = std::max(b->Left(), right == 0 ? 0 : right + forms::kCellWidth);
-        b->SetBounds(left, b->Top(), std::max(b->Width(), face), b->Height());
-        right = b->Left() + b->Width();
+        if (left > 0 && left + face > room) {
+            left = 0;
+            ++row;
+        }
+        b->SetBounds(left, 2 + row * forms::kCellHeight, face, b->Height());
+        left += face + forms::kCellWidth;
     }
+    // Tab goes through the page as it is read: row by row, each from the left.
+    std::vector<forms::Control*> order = Children();
+    const auto rowOf = [](const forms::Control* c) { return (c->Top() + c->Height() / 2) / forms::kCellHeight; };
+    std::stable_sort(order.begin(), order.end(), [&](const forms::Control* a, const forms::Control* b) {
+        return std::pair(rowOf(a), a->Left()) < std::pair(rowOf(b), b->Left());
+    });
+    for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetTabOrder(static_cast<int>(i));
+    MarkBoxes();
 }
 
 forms::Edit& TfFormPage::AddBox(std::string name, int left, int top, int width, int height) {
@@ -117,6 +167,7 @@ void TfFormPage::ClearPageImage() {
     imageLoaded_ = false;
     loadedImage_.clear();
     Image1.ClearPicture();
+    MarkBoxes();
 }
 
 void TfFormPage::ForgetPageImage() {
@@ -133,11 +184,13 @@ void TfFormPage::LoadPageImage(std::string_view programFile) {
     std::int64_t size = 0;
     if (os::FileSize(HostPath(path), size) != 0 || size < 1) {
         Image1.ClearPicture();
+        MarkBoxes();
         if (MissingImagesSaid().insert(UpperCz(path)).second)
             ShowMessage("Obrázek formuláře "_cp + path + " není v programové složce; formulář se tiskne na čistý papír."_cp);
         return;
     }
     Image1.SetPicture(path);
+    MarkBoxes();
 }
 
 std::string PageText(const forms::Form& page, std::string_view name) {

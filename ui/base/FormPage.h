@@ -13,6 +13,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,14 @@ inline constexpr std::string_view kOverviewFontSizeFile = "par\\mzpodvsp.par";
 // and the enrolment form.
 inline constexpr std::string_view kNoticeFontFile = "par\\mzpn.par";
 
+// What a box of a page asks for, as the key line names it when the box has
+// the focus: the official form's own words stand on its image, which a page
+// on blank paper lacks.
+struct BoxMeaning {
+    std::string_view name;
+    std::string_view meaning;
+};
+
 class TfFormPage : public forms::Form {
 public:
     TfFormPage(std::string name, std::string caption, int width, int height);
@@ -70,6 +80,13 @@ public:
         return first;
     }
 
+    // The meanings of the page's boxes; a box without one is named by its
+    // name alone.
+    void SetBoxMeanings(std::span<const BoxMeaning> meanings);
+    // The key line of a focused control: "eME: měsíc, za který se žádá";
+    // empty for a control that holds no value (a button).
+    std::string BoxHint(const forms::Control& c) const;
+
     // What Button1 and the pop-up's "Tisk" do.
     void OnPrint(std::function<void()> h) { onPrint_ = std::move(h); }
     // The page's print as it stands (what Button1 and "Tisk" do).
@@ -93,11 +110,16 @@ public:
 
 protected:
     // The buttons at the top as wide as their captions, each right of the
-    // one before it: a page's own places for them come from a screen whose
-    // font is narrower than a character cell.
+    // one before it and on a further row where the screen's width ends: a
+    // page's own places for them come from a screen whose font is narrower
+    // than a character cell. The boxes take Tab in reading order and, on
+    // blank paper, show where they stand.
     void BeforeShow() override;
 
 private:
+    void MarkBoxes();
+
+    std::map<std::string, std::string, std::less<>> meanings_;
     bool imageLoaded_ = false;
     std::string loadedImage_;
     bool activated_ = false;
