@@ -58,9 +58,12 @@ EarlierOverview EarlierOverviewOf(std::string_view insurer, const InsurerOvervie
     if (month < 1 || month > 12 || year <= 0) return {};
     if (year * 100 + month >= last.year * 100 + last.month) return {};
     const std::string mm = FormatNumZero("@@", month), yyyy = FormatNumZero("@@@@", year);
-    const std::string period = mm + "/" + yyyy;
-    return {.notice =
-                std::string(insurer) + " nemá od "_cp + period + " žádného zaměstnance: přehled je za "_cp + period,
+    // The keys' month still had employees at the insurer: nobody is there
+    // from the month after it on.
+    const int sinceMonth = month % 12 + 1, sinceYear = month == 12 ? year + 1 : year;
+    const std::string since = FormatNumZero("@@", sinceMonth) + "/" + FormatNumZero("@@@@", sinceYear);
+    return {.notice = std::string(insurer) + " nemá od "_cp + since + " žádného zaměstnance: přehled je za "_cp + mm +
+                      "/" + yyyy,
             .month = mm + yyyy};
 }
 

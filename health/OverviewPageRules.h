@@ -31,8 +31,8 @@ OverviewMonth LastOverviewMonth(std::string_view stage, int month, int year, cha
 
 // An insurer's keys keep the month of the last closing that had employees
 // at it. When that lies before the last overview's month, the page is of
-// that earlier month: the notice says so ("<insurer> nemá od MM/YYYY
-// žádného zaměstnance: přehled je za MM/YYYY") and `month` is "MMYYYY",
+// that earlier month: the notice says so ("<insurer> nemá od <the month
+// after it> žádného zaměstnance: přehled je za MM/YYYY") and `month` is "MMYYYY",
 // for the name of the file offered; both empty when the keys are of the
 // last overview's month or hold no month.
 struct EarlierOverview {

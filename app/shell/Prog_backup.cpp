@@ -182,7 +182,7 @@ bool bZabDatClick() {
         ShowMessage("Není dokončena obnova mezd z kopie"_cp);
         return false;
     }
-    const std::optional<std::string> asked = AskDrive(" Data zkopírovat na mechaniku :"_cp, "A", kBackupNotDone);
+    const std::optional<std::string> asked = AskDrive(" Data zkopírovat na mechaniku :"_cp, OfferedBackupDrive(), kBackupNotDone);
     if (!asked) return false;
     const std::string drive = *asked;
     OfferOwnBackupFolder(drive);
@@ -215,7 +215,7 @@ bool bZabDatClick() {
 }
 
 void bObnovaDatClick() {
-    const std::optional<std::string> drive = AskDrive(" Data obnovit z mechaniky : "_cp, "A", kRestoreNotDone);
+    const std::optional<std::string> drive = AskDrive(" Data obnovit z mechaniky : "_cp, OfferedBackupDrive(), kRestoreNotDone);
     if (!drive || !DiskettesAccepted(*drive)) return;
     WriteProtocol("  START - OBNOVA MEZD "_cp + Settings().UserCode);
     RestoreMarked(*drive);

@@ -16,6 +16,7 @@
 #include "ui/dialogs/Dotazy_.h"
 #include "app/shell/Prog.h"
 #include "app/shell/Prog_gates.h"
+#include "ui/backup/GlobKop.h"
 #include "ui/rol/rol.h"
 
 namespace zido {
@@ -123,7 +124,7 @@ void TForm1::BNRClick() {
 
 bool TForm1::BackUpBeforeClosing(const tProcessingStage& stage) {
     // Esc starts neither the backup nor the closing after it.
-    std::string answer = "A";
+    std::string answer = OfferedBackupDrive();
     if (!AskText(30, 10, " Vyberte mechaniku pro zabezpečení mezd "_cp + DriveLetters(), answer)) {
         const std::string text = "Zabezpečení dat nebylo provedeno, přenos mezd do nárustu se nespouští."_cp;
         ShowMessage(text);

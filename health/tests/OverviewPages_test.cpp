@@ -100,12 +100,14 @@ TEST(OverviewPageTexts, AnEarlierMonthsOverviewNamesItsMonth_592_1992_Section25)
         const char* fileMonth;
     } cases[] = {
         {"nobody at the insurer since September 2025", "CM", 12, 2026, '0', "09. 2025",
-         "ČPZP nemá od 09/2025 žádného zaměstnance: přehled je za 09/2025"_cp, "092025"},
+         "ČPZP nemá od 10/2025 žádného zaměstnance: přehled je za 09/2025"_cp, "092025"},
+        {"nobody since the January after a December", "CM", 12, 2026, '0', "12. 2025",
+         "ČPZP nemá od 01/2026 žádného zaměstnance: přehled je za 12/2025"_cp, "122025"},
         {"the last closed month", "CM", 12, 2026, '0', "11. 2026", "", ""},
         {"a closing past its overview is the last one", "NR", 12, 2026, 'E', "12. 2026", "", ""},
         {"a closing before its overview is not", "NR", 12, 2026, 'D', "11. 2026", "", ""},
         {"January after December", "HM", 1, 2027, '0', "11. 2026",
-         "ČPZP nemá od 11/2026 žádného zaměstnance: přehled je za 11/2026"_cp, "112026"},
+         "ČPZP nemá od 12/2026 žádného zaměstnance: přehled je za 11/2026"_cp, "112026"},
         {"no closing had anybody at the insurer", "CM", 12, 2026, '0', "", "", ""},
     };
     for (const auto& c : cases) {
@@ -284,7 +286,7 @@ TEST_F(OverviewPages, TheCpzpPageOfAnEarlierMonthSaysSoAndNamesItsFile_592_1992_
     EXPECT_FALSE(Exists("c/CPZP.xml"));
     EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "CPZP_nazev"), "");
     const std::vector<std::string>& said = messages_.messages();
-    const std::string notice = "ČPZP nemá od 09/2025 žádného zaměstnance: přehled je za 09/2025"_cp;
+    const std::string notice = "ČPZP nemá od 10/2025 žádného zaměstnance: přehled je za 09/2025"_cp;
     EXPECT_EQ(std::count(said.begin(), said.end(), notice), 2);
     EXPECT_EQ(std::count(said.begin(), said.end(), "Vytvořen soubor c:\\CPZP_092025.xml"_cp), 2);
 }

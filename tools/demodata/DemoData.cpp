@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "accounting/InvoicePayments.h"
 #include "accounting/StockDocuments.h"
@@ -672,12 +673,19 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     if (ec) return Status::Failed("nelze založit složku "_cp + Utf8ToCp1250(data.string()));
     const std::set<std::string> workBefore = FolderNames(work), dataBefore = FolderNames(data);
 
-    // The station: its number and user 01, so that the program does not ask.
+    // The station: its number and user 01, so that the program does not ask;
+    // its backups go to its disk C: (the demo's own folder, drives.map), so
+    // the drive questions offer C:; and it keeps the company's rate of the
+    // statutory accident insurance, which the quarter's closing offers.
     std::vector<tJobEntry> job(kJobEntries);
-    job[0].key = "POCITAC";
-    job[0].value = kDemoStation;
-    job[1].key = "UZIVATEL";
-    job[1].value = kDemoUserCode;
+    const std::pair<std::string_view, std::string_view> settings[] = {{"POCITAC", kDemoStation},
+                                                                       {"UZIVATEL", kDemoUserCode},
+                                                                       {"DISK2GO", "C"},
+                                                                       {"MZPROMIL", kDemoAccidentRate}};
+    for (std::size_t i = 0; i < std::size(settings); ++i) {
+        job[i].key = settings[i].first;
+        job[i].value = settings[i].second;
+    }
     const std::string station[][2] = {
         {"master.job", std::string(reinterpret_cast<const char*>(job.data()), job.size() * sizeof(tJobEntry))},
         {"prog.adr", Utf8ToCp1250(program.string()) + "\r\n"},

@@ -34,6 +34,10 @@ inline constexpr std::string_view kDemoUserCode = "01";
 // on a copy of the demo's data take first (the number a station offers, and
 // the README's two stations), so that they find their numbers free.
 inline constexpr std::string_view kDemoStation = "9";
+// The company's rate of the statutory accident insurance in per mille, as
+// its station keeps it: the lowest of the rates by the employer's activity
+// (ordinance 125/1993 Sb.).
+inline constexpr std::string_view kDemoAccidentRate = "2.8";
 // The file that the data set's discount list stands under until the demo's
 // month names it ("Slevy<YY><MM>.dta").
 inline constexpr std::string_view kDemoDiscountList = "Slevy.dta";
@@ -69,7 +73,8 @@ Status CheckDemoSet(const DemoFiles& files);
 std::string DemoStageRecord();
 
 // Makes what is missing of the demo working folder `folder` (created when
-// missing): the station's "master.job" (station kDemoStation, user 01),
+// missing): the station's "master.job" (station kDemoStation, user 01, its
+// backup drive C:, the accident insurance's rate kDemoAccidentRate),
 // "prog.adr" naming `programFolder`, "data.adr" naming the data folder, the
 // firm's parameters "FIRMA.PAR" of the data set, and in the data
 // folder every file of the data set, the holiday calendar, the processing

@@ -145,13 +145,13 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
                            if (DemoSlipsRegistered(month, firstYear)) keys(script, {FunctionKey(2), FunctionKey(2)});
                            keys(script, {kVkEscape});
                        }});
-    // The month closing: the backup of the data onto the disk C: (the
-    // demo's own folder, WriteDemoDrives) and its message of the copy made
-    // put away, the company's two windows as shown, the month confirmed,
-    // the quarter's accident insurance rate as offered, the two reports
-    // looked at.
+    // The month closing: the backup of the data onto the drive the station
+    // offers, its disk C: (the demo's own folder, WriteDemoDrives), and its
+    // message of the copy made put away, the company's two windows as
+    // shown, the month confirmed, the quarter's accident insurance rate as
+    // the station keeps it, the two reports looked at.
     presses.push_back({month, "BNR", "month closing " + mm, [keys, month](ScriptFrontEnd& script) {
-                           script.Click("BNR").Wait(20).Type("C");
+                           script.Click("BNR").Wait(20);
                            keys(script, {kVkReturn, kVkEscape, kVkEscape, kVkEscape, kVkReturn});
                            if (month % 3 == 0) keys(script, {kVkReturn});
                            keys(script, {kVkEscape, kVkEscape});

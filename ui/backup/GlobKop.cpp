@@ -62,6 +62,11 @@ char BackupDriveOf(std::string_view driveText) {
     return last.empty() ? 'C' : FirstUpper(last);
 }
 
+std::string OfferedBackupDrive() {
+    const char kept = FirstUpper(JobGet("DISK2GO"));
+    return IsDriveLetter(kept) ? std::string(1, kept) : "A";
+}
+
 char RestoreDrive(std::string_view driveText) {
     char c = FirstUpper(driveText);
     if (IsDriveLetter(c)) {

@@ -34,6 +34,10 @@ namespace zido {
 // The drive of a backup: the first character of the text, upper-cased;
 // the station's last drive "DISK2GO" (else C) when the text is empty.
 char BackupDriveOf(std::string_view driveText);
+// The drive the backup and restore questions offer: the station's drive
+// "DISK2GO" when it holds a letter, else A, the diskette. A station whose
+// copies go to a disk keeps that disk's letter there.
+std::string OfferedBackupDrive();
 // The drive of a restore: the first character of the text, upper-cased,
 // when it is a letter (then also stored as the station's "DISK2GO"), else
 // the station's last drive, else C.

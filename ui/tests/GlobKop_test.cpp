@@ -586,6 +586,19 @@ TEST_F(GlobKop, TheWindowOfTheCommands) {
     for (auto [text, drive] : drives) EXPECT_EQ(RestoreDrive(text), drive) << text;
 }
 
+// The backup and restore questions offer the station's drive, the
+// diskette when the station keeps no letter.
+TEST_F(GlobKop, TheDriveQuestionsOfferTheStationsDrive) {
+    const std::pair<const char*, const char*> kept[] = {{"", "A"}, {"c", "C"}, {"D", "D"}, {"1", "A"}};
+    for (auto [value, offered] : kept) {
+        JobSet("DISK2GO", value);
+        EXPECT_EQ(OfferedBackupDrive(), offered) << value;
+    }
+    // A restore from a disk keeps its letter for the next question.
+    EXPECT_EQ(RestoreDrive("e"), 'E');
+    EXPECT_EQ(OfferedBackupDrive(), "E");
+}
+
 // A restore process killed at any step: after the station starts again the
 // data folder is either as it was (killed before the journal was in place)
 // or exactly as the copy had it (the next start completes the journal), and

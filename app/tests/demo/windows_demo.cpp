@@ -11,6 +11,8 @@
 //     windows_demo jhxml       the report builder's tool window
 //     windows_demo console     the terminal console (the terminal's address,
 //                              port and the chip list's drive in "do.par")
+//     windows_demo plans       the shift plans ("Doplany.dta"), which the
+//                              attendance month reads for its groups
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "app/Modules.h"
 #include "app/shell/Prog_entry.h"
 #include "attendance/ACSTermConsole.h"
+#include "attendance/DoPlanSm.h"
 #include "closing/ClosingFiles.h"
 #include "jmhz/JHxml.h"
 #include "platform/os/end_request.h"
@@ -33,10 +36,11 @@
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/paths.h"
+#include "services/scope_exit.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: windows_demo up|sa [file] | jhxml | console\n";
+constexpr const char* kUsage = "usage: windows_demo up|sa [file] | jhxml | console | plans\n";
 
 std::unique_ptr<zido::term::TermFrontEnd> g_terminal;
 
@@ -68,7 +72,7 @@ void ShowSaldo(const std::string& file) {
 int main(int argc, char** argv) {
     using namespace zido;
     const std::string what = argc > 1 ? argv[1] : "";
-    if (what != "up" && what != "sa" && what != "jhxml" && what != "console") {
+    if (what != "up" && what != "sa" && what != "jhxml" && what != "console" && what != "plans") {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -94,6 +98,14 @@ int main(int argc, char** argv) {
                 ShowSaldo(file.empty() ? std::string(kSaldoItemsFile) : file);
             } else if (what == "jhxml") {
                 fJHXML().ShowModal();
+            } else if (what == "plans") {
+                // The plans open for the window as for the attendance's
+                // readers; closing them sorts the file when the window
+                // changed it.
+                TfDoPlanSm& plans = fDoPlanSm();
+                plans.OpenPlans();
+                ScopeExit finish([&plans] { plans.Finish(); });
+                plans.ShowModal();
             } else {
                 fACSTermConsole().ShowConsole();
             }

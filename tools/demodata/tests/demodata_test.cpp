@@ -92,6 +92,10 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     // The station names itself, so the program asks nothing at its start.
     EXPECT_EQ(JobGetIn((Fresh() / "").string(), "POCITAC"), kDemoStation);
     EXPECT_EQ(JobGetIn((Fresh() / "").string(), "UZIVATEL"), "01");
+    // Its backups go to its disk C:, and it keeps the company's rate of the
+    // accident insurance for the quarter's closing.
+    EXPECT_EQ(JobGetIn((Fresh() / "").string(), "DISK2GO"), "C");
+    EXPECT_EQ(JobGetIn((Fresh() / "").string(), "MZPROMIL"), "2.8");
     EXPECT_EQ(Read("demo/data.adr"), (data / "").string() + "\r\n");
     EXPECT_EQ(Read("demo/prog.adr"), std::string(ZIDO_PROGRAM_FOLDER) + "\r\n");
     // The company's parameters for the tax forms, as the company keeps them.

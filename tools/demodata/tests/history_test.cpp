@@ -18,6 +18,7 @@
 
 #include "closing/CumulativeTransfer.h"
 #include "closing/PremiumOverview.h"
+#include "employees/Employee.h"
 #include "net/NetPaymentOrders.h"
 #include "payments/BankFiles.h"
 #include "payments/LevyOrder.h"
@@ -99,9 +100,9 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     const tProcessingStage stage = Records<tProcessingStage>(data / std::string(kStageFile)).at(0);
     EXPECT_EQ(stage.stage.str() + stage.month.str() + stage.year.str(), "CM032026");
     // Every closing made its backup onto the demo's disk C: (its folder
-    // "c"), the protocol telling each copy made and no failure: the twelve
-    // months of the year before and January and February, the last copy
-    // holding February's net-wage run.
+    // "c"), the drive its station offers, the protocol telling each copy
+    // made and no failure: the twelve months of the year before and January
+    // and February, the last copy holding February's net-wage run.
     int backupsMade = 0, backupsFailed = 0;
     for (const tProtocolRecord& r : Records<tProtocolRecord>(data / "PROTOKOL.PRT")) {
         backupsMade += r.line.view().find("KONEC - Zabezpečení dat na C"_cp) != std::string_view::npos ? 1 : 0;
@@ -141,6 +142,35 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
         EXPECT_FALSE(CutBlanks(s.rows[0].activityCode.view()).empty());
         EXPECT_FALSE(CutBlanks(s.birthNo.view()).empty());
     }
+    // The ten employees of the data set and the technician 00011 hired on
+    // 1 March of the year before.
+    const std::vector<tEmployee> staff = Records<tEmployee>(data / std::string(kCurrentEmployeeFile));
+    ASSERT_EQ(staff.size(), 11u);
+    EXPECT_EQ(staff.back().personalNo.str() + " " + staff.back().hireDate.str(), "00011 01032025");
+    // The quarter's statutory accident insurance of the last closed quarter
+    // (the fourth of the year before) at the company's rate of 2.8 per
+    // mille, as the station keeps it: the premium its quarter's base gives,
+    // rounded up to whole crowns (a part below a hundredth of a crown
+    // dropped).
+    std::istringstream accident(FileContent(work / "MZZAPO.TXT"));
+    long long quarterBase = -1;
+    std::string rateLine, premiumLine;
+    for (std::string line; std::getline(accident, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (line.starts_with("Vyměřovací základ za čtvtletí : "_cp)) quarterBase = std::stoll(line.substr(32));
+        if (line.starts_with("Procento pojistného"_cp)) rateLine = CutBlanksRight(line);
+        if (line.starts_with("P O J I S T N É"_cp)) premiumLine = CutBlanksRight(line);
+    }
+    ASSERT_GT(quarterBase, 0);
+    EXPECT_EQ(rateLine, "Procento pojistného           : *   0.00280"_cp);
+    char premium[32];  // room for any long long
+    std::snprintf(premium, sizeof premium, "%8lld.00", (quarterBase * 28 + 9900) / 10000);
+    EXPECT_EQ(premiumLine, "P O J I S T N É               : "_cp + premium);
+    // The holiday of the agreement worker 00006 is counted to the end of
+    // her agreement, which is after its beginning.
+    const std::string agreements = FileContent(work / "DOVDOH.TXT");
+    EXPECT_NE(agreements.find("00006 Veselá Lucie"_cp), std::string::npos);
+    EXPECT_EQ(agreements.find("Datum ukončení je menší než datum počátku"_cp), std::string::npos);
     // The advance-tax administration is on: every closing entered its
     // month, and without refunds each remits its whole tax; the first
     // period of the empty ledger is not marked as not following.
