@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "employees/Employee.h"
 #include "gross/GrossMonth.h"
 #include "platform/term/tests/tmux_session.h"
 #include "services/records/AccountingEntry.h"
@@ -405,13 +406,35 @@ TEST_F(DemoInTerminal, EveryFieldOfTheGrossWageLineIsWholeWhenFocused) {
     ASSERT_TRUE(Shows("Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady")) << tmux_.Screen();
 }
 
-TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
+// The columns of a list under its title row stand apart: every title whole
+// in the row begins a column, and no data row runs into it from the left.
+void ExpectColumnsApart(const std::string& screen) {
+    const Picture p = Cells(screen);
+    const int titles = 1;
+    for (std::string_view title : kEmployeeColumnTitles) {
+        std::string text(title);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty()) continue;
+        const std::u32string word = Cells(Cp1250ToUtf8(text))[0];
+        for (std::size_t at = p[titles].find(word); at != std::u32string::npos; at = p[titles].find(word, at + 1)) {
+            const int col = static_cast<int>(at);
+            if (col < 2 || At(p, col - 1, titles) != U' ') continue;
+            for (int r = titles + 1; r < static_cast<int>(p.size()) && At(p, 2, r) != U' '; ++r)
+                EXPECT_EQ(At(p, col - 1, r), U' ') << "a column runs into \"" << text << "\" on row " << r << ":\n"
+                                                   << screen;
+        }
+    }
+}
+
+TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumnWithItsColumnsApart) {
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
     OpenEmployeeList();
-    // Right moves the columns one at a time until the last one stands whole.
+    // Right moves the columns one at a time until the last one stands whole;
+    // at every step the columns stand apart.
     std::string before;
     for (int i = 0; i < 120; ++i) {
-        before = tmux_.Screen();
+        before = SteadyScreen();
+        ExpectColumnsApart(before);
         tmux_.Keys("Right");
         if (!WaitFor([&] { return tmux_.Screen() != before; })) break;
     }
