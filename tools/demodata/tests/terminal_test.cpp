@@ -444,6 +444,34 @@ TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumnWithItsColumnsApart)
     EXPECT_EQ(row, 1) << screen;
 }
 
+// The calendar of a date field at 80 x 24 (Enter in the date calculator's
+// first date): the weekday names whole, each with a blank before the next.
+TEST_F(DemoInTerminal, TheCalendarsWeekdaysStandApartAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        return FindOnScreen(tmux_.Screen(), "[Pl\xC3\xA1novac\xC3\xAD kalend\xC3\xA1\xC5\x99]", col, row);
+    })) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Enter v datu - kalend\xC3\xA1\xC5\x99")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(Shows("Kalend\xC3\xA1\xC5\x99 ")) << tmux_.Screen();
+    const std::string names[] = {"pond\xC4\x9Bl\xC3\xAD", "\xC3\xBAter\xC3\xBD", "st\xC5\x99" "eda",
+                                 "\xC4\x8Dtvrtek", "p\xC3\xA1tek", "sobota", "ned\xC4\x9Ble"};
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(screen = SteadyScreen(), names[0], col, row); })) << screen;
+    const Picture p = Cells(screen);
+    const std::u32string line = p[static_cast<std::size_t>(row)];
+    std::size_t at = static_cast<std::size_t>(col);
+    for (const std::string& name : names) {
+        const std::u32string word = Cells(name)[0];
+        ASSERT_EQ(line.substr(at, word.size()), word) << name << "\n" << screen;
+        at += word.size();
+        EXPECT_EQ(At(p, static_cast<int>(at), row), U' ') << "the name runs into the next: " << name << "\n" << screen;
+        while (at < line.size() && line[at] == U' ') ++at;
+    }
+}
+
 // The month's windows at 80 x 24 and at 160 x 50, each size in one start of
 // the program that walks them: the question of a station number in use,
 // the period dialog of the gross wages with its [OK-F2] inside its frame,
