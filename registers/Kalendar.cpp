@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/forms/form_layout.h"
 #include "platform/forms/keys.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -280,7 +281,10 @@ TfKalendar::TfKalendar()
       BitBtn1(Add<Button>("BitBtn1")),
       Memo1(Add<Memo>("Memo1")) {
     SetCaption("Kalendář"_cp);
-    SetBounds(200, 120, 364, 278);
+    // A column as wide as the longest weekday name and a blank in characters
+    // ("čtvrtek "), so that the names stand apart on a character screen too.
+    constexpr int kCellWidthPx = 8 * forms::kCellWidth;
+    SetBounds(200, 120, kColumns * kCellWidthPx + 14, 278);
 
     for (int column = 0; column < kColumns; ++column)
         for (int row = 0; row < kRows; ++row) {
@@ -288,7 +292,7 @@ TfKalendar::TfKalendar()
             Edit& cell = Add<Edit>("E" + std::to_string(tag));
             cells_[static_cast<std::size_t>(column * kRows + row)] = &cell;
             cell.SetTag(tag);
-            cell.SetBounds(column * 50, row * 20, 50, 20);
+            cell.SetBounds(column * kCellWidthPx, row * 20, kCellWidthPx, 20);
             cell.SetReadOnly(true);
             if (row == 0) {
                 cell.SetText(std::string(kWeekdays[column]));

@@ -61,14 +61,28 @@ void ListBox::KeepShown(int rows) const {
 void ListBox::Paint(Canvas& canvas) const {
     CellStyle style = TextStyle();
     canvas.Fill(style);
-    KeepShown(canvas.Rows());
+    const int rows = canvas.Rows();
+    KeepShown(rows);
     CellStyle selected = style;
     selected.foreground = kWhite;
     selected.background = kHighlight;
-    for (int r = 0; r < canvas.Rows() && top_ + r < Count(); ++r) {
+    // A list longer than its rows keeps its last column for the marks of
+    // what lies above and below, as the platform's list keeps it for its
+    // scroll bar.
+    const bool scrolls = Count() > rows && canvas.Cols() > 1;
+    const int cols = scrolls ? canvas.Cols() - 1 : canvas.Cols();
+    for (int r = 0; r < rows && top_ + r < Count(); ++r) {
         int i = top_ + r;
-        if (i == index_) canvas.Text(0, r, std::string(canvas.Cols(), ' '), selected);
-        canvas.Text(0, r, items_[i], i == index_ ? selected : style);
+        CellStyle line = i == index_ ? selected : style;
+        // Focused with nothing selected, the list marks the row its first
+        // arrow key starts from, as the platform draws its focus frame.
+        if (i == top_ && index_ < 0 && Focused()) line.underline = true;
+        canvas.Text(0, r, std::string(static_cast<std::size_t>(cols), ' '), line);
+        canvas.Text(0, r, items_[i].substr(0, static_cast<std::size_t>(cols)), line);
+    }
+    if (scrolls) {
+        if (top_ > 0) canvas.Text(cols, 0, "^", style);
+        if (top_ + rows < Count()) canvas.Text(cols, rows - 1, "v", style);
     }
 }
 

@@ -138,6 +138,16 @@ void StringGrid::MouseAction(MouseButton button, ShiftState, Cell at) {
     SetCol(c);
 }
 
+int StringGrid::WidestText(int col) const {
+    std::size_t widest = 0;
+    for (const std::vector<std::string>& row : cells_) {
+        const std::string& text = row[static_cast<std::size_t>(col)];
+        const std::size_t end = text.find_last_not_of(' ');
+        if (end != std::string::npos) widest = std::max(widest, end + 1);
+    }
+    return static_cast<int>(widest);
+}
+
 bool StringGrid::RowMarked(int row) const {
     if (mark_col_ < 0 || mark_col_ >= cols_ || row < 0 || row >= rows_) return false;
     return cells_[row][mark_col_].find(kRowMarkChar) != std::string::npos;
@@ -169,10 +179,22 @@ void StringGrid::Paint(Canvas& canvas) const {
     painted_cols_.assign(canvas.Cols(), -1);
     std::vector<std::pair<int, int>> col_spans;  // grid column, first cell
     int x = 0;
+    // Cells that columns before took beyond their widths.
+    int shift = 0;
     for (int c = 0; c < cols_; ++c) {
         if (c >= fixed_cols_ && c < left_col_) continue;
-        int first = canvas.ColOfX(x), end = canvas.ColOfX(x + widths_[c]);
+        int first = canvas.ColOfX(x) + shift, end = canvas.ColOfX(x + widths_[c]) + shift;
         x += widths_[c];
+        // A cell holds one character where the platform's font is narrower:
+        // a column followed by another widens to its widest text and a blank,
+        // so that no text is cut and none runs into the next column's.
+        if (c + 1 < cols_ && c != mark_col_) {
+            const int widest = WidestText(c);
+            if (widest > 0 && end - first < widest + 1) {
+                shift += widest + 1 - (end - first);
+                end = first + widest + 1;
+            }
+        }
         if (first >= canvas.Cols()) break;
         for (int k = std::max(first, 0); k < std::min(end, canvas.Cols()); ++k) painted_cols_[k] = c;
         if (end > first) col_spans.push_back({c, first});
@@ -183,7 +205,7 @@ void StringGrid::Paint(Canvas& canvas) const {
         for (int k = line; k < std::min(line + per_row, canvas.Rows()); ++k) painted_rows_[k] = r;
         for (std::size_t i = 0; i < col_spans.size(); ++i) {
             int c = col_spans[i].first, first = col_spans[i].second;
-            int end = i + 1 < col_spans.size() ? col_spans[i + 1].second : canvas.ColOfX(x);
+            int end = i + 1 < col_spans.size() ? col_spans[i + 1].second : canvas.ColOfX(x) + shift;
             bool is_fixed = r < fixed_rows_ || c < fixed_cols_;
             bool is_selected = !is_fixed && r == row_ && (row_select_ || c == col_);
             bool is_marked = r >= fixed_rows_ && RowMarked(r);

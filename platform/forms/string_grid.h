@@ -81,6 +81,8 @@ protected:
 
 private:
     void KeepRowShown();
+    // The length of the column's longest text without its trailing blanks.
+    int WidestText(int col) const;
     // The grid rows and columns of the cells as last painted (-1: none).
     mutable std::vector<int> painted_rows_, painted_cols_;
 

@@ -316,6 +316,18 @@ TEST_F(CalendarWindow, TheMonthDrawnAndTheMovesBetweenMonths) {
     EXPECT_TRUE(rig.script.Finished());
 }
 
+// On a screen of 80 x 24 the weekday names stand whole over their columns,
+// each with a blank before the next.
+TEST_F(CalendarWindow, TheWeekdayNamesStandApartAt80x24) {
+    std::string result;
+    rig.script.Resize({80, 24});
+    rig.script.Then([&] {
+        const std::string screen = rig.script.ScreenText();
+        EXPECT_TRUE(rig.script.Shows("pondělí úterý   středa  čtvrtek pátek   sobota  neděle"_cp)) << screen;
+    }).Key(kVkEscape);
+    fKalendar().DejDatum("010526", result);
+}
+
 TEST_F(CalendarWindow, AYearOfTheLastCenturyIsShownAsSuch) {
     std::string result;
     rig.script.Then([] { EXPECT_EQ(fKalendar().CB3.Text(), "1998"); }).Key(kVkReturn);

@@ -39,9 +39,12 @@ std::string NewSeries() {
     return FormatMask("@@@@", Real48(static_cast<long double>(std::uniform_int_distribution<int>(0, 9998)(chance))));
 }
 
+// A name padded with blanks to the width; a longer name is kept whole (the
+// names of today's files outgrow the old width), and the size column that
+// follows moves after it.
 std::string Padded(std::string_view text, std::size_t width) {
-    std::string padded(text.substr(0, std::min(text.size(), width)));
-    padded.resize(width, ' ');
+    std::string padded(text);
+    if (padded.size() < width) padded.resize(width, ' ');
     return padded;
 }
 

@@ -599,6 +599,18 @@ TEST_F(GlobKop, TheDriveQuestionsOfferTheStationsDrive) {
     EXPECT_EQ(OfferedBackupDrive(), "E");
 }
 
+// The list of the files copied shows every name whole, the long names of
+// the monthly reports too, each apart from its size.
+TEST_F(GlobKop, TheFileListKeepsLongNamesWhole) {
+    forms::ScriptFrontEnd script({80, 24});
+    forms::Application app{script};
+    WriteData({{"JMHZpod202507.DTA", "1234567"}});
+    fGlobKop().Backup("ZIDO", "out", "D", Packing::Plain);
+    EXPECT_EQ(fGlobKop().ListBox1.Items(),
+              (std::vector<std::string>{"   1 JMHZpod202507.DTA           7 ", "   2 MZHM.DTA                 5 ",
+                                        "   3 ZAM.DTA                  6 ", "   4 MZ.PAR                   9 "}));
+}
+
 // A restore process killed at any step: after the station starts again the
 // data folder is either as it was (killed before the journal was in place)
 // or exactly as the copy had it (the next start completes the journal), and

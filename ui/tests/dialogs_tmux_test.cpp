@@ -1,6 +1,10 @@
 // The standard dialogs on a real terminal: a choice list answered by keys,
 // the same list answered by a double click of the mouse, and a value form
 // typed into and confirmed with F2, all drawn with their Czech texts.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "platform/term/tests/tmux_session.h"
 #include "services/codepage.h"
 #include "services/cp.h"
@@ -44,6 +48,62 @@ TEST(DialogsInTerminal, ChoiceListAndValueFormByKeysAndMouse) {
     const std::vector<std::string> log = tmux.Log();
     EXPECT_EQ(log[3].rfind("values yes [" + Cp1250ToUtf8("Dvořák"_cp), 0), 0u) << log[3];
     EXPECT_EQ(log.back(), "end");
+}
+
+// The file chooser at 80 x 24 over a folder of more item files than its
+// list shows: the list has the focus, marks that more lies below, follows
+// Down to the last file, and Enter chooses it for OK.
+TEST(DialogsInTerminal, FileChooserListScrollsToTheLastFile) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    std::vector<std::string> files;
+    for (int month = 0; month < 23; ++month) {
+        char name[32];
+        std::snprintf(name, sizeof name, "JHVyk%02d%02d.dta", 25 + month / 12, month % 12 + 1);
+        files.push_back(name);
+        std::ofstream(tmux.Folder() / name) << "x";
+    }
+    tmux.Start(ZIDO_CHOOSER_DEMO, {}, 80, 24);
+    std::vector<std::string> expected{"ready"};
+    ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
+    int col = 0, row = 0, last = 0;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux.Screen(), files.front(), col, row); })) << tmux.Screen();
+    // The list's right edge: the mark of the rows below stands in its last
+    // column, a cell left of the window's frame.
+    const auto lines = [&] {
+        std::vector<std::string> out;
+        std::istringstream in(tmux.Screen());
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    const auto markAt = [&](int r) {
+        const std::vector<std::string> s = lines();
+        if (r >= static_cast<int>(s.size())) return std::string();
+        const std::string& line = s[static_cast<std::size_t>(r)];
+        const std::size_t frame = line.rfind('|');
+        return frame == std::string::npos || frame < 1 ? std::string() : line.substr(frame - 2, 1);
+    };
+    for (last = row; last + 1 < 24 && lines()[static_cast<std::size_t>(last + 1)].find("JHVyk") != std::string::npos;)
+        ++last;
+    EXPECT_LT(last - row + 1, 23) << tmux.Screen();
+    EXPECT_EQ(markAt(last), "v") << tmux.Screen();
+    // The list has the focus: the cursor stands on its first row.
+    EXPECT_TRUE(WaitFor([&] { return tmux.CursorCell().second == row; })) << tmux.Screen();
+    std::string keys;
+    for (int i = 0; i < 23; ++i) keys += " Down";
+    tmux.Keys(keys);
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux.Screen(), files.back(), col, last); })) << tmux.Screen();
+    EXPECT_TRUE(WaitFor([&] { return tmux.CursorCell().second == last; })) << tmux.Screen();
+    EXPECT_EQ(markAt(row), "^") << tmux.Screen();
+    EXPECT_NE(markAt(last), "v") << tmux.Screen();
+    // Enter chooses the file; Tab goes to OK, which confirms it.
+    tmux.Keys("Enter");
+    const std::string field = Cp1250ToUtf8("Název soubor "_cp) + files.back();
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(field) != std::string::npos; })) << tmux.Screen();
+    tmux.Keys("Tab Enter");
+    expected.push_back("chosen " + files.back());
+    expected.push_back("end");
+    EXPECT_TRUE(tmux.LogReads(expected)) << tmux.Screen();
 }
 
 }  // namespace

@@ -229,5 +229,47 @@ TEST_F(InOut, MovesAndAnswers) {
     }
 }
 
+// The unified report's item files, more than the list shows at once: the
+// list has the focus from the start, marks what lies beyond its rows and
+// follows the arrows to the last file, which Enter chooses and OK confirms.
+TEST_F(InOut, ALongListScrollsWithItsMarksToTheLastFile) {
+    std::vector<std::string> files;
+    for (int month = 0; month < 23; ++month) {
+        char name[32];
+        std::snprintf(name, sizeof name, "JHVyk%02d%02d.dta", 25 + month / 12, month % 12 + 1);
+        files.push_back(name);
+        Write(std::string("c/") + name, "x");
+    }
+    rig_.script.Resize({80, 24});
+    fInOut().Prepare("Urči výkaz JHvyk.dta"_cp, "C:\\JHVYK????.dta");
+    ASSERT_EQ(List().Items(), files);
+    forms::CellRect cells;
+    // The mark in the list's last column on its first or last row.
+    const auto mark = [&](int row) {
+        return rig_.script.Row(cells.row + row).substr(static_cast<std::size_t>(cells.col + cells.cols - 1), 1);
+    };
+    rig_.script.Then([&] {
+        cells = rig_.app.PlacementOf(fInOut()).CellsOf(List());
+        ASSERT_LT(cells.rows, 23);
+        EXPECT_TRUE(List().Focused());
+        // Nothing chosen yet: the first row shows where the arrows start.
+        EXPECT_TRUE(rig_.script.StyleAt({cells.col, cells.row}).underline);
+        EXPECT_EQ(mark(0), " ") << rig_.script.ScreenText();
+        EXPECT_EQ(mark(cells.rows - 1), "v") << rig_.script.ScreenText();
+    });
+    for (int i = 0; i < 23; ++i) rig_.script.Key(forms::kVkDown);
+    rig_.script.Then([&] {
+        EXPECT_EQ(List().Text(), files.back());
+        EXPECT_EQ(rig_.script.Row(cells.row + cells.rows - 1).substr(static_cast<std::size_t>(cells.col), 13), files.back());
+        EXPECT_EQ(mark(0), "^") << rig_.script.ScreenText();
+        EXPECT_EQ(mark(cells.rows - 1), " ") << rig_.script.ScreenText();
+    });
+    rig_.script.Key(forms::kVkReturn).Then([&] { EXPECT_EQ(Shown(), "C:\\" + files.back()); });
+    rig_.script.Key(forms::kVkTab).Key(forms::kVkReturn);
+    fInOut().ShowModal();
+    EXPECT_TRUE(fInOut().Confirmed());
+    EXPECT_EQ(fInOut().FullName(), "C:\\" + files.back());
+}
+
 }  // namespace
 }  // namespace zido

@@ -569,6 +569,42 @@ TEST(Screen, GridShowsItsVisibleRowsWithTheCurrentRowHighlighted) {
     form.ShowModal();
 }
 
+// Columns sized for the platform's narrower font: each text shown whole
+// with a blank before the next column, the title row over its own column.
+TEST(Screen, GridColumnsKeepABlankBetweenThemWithoutCuttingTheirTexts) {
+    Rig rig;
+    rig.script.Resize({80, 24});
+    Form form("fRol");
+    form.SetBounds(0, 0, 600, 200);
+    StringGrid& grid = form.Add<StringGrid>("sgRol");
+    grid.SetBounds(0, 0, 580, 4 * 18);
+    grid.SetColCount(5);
+    grid.SetRowCount(3);
+    grid.SetMarkColumn(0);
+    const std::vector<std::pair<int, std::vector<std::string>>> columns = {
+        {8, {"", " ", " "}},
+        {15 * 8, {"Jméno         "_cp, "Procházková Eva"_cp, "Horák Petr Ing."_cp}},
+        {4 * 8, {"M,Ž"_cp, "1", "0"}},
+        {8 * 8, {"Narozen", "25111969", "12041978"}},
+        {7 * 8, {"Rod.č."_cp, "3420", "1237"}},
+    };
+    for (int c = 0; c < 5; ++c) {
+        grid.SetColWidth(c, columns[c].first);
+        for (int r = 0; r < 3; ++r) grid.SetCells(c, r, columns[c].second[r]);
+    }
+    rig.script.Then([&] {
+        const CellRect cells = rig.app.PlacementOf(form).CellsOf(grid);
+        const auto row = [&](int r) {
+            return rig.script.Row(cells.row + r).substr(static_cast<std::size_t>(cells.col + 1), 33);
+        };
+        EXPECT_EQ(row(0), "Jméno           M,Ž Narozen  Rod."_cp) << rig.script.ScreenText();
+        EXPECT_EQ(row(1), "Procházková Eva 1   25111969 3420"_cp) << rig.script.ScreenText();
+        EXPECT_EQ(row(2), "Horák Petr Ing. 0   12041978 1237"_cp) << rig.script.ScreenText();
+    });
+    rig.script.CloseWindow();
+    form.ShowModal();
+}
+
 TEST(Screen, SnapshotsKeepWhatEachStepSaw) {
     Rig rig;
     Form form("fOkno");

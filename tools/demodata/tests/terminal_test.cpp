@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "employees/Employee.h"
 #include "gross/GrossMonth.h"
 #include "platform/term/tests/tmux_session.h"
 #include "services/records/AccountingEntry.h"
@@ -405,13 +406,35 @@ TEST_F(DemoInTerminal, EveryFieldOfTheGrossWageLineIsWholeWhenFocused) {
     ASSERT_TRUE(Shows("Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady")) << tmux_.Screen();
 }
 
-TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
+// The columns of a list under its title row stand apart: every title whole
+// in the row begins a column, and no data row runs into it from the left.
+void ExpectColumnsApart(const std::string& screen) {
+    const Picture p = Cells(screen);
+    const int titles = 1;
+    for (std::string_view title : kEmployeeColumnTitles) {
+        std::string text(title);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty()) continue;
+        const std::u32string word = Cells(Cp1250ToUtf8(text))[0];
+        for (std::size_t at = p[titles].find(word); at != std::u32string::npos; at = p[titles].find(word, at + 1)) {
+            const int col = static_cast<int>(at);
+            if (col < 2 || At(p, col - 1, titles) != U' ') continue;
+            for (int r = titles + 1; r < static_cast<int>(p.size()) && At(p, 2, r) != U' '; ++r)
+                EXPECT_EQ(At(p, col - 1, r), U' ') << "a column runs into \"" << text << "\" on row " << r << ":\n"
+                                                   << screen;
+        }
+    }
+}
+
+TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumnWithItsColumnsApart) {
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
     OpenEmployeeList();
-    // Right moves the columns one at a time until the last one stands whole.
+    // Right moves the columns one at a time until the last one stands whole;
+    // at every step the columns stand apart.
     std::string before;
     for (int i = 0; i < 120; ++i) {
-        before = tmux_.Screen();
+        before = SteadyScreen();
+        ExpectColumnsApart(before);
         tmux_.Keys("Right");
         if (!WaitFor([&] { return tmux_.Screen() != before; })) break;
     }
@@ -419,6 +442,34 @@ TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
     int col = 0, row = 0;
     ASSERT_TRUE(FindOnScreen(screen, "| rez5 ", col, row)) << screen;
     EXPECT_EQ(row, 1) << screen;
+}
+
+// The calendar of a date field at 80 x 24 (Enter in the date calculator's
+// first date): the weekday names whole, each with a blank before the next.
+TEST_F(DemoInTerminal, TheCalendarsWeekdaysStandApartAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        return FindOnScreen(tmux_.Screen(), "[Pl\xC3\xA1novac\xC3\xAD kalend\xC3\xA1\xC5\x99]", col, row);
+    })) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Enter v datu - kalend\xC3\xA1\xC5\x99")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(Shows("Kalend\xC3\xA1\xC5\x99 ")) << tmux_.Screen();
+    const std::string names[] = {"pond\xC4\x9Bl\xC3\xAD", "\xC3\xBAter\xC3\xBD", "st\xC5\x99" "eda",
+                                 "\xC4\x8Dtvrtek", "p\xC3\xA1tek", "sobota", "ned\xC4\x9Ble"};
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(screen = SteadyScreen(), names[0], col, row); })) << screen;
+    const Picture p = Cells(screen);
+    const std::u32string line = p[static_cast<std::size_t>(row)];
+    std::size_t at = static_cast<std::size_t>(col);
+    for (const std::string& name : names) {
+        const std::u32string word = Cells(name)[0];
+        ASSERT_EQ(line.substr(at, word.size()), word) << name << "\n" << screen;
+        at += word.size();
+        EXPECT_EQ(At(p, static_cast<int>(at), row), U' ') << "the name runs into the next: " << name << "\n" << screen;
+        while (at < line.size() && line[at] == U' ') ++at;
+    }
 }
 
 // The month's windows at 80 x 24 and at 160 x 50, each size in one start of
