@@ -193,6 +193,13 @@ void TfFormPage::LoadPageImage(std::string_view programFile) {
     MarkBoxes();
 }
 
+std::vector<std::string> UnexplainedValueBoxes(const TfFormPage& page) {
+    std::vector<std::string> names;
+    for (const forms::Control* c : page.Children())
+        if (c->Tag() >= 0 && c->CanFocus() && page.BoxHint(*c) == c->Name()) names.push_back(c->Name());
+    return names;
+}
+
 std::string PageText(const forms::Form& page, std::string_view name) {
     for (const forms::Control* c : page.Children())
         if (c->Tag() >= 0 && c->Name() == name) return c->Text();

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
@@ -125,6 +126,11 @@ private:
     bool activated_ = false;
     std::function<void()> onPrint_;
 };
+
+// The value boxes of a shown page that take the focus and have no meaning
+// in the page's table, by name: on blank paper the key line names them
+// alone, and the user does not learn what the form asks there.
+std::vector<std::string> UnexplainedValueBoxes(const TfFormPage& page);
 
 // The text of the page's value control of exactly that name (case
 // matters); empty for a name the page does not have.
