@@ -134,6 +134,49 @@ constexpr NoticeSlotBox kBranchSlots[] = {
 
 #undef ZIDO_SLOT
 
+// What the boxes of the three pages ask for: the sheet's header, then each
+// of the four employee lines, whose boxes carry the line's number.
+constexpr BoxMeaning kNoticeHeaderMeanings[] = {
+    {"Edit1", "adresát: zdravotní pojišťovna"_cpv},
+    {"Edit2", "adresát: ulice"_cpv},
+    {"Edit3", "adresát: obec"_cpv},
+    {"kodp", "kód zdravotní pojišťovny"_cpv},
+    {"ome", "měsíc, za který se oznamuje"_cpv},
+    {"orok", "rok, za který se oznamuje"_cpv},
+    {"nazev", "název zaměstnavatele"_cpv},
+    {"ulice", "ulice sídla zaměstnavatele"_cpv},
+    {"cp", "číslo popisné"_cpv},
+    {"cor", "číslo orientační"_cpv},
+    {"co", "číslo orientační"_cpv},
+    {"ico", "IČO zaměstnavatele"_cpv},
+    {"icox", "dvě pole za IČO"_cpv},
+    {"psc", "PSČ: první tři číslice"_cpv},
+    {"psc2", "PSČ: poslední dvě číslice"_cpv},
+    {"obec", "obec sídla zaměstnavatele"_cpv},
+    {"tel", "telefon"_cpv},
+    {"list", "číslo listu"_cpv},
+    {"pl", "počet listů"_cpv},
+    {"dne", "datum vyplnění: den"_cpv},
+    {"ednem", "datum vyplnění: měsíc"_cpv},
+    {"edner", "datum vyplnění: rok"_cpv},
+};
+constexpr BoxMeaning kNoticeSlotMeanings[] = {
+    {"k", "kód oznámení (P přihláška, O odhláška)"_cpv},
+    {"rc", "rodné číslo"_cpv},
+    {"rczl", "rodné číslo: koncovka"_cpv},
+    {"dat", "den nástupu nebo ukončení"_cpv},
+    {"me", "měsíc nástupu nebo ukončení"_cpv},
+    {"ro", "rok nástupu nebo ukončení"_cpv},
+    {"prijm", "příjmení"_cpv},
+    {"jm", "jméno"_cpv},
+    {"adr", "ulice bydliště"_cpv},
+    {"cp", "číslo popisné"_cpv},
+    {"cor", "číslo orientační"_cpv},
+    {"psz", "PSČ bydliště: první tři číslice"_cpv},
+    {"psz@2", "PSČ bydliště: poslední dvě číslice"_cpv},
+    {"obec", "obec bydliště"_cpv},
+};
+
 // The keys a page loads, in order, and the keys a store writes.
 std::vector<std::string> SlotKeys(std::initializer_list<const char*> names) {
     std::vector<std::string> keys;
@@ -242,6 +285,17 @@ void TfBulkNoticePage::LayOut() {
         for (int n = 1; n <= 4; ++n)
             AddBox(BulkNoticeSlotKey(b.name, n), b.lefts[n - 1], b.tops[n - 1], b.width, kNoticeRowHeight)
                 .SetTag(b.tags[n - 1]);
+    SetBoxMeanings(kNoticeHeaderMeanings);
+    // A line's box names its line first: the four lines ask the same.
+    std::vector<std::string> names, texts;
+    for (int n = 1; n <= 4; ++n)
+        for (const BoxMeaning& m : kNoticeSlotMeanings) {
+            names.push_back(BulkNoticeSlotKey(m.name, n));
+            texts.push_back(std::to_string(n) + ". řádek: "_cp + std::string(m.meaning));
+        }
+    std::vector<BoxMeaning> lines;
+    for (std::size_t i = 0; i < names.size(); ++i) lines.push_back({names[i], texts[i]});
+    SetBoxMeanings(lines);
 }
 
 std::string TfBulkNoticePage::ValueFile() const {

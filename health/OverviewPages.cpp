@@ -104,6 +104,27 @@ constexpr OverviewBox kZpmvBoxes[] = {
     {"dne", 60, 560, 120},
 };
 
+// What each box of the interior ministry's insurer's form asks for.
+constexpr BoxMeaning kZpmvMeanings[] = {
+    {"prehl_r", "řádný přehled (X)"_cpv},
+    {"prehl_opr", "opravný přehled (X)"_cpv},
+    {"zam_nazev", "název zaměstnavatele"_cpv},
+    {"zam_ulice", "ulice"_cpv},
+    {"zam_cp", "číslo popisné"_cpv},
+    {"zam_co", "číslo orientační"_cpv},
+    {"zam_ico", "IČO zaměstnavatele"_cpv},
+    {"icox", "dvě pole za IČO"_cpv},
+    {"zam_psc", "PSČ"_cpv},
+    {"zam_obec", "obec"_cpv},
+    {"zam_tel", "telefon"_cpv},
+    {"mes", "měsíc přehledu"_cpv},
+    {"rok", "rok přehledu"_cpv},
+    {"pocet", "počet zaměstnanců"_cpv},
+    {"vym_zakl", "úhrn vyměřovacích základů"_cpv},
+    {"pojist", "pojistné celkem"_cpv},
+    {"dne", "datum vyplnění"_cpv},
+};
+
 // The older print's box modes of the ZP MV form: mode 2, boxes of pitch B.
 constexpr int kZpmvBoxedTag = 20;
 
@@ -245,6 +266,7 @@ TfMZPZPMV::TfMZPZPMV()
         e.SetFont(PassBDefaultFont());
         if (name == "dne") e.OnExit([this] { SaveValues(); });
     }
+    SetBoxMeanings(kZpmvMeanings);
     // "Tisk" prints with the picture from now on; the pop-up's print
     // without it until then.
     Button1.OnClick([this] {

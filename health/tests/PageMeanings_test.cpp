@@ -1,0 +1,76 @@
+// The health insurers' form pages on blank paper: every box that takes the
+// focus says what the form asks there, on the key line at 80x24.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "employees/tests/employee_fixture.h"
+#include "health/BulkNoticePages.h"
+#include "health/OverviewPages.h"
+#include "platform/forms/keys.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/cp.h"
+#include "ui/base/Handovers.h"
+
+namespace zido::testing {
+namespace {
+
+class HealthPageMeanings : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        InstallLegalTable();
+        InstallCompanyFieldLists();
+        InstallOverviewPages();
+    }
+    ScopedModules modules_;
+};
+
+void ShowHandover(Handover<void()> page) {
+    const auto* show = Modules().Find(page);
+    ASSERT_NE(show, nullptr);
+    (*show)();
+}
+
+TEST_F(HealthPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
+    struct Case {
+        std::function<TfFormPage&()> page;
+        std::function<void()> open;
+        std::string box, keyLine;
+    } cases[] = {
+        {[]() -> TfFormPage& { return fMZZPVZP(); }, [] { ShowHandover(handover::kVzpOverviewPage); }, "ezakl2",
+         "ezakl2: vyměřovací základy: prostřední tři číslice"_cp},
+        {[]() -> TfFormPage& { return fMZZOBOR(); }, [] { ShowHandover(handover::kOborovaOverviewPage); }, "eico",
+         "eico: IČO zaměstnavatele"_cp},
+        {[]() -> TfFormPage& { return fMZZPCN(); }, [] { ShowHandover(handover::kCpzpOverviewPage); }, "erok",
+         "erok: rok přehledu"_cp},
+        {[]() -> TfFormPage& { return fMZPZPMV(); }, [] { ShowHandover(handover::kZpmvOverviewPage); }, "vym_zakl",
+         "vym_zakl: úhrn vyměřovacích základů"_cp},
+        {[]() -> TfFormPage& { return fMZHrO(); }, [] { fMZHrO().ShowSheet(false); }, "psz32",
+         "psz32: 3. řádek: PSČ bydliště: poslední dvě číslice"_cp},
+        {[]() -> TfFormPage& { return fMZHrzpmv(); }, [] { fMZHrzpmv().ShowSheet(true); }, "icox",
+         "icox: dvě pole za IČO"_cp},
+        {[]() -> TfFormPage& { return fMZHrOZP(); }, [] { fMZHrOZP().ShowSheet(false); }, "rczl4",
+         "rczl4: 4. řádek: rodné číslo: koncovka"_cp},
+    };
+    rig.script.Resize({80, 24});
+    for (const Case& c : cases) {
+        rig.script
+            .Then([&] {
+                EXPECT_EQ(UnexplainedValueBoxes(c.page()), std::vector<std::string>{}) << c.page().Name();
+                ASSERT_NE(c.page().FindControl(c.box), nullptr) << c.box;
+                EXPECT_TRUE(c.page().FindControl(c.box)->SetFocus()) << c.box;
+            })
+            .Wait(1)
+            .Then([&] { EXPECT_TRUE(rig.script.Shows(c.keyLine)) << c.keyLine << "\n" << rig.script.ScreenText(); })
+            .Key(forms::kVkEscape);
+        c.open();
+        c.page().Hide();
+    }
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
+}  // namespace
+}  // namespace zido::testing
