@@ -40,6 +40,63 @@ constexpr Box kBoxes[] = {
     {"DatVyp", 92, 854, 93},
 };
 
+// What each box of the enrolment form asks for.
+constexpr BoxMeaning kEnrolmentMeanings[] = {
+    {"A1", "záhlaví: 1. pole pro značku (X)"_cpv},
+    {"A2", "záhlaví: 2. pole pro značku (X)"_cpv},
+    {"A3", "záhlaví: 3. pole pro značku (X)"_cpv},
+    {"A4", "záhlaví: 4. pole pro značku (X)"_cpv},
+    {"Oprava", "datum opravy"_cpv},
+    {"Prijmeni", "příjmení"_cpv},
+    {"Jmeno", "jméno"_cpv},
+    {"Titul", "titul"_cpv},
+    {"Narozen", "datum narození"_cpv},
+    {"RodCislo", "rodné číslo"_cpv},
+    {"Ulice", "trvalý pobyt: ulice"_cpv},
+    {"CisD", "trvalý pobyt: číslo domu"_cpv},
+    {"Pohl", "pohlaví"_cpv},
+    {"RodPrij", "rodné příjmení"_cpv},
+    {"Obec", "trvalý pobyt: obec"_cpv},
+    {"PSC", "trvalý pobyt: PSČ"_cpv},
+    {"RSt", "rodinný stav"_cpv},
+    {"misto", "místo narození"_cpv},
+    {"Stat", "trvalý pobyt: stát"_cpv},
+    {"PocD", "počet dětí"_cpv},
+    {"StObc", "státní občanství"_cpv},
+    {"StaraPrij", "dřívější příjmení"_cpv},
+    {"CRUlice", "adresa v ČR: ulice"_cpv},
+    {"CRCisD", "adresa v ČR: číslo domu"_cpv},
+    {"CRObec", "adresa v ČR: obec"_cpv},
+    {"CRPSC", "adresa v ČR: PSČ"_cpv},
+    {"Nazev", "název zaměstnavatele"_cpv},
+    {"Variab", "variabilní symbol zaměstnavatele"_cpv},
+    {"UliceOrg", "zaměstnavatel: ulice"_cpv},
+    {"CisDOrg", "zaměstnavatel: číslo domu"_cpv},
+    {"ICO", "IČO zaměstnavatele"_cpv},
+    {"ObecOrg", "zaměstnavatel: obec"_cpv},
+    {"PSCOrg", "zaměstnavatel: PSČ"_cpv},
+    {"StatICO", "zahraniční identifikační číslo zaměstnavatele"_cpv},
+    {"StatOrg", "zaměstnavatel: stát"_cpv},
+    {"Cin", "kód činnosti"_cpv},
+    {"StatPrace", "stát výkonu práce"_cpv},
+    {"HM", "sjednaný hrubý příjem"_cpv},
+    {"DnyHod", "sjednaná pracovní doba"_cpv},
+    {"CinnostOd", "činnost od"_cpv},
+    {"DatProp", "datum skončení činnosti"_cpv},
+    {"DruhDuch", "druh důchodu"_cpv},
+    {"DuchOd", "důchod pobírán od"_cpv},
+    {"CPNazev", "cizozemský nositel pojištění: název"_cpv},
+    {"CPUlice", "cizozemský nositel pojištění: ulice"_cpv},
+    {"CPCisD", "cizozemský nositel pojištění: číslo domu"_cpv},
+    {"CPObec", "cizozemský nositel pojištění: obec"_cpv},
+    {"CPPSSC", "cizozemský nositel pojištění: PSČ"_cpv},
+    {"CPCisPoj", "cizozemské číslo pojištění"_cpv},
+    {"CPStat", "cizozemský nositel pojištění: stát"_cpv},
+    {"NazOSSZ", "název OSSZ"_cpv},
+    {"PocPril", "počet příloh"_cpv},
+    {"DatVyp", "datum vyplnění"_cpv},
+};
+
 }  // namespace
 
 TfPrihlNem::TfPrihlNem() : TfFormPage("fPrihlNem", "Edit", 711, 999) {
@@ -51,6 +108,7 @@ TfPrihlNem::TfPrihlNem() : TfFormPage("fPrihlNem", "Edit", 711, 999) {
     AddButton("Button5", "Nastavení písma"_cp, 678, 120)
         .OnClick([this] { ChooseClaimFont(*this, PageFontChoice{.nameFile = kNoticeFontFile, .sizeFile = kNoticeFontFile}); });
     for (const Box& b : kBoxes) AddBox(b.name, b.left, b.top, b.width, kEnrolmentBoxHeight);
+    SetBoxMeanings(kEnrolmentMeanings);
     OnPrint([this] { PrintPage(); });
     Button1.OnClick([this] { PrintWith(true); });
     FindControl("Button2")->OnClick([this] { PrintWith(false); });

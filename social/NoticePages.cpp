@@ -19,6 +19,80 @@ const NoticePageForm kPage1{"fmzcssz2022_po", "\\mz8\\ozn2022_1.bmp", "MZCSSZ22.
 const NoticePageForm kPage2{"fmzcssz2022_2_po", "\\mz8\\ozn2022_2.bmp", "MZCSSZ22_2.dta", "CSSZ22_2_PO", 817,
                             kForm2022Page2Boxes};
 
+// What each box of the three pages asks for; the old form and the first
+// page of 2022 share their names.
+constexpr BoxMeaning kNoticeMeanings[] = {
+    {"etyp", "druh oznámení (1, 2, 3, 5, 6, 9, 10)"_cpv},
+    {"eplatnost", "datum, od kterého změna nebo oprava platí"_cpv},
+    {"ekod", "kód OSSZ"_cpv},
+    {"eossz", "název OSSZ"_cpv},
+    {"enastup", "den nástupu do zaměstnání"_cpv},
+    {"ekonec", "den skončení zaměstnání"_cpv},
+    {"eprijm", "příjmení"_cpv},
+    {"ejm", "jméno"_cpv},
+    {"etitl", "titul"_cpv},
+    {"edatnar", "datum narození"_cpv},
+    {"erc", "rodné číslo"_cpv},
+    {"eulice", "trvalý pobyt: ulice"_cpv},
+    {"ecd", "trvalý pobyt: číslo domu"_cpv},
+    {"emxz", "pohlaví (M/Ž)"_cpv},
+    {"eobec", "trvalý pobyt: obec"_cpv},
+    {"eposta", "trvalý pobyt: pošta"_cpv},
+    {"epsc", "trvalý pobyt: PSČ"_cpv},
+    {"estat", "trvalý pobyt: stát"_cpv},
+    {"erodprij", "rodné příjmení"_cpv},
+    {"ekulice", "kontaktní adresa: ulice"_cpv},
+    {"ekcd", "kontaktní adresa: číslo domu"_cpv},
+    {"emistonar", "místo narození"_cpv},
+    {"ekobec", "kontaktní adresa: obec"_cpv},
+    {"ekposta", "kontaktní adresa: pošta"_cpv},
+    {"ekpsc", "kontaktní adresa: PSČ"_cpv},
+    {"ekstat", "kontaktní adresa: stát"_cpv},
+    {"eobc", "státní občanství"_cpv},
+    {"epuvprij", "dřívější příjmení"_cpv},
+    {"ecrulice", "adresa v ČR: ulice"_cpv},
+    {"ecrcd", "adresa v ČR: číslo domu"_cpv},
+    {"ecrobec", "adresa v ČR: obec"_cpv},
+    {"ecrposta", "adresa v ČR: pošta"_cpv},
+    {"ecrpsc", "adresa v ČR: PSČ"_cpv},
+    {"efirma", "název a adresa zaměstnavatele"_cpv},
+    {"eico", "IČO zaměstnavatele"_cpv},
+    {"evs", "variabilní symbol zaměstnavatele"_cpv},
+    {"ecin", "kód činnosti"_cpv},
+    {"estatprace", "stát výkonu práce"_cpv},
+    {"emalya", "zaměstnání malého rozsahu: ano (X)"_cpv},
+    {"emalyne", "zaměstnání malého rozsahu: ne (X)"_cpv},
+    {"evsnovy", "nový variabilní symbol (převod zaměstnanců)"_cpv},
+    {"edruhduch", "druh důchodu"_cpv},
+    {"educhod", "důchod pobírán od"_cpv},
+    {"ecpnazev", "cizozemský nositel pojištění: název"_cpv},
+    {"ecps", "cizozemský nositel pojištění: kód"_cpv},
+    {"ecpulice", "cizozemský nositel pojištění: ulice"_cpv},
+    {"ecpcd", "cizozemský nositel pojištění: číslo domu"_cpv},
+    {"ecpobec", "cizozemský nositel pojištění: obec"_cpv},
+    {"ecpposta", "cizozemský nositel pojištění: pošta"_cpv},
+    {"ecpstat", "cizozemský nositel pojištění: stát"_cpv},
+    {"ecpcislo", "cizozemské číslo pojištění"_cpv},
+    {"ekodzp", "kód zdravotní pojišťovny"_cpv},
+    {"eminnazev", "název dřívějšího nositele nemocenského pojištění"_cpv},
+    {"esoucnazev", "název současného nositele nemocenského pojištění"_cpv},
+    {"eppril", "počet příloh"_cpv},
+    {"edatum", "datum vyplnění"_cpv},
+    {"eduvod", "důvod neuvedení údajů"_cpv},
+    {"edruh", "druh pracovního vztahu (pracovní / služební poměr)"_cpv},
+    {"eprumCM", "průměrný čistý výdělek bez daňového bonusu"_cpv},
+    {"eoa", "nárok na odstupné: ano (X)"_cpv},
+    {"eon", "nárok na odstupné: ne (X)"_cpv},
+    {"eva", "odstupné vyplaceno: ano (X)"_cpv},
+    {"evn", "odstupné vyplaceno: ne (X)"_cpv},
+    {"eduvpp", "důvod skončení pracovního poměru"_cpv},
+    {"eodst1", "odstupné: násobek průměrného výdělku"_cpv},
+    {"eodst2", "odstupné: násobek průměrného výdělku nad trojnásobek"_cpv},
+    {"eduvsp", "důvod skončení služebního poměru"_cpv},
+    {"eodch", "odchodné: násobek služebního příjmu"_cpv},
+    {"eodbyt", "odbytné: násobek služebního příjmu"_cpv},
+};
+
 }  // namespace
 
 TfNoticePage::TfNoticePage(const NoticePageForm& form)
@@ -31,6 +105,17 @@ TfNoticePage::TfNoticePage(const NoticePageForm& form)
         forms::Edit& edit = AddBox(box.name, box.left, box.top, box.width);
         edit.SetFont(forms::Font{.name = "MS Sans Serif", .size = 11});
     }
+    SetBoxMeanings(kNoticeMeanings);
+    // The twelve periods of pension insurance of the second page of 2022.
+    std::vector<std::string> names, texts;
+    for (int k = 1; k <= 12; ++k)
+        for (const char* end : {"od", "do"}) {
+            names.push_back("epoj" + std::string(end) + std::to_string(k));
+            texts.push_back(std::to_string(k) + ". doba důchodového pojištění: "_cp + end);
+        }
+    std::vector<BoxMeaning> periods;
+    for (std::size_t i = 0; i < names.size(); ++i) periods.push_back({names[i], texts[i]});
+    SetBoxMeanings(periods);
     // Button1 prints with the image, Button2 into the preprinted form; both
     // keep the choice for F10 and the pop-up's print.
     OnPrint([this] { PrintPage(); });

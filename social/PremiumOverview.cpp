@@ -57,6 +57,46 @@ const std::map<std::string, Place, std::less<>>& Places() {
     return places;
 }
 
+// What each box of the four generations asks for.
+constexpr BoxMeaning kOverviewMeanings[] = {
+    {"emm", "měsíc přehledu"_cpv},
+    {"erok", "rok přehledu"_cpv},
+    {"ekod", "kód OSSZ"_cpv},
+    {"eossz", "název OSSZ"_cpv},
+    {"edatvypl", "datum vyplnění"_cpv},
+    {"enazev", "název zaměstnavatele"_cpv},
+    {"eico", "IČO zaměstnavatele"_cpv},
+    {"evs", "variabilní symbol zaměstnavatele"_cpv},
+    {"eulice", "ulice"_cpv},
+    {"ecdomu", "číslo domu"_cpv},
+    {"eobec", "obec"_cpv},
+    {"epsc", "PSČ"_cpv},
+    {"eStat", "stát"_cpv},
+    {"es", "stát"_cpv},
+    {"evz", "úhrn vyměřovacích základů"_cpv},
+    {"eodvfirma", "pojistné zaměstnavatele"_cpv},
+    {"evz_zachranari", "vyměřovací základy záchranářů (skupina B)"_cpv},
+    {"epoj_zachranari", "pojistné zaměstnavatele za záchranáře"_cpv},
+    {"eano", "snížení vyměřovacího základu uplatněno: ano (X)"_cpv},
+    {"ene", "snížení vyměřovacího základu uplatněno: ne (X)"_cpv},
+    {"svzantivirus", "snížený vyměřovací základ zaměstnavatele"_cpv},
+    {"evz_rizik", "vyměřovací základy rizikových prací (skupina C)"_cpv},
+    {"epoj_rizik", "pojistné zaměstnavatele za rizikové práce"_cpv},
+    {"eodv", "pojistné zaměstnanců"_cpv},
+    {"epocet_sleva", "počet zaměstnanců se slevou zaměstnavatele"_cpv},
+    {"evz_sleva", "jejich vyměřovací základy"_cpv},
+    {"epocet_izol", "počet odečtených izolačních příspěvků"_cpv},
+    {"eizolacka", "úhrn odečtených izolačních příspěvků"_cpv},
+    {"epocet_duch", "počet pracujících důchodců se slevou"_cpv},
+    {"evz_duch", "jejich vyměřovací základy"_cpv},
+    {"esleva_duch", "sleva na pojistném pracujících důchodců"_cpv},
+    {"ebanka", "číslo účtu"_cpv},
+    {"eprijm", "kontaktní osoba: příjmení"_cpv},
+    {"ejm", "kontaktní osoba: jméno"_cpv},
+    {"etel", "telefon"_cpv},
+    {"email", "e-mail"_cpv},
+};
+
 const std::vector<const char*> kCommonBoxes = {"ekod",  "emm",  "erok",  "eossz", "enazev", "eico",  "evs",
                                                "eulice", "ecdomu", "eobec", "epsc",  "evz",    "eodv",  "eodvfirma",
                                                "ebanka", "eprijm", "ejm",   "etel",  "email",  "edatvypl"};
@@ -145,6 +185,7 @@ Tfmzsp::Tfmzsp(const OverviewForm& form)
             const Place& p = Places().find(name)->second;
             AddBox(name, p.left, p.top, p.width, 17).SetFont(boxFont);
         }
+    SetBoxMeanings(kOverviewMeanings);
     for (const char* name : form.labels) {
         const Place& p = Places().find(name)->second;
         forms::Label& label = AddValueLabel(name, p.left, p.top, p.width);

@@ -1,0 +1,62 @@
+// The social-security form pages on blank paper: every box that takes the
+// focus says what the form asks there, on the key line at 80x24.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/keys.h"
+#include "services/cp.h"
+#include "social/EnrolmentForm.h"
+#include "social/NoticePages.h"
+#include "social/PremiumOverview.h"
+#include "ui/tests/soub_window.h"
+
+namespace zido::testing {
+namespace {
+
+using SocialPageMeanings = SoubTest;
+
+TEST_F(SocialPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
+    SetOverviewPeriod("0126");
+    struct Case {
+        std::function<TfFormPage&()> page;
+        std::function<void()> open;
+        std::string box, keyLine;
+    } cases[] = {
+        {[]() -> TfFormPage& { return fmzcssz_po(); }, [] { fmzcssz_po().ShowPage(); }, "ekodzp",
+         "ekodzp: kód zdravotní pojišťovny"_cp},
+        {[]() -> TfFormPage& { return fmzcssz2022_po(); }, [] { fmzcssz2022_po().ShowPage(); }, "eobc",
+         "eobc: státní občanství"_cp},
+        {[]() -> TfFormPage& { return fmzcssz2022_2_po(); }, [] { fmzcssz2022_2_po().ShowPage(); }, "epojdo7",
+         "epojdo7: 7. doba důchodového pojištění: do"_cp},
+        {[]() -> TfFormPage& { return fmzsp2020(); }, [] { fmzsp2020().Open(); }, "svzantivirus",
+         "svzantivirus: snížený vyměřovací základ zaměstnavatele"_cp},
+        {[]() -> TfFormPage& { return fmzsp2021(); }, [] { fmzsp2021().Open(); }, "eizolacka",
+         "eizolacka: úhrn odečtených izolačních příspěvků"_cp},
+        {[]() -> TfFormPage& { return fmzsp2023(); }, [] { fmzsp2023().Open(); }, "evz_zachranari",
+         "evz_zachranari: vyměřovací základy záchranářů (skupina B)"_cp},
+        {[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }, "esleva_duch",
+         "esleva_duch: sleva na pojistném pracujících důchodců"_cp},
+        {[]() -> TfFormPage& { return fPrihlNem(); }, [] { fPrihlNem().ShowModal(); }, "RSt", "RSt: rodinný stav"_cp},
+    };
+    rig.script.Resize({80, 24});
+    for (const Case& c : cases) {
+        rig.script
+            .Then([&] {
+                EXPECT_EQ(UnexplainedValueBoxes(c.page()), std::vector<std::string>{}) << c.page().Name();
+                ASSERT_NE(c.page().FindControl(c.box), nullptr) << c.box;
+                EXPECT_TRUE(c.page().FindControl(c.box)->SetFocus()) << c.box;
+            })
+            .Wait(1)
+            .Then([&] { EXPECT_TRUE(rig.script.Shows(c.keyLine)) << c.keyLine << "\n" << rig.script.ScreenText(); })
+            .Key(forms::kVkEscape);
+        c.open();
+        c.page().Hide();
+    }
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
+}  // namespace
+}  // namespace zido::testing
