@@ -39,6 +39,43 @@ constexpr NoticeBox kBoxes[] = {
     {"episemne", 224, 592, 521}, {"edatumvyplneni", 480, 680, 121},
 };
 // clang-format on
+
+// What each box of the notice asks for.
+constexpr BoxMeaning kNoticeMeanings[] = {
+    {"ehz", "hlásí zaměstnavatel (X)"_cpv},
+    {"eho", "hlásí pojištěnec (X)"_cpv},
+    {"ekodossz", "kód OSSZ"_cpv},
+    {"eossz", "název OSSZ"_cpv},
+    {"ecr", "číslo rozhodnutí o dočasné pracovní neschopnosti"_cpv},
+    {"eprijm", "příjmení"_cpv},
+    {"ejm", "jméno"_cpv},
+    {"etit", "titul"_cpv},
+    {"edatnar", "datum narození"_cpv},
+    {"erc", "rodné číslo"_cpv},
+    {"efirma", "název zaměstnavatele"_cpv},
+    {"eico", "IČ zaměstnavatele"_cpv},
+    {"evs", "variabilní symbol zaměstnavatele"_cpv},
+    {"ea", "nastoupil do práce (X)"_cpv},
+    {"edne", "dne nástupu do práce"_cpv},
+    {"en", "nenastoupil do práce (X)"_cpv},
+    {"eduvod", "důvod, proč nenastoupil"_cpv},
+    {"ehod", "hodiny odpracované v poslední den neschopnosti"_cpv},
+    {"epd", "pracovní doba v ten den (hodiny)"_cpv},
+    {"ed1", "pracoval během neschopnosti: 1. od"_cpv},
+    {"ed2", "pracoval během neschopnosti: 1. do"_cpv},
+    {"ed3", "pracoval během neschopnosti: 2. od"_cpv},
+    {"ed4", "pracoval během neschopnosti: 2. do"_cpv},
+    {"ed5", "pracoval během neschopnosti: 3. od"_cpv},
+    {"ed6", "pracoval během neschopnosti: 3. do"_cpv},
+    {"ed7", "pracoval během neschopnosti: 4. od"_cpv},
+    {"ed8", "pracoval během neschopnosti: 4. do"_cpv},
+    {"ed9", "pracoval během neschopnosti: 5. od"_cpv},
+    {"ed10", "pracoval během neschopnosti: 5. do"_cpv},
+    {"ed11", "pracoval během neschopnosti: 6. od"_cpv},
+    {"ed12", "pracoval během neschopnosti: 6. do"_cpv},
+    {"episemne", "další sdělení"_cpv},
+    {"edatumvyplneni", "datum vyplnění"_cpv},
+};
 constexpr int kNoticeBoxHeight = 21;
 
 constexpr std::string_view kImage = "\\mz8\\nem_konec.bmp";
@@ -261,6 +298,7 @@ Tfmznem_konec::Tfmznem_konec()
         if (b.name == "edne" || interval)
             e.OnDblClick([this, name = b.name] { PickDate(name); });
     }
+    SetBoxMeanings(kNoticeMeanings);
     OnPrint([this] { PrintNotice(); });
     Button2.OnClick([this] {
         Image1.Hide();

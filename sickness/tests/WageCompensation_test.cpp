@@ -30,7 +30,7 @@ const LegalYears& Table() {
     return table;
 }
 
-tSickSlip2009 Slip(std::string kind, std::string from, std::string to, double prior = 0, double priorWorking = 0,
+tSickSlip2009 CompensationSlip(std::string kind, std::string from, std::string to, double prior = 0, double priorWorking = 0,
                    double hourlyAverage = 0, double dailyHours = 8) {
     tSickSlip2009 s{};
     s.kind = kind;
@@ -73,7 +73,7 @@ TEST(WageCompensationLaw, TheHourlyLimitsOfEveryYearAreTheDailyLimitsTimesSevenE
     };
     const auto hourly = [](double daily) { return std::round(daily * 0.175 * 100 + 1e-6) / 100; };
     for (const tYear& y : years) {
-        const tWageCompensationLaw law = CompensationLaw(Table(), Slip("NEMOC", "1503" + std::to_string(y.year), ""));
+        const tWageCompensationLaw law = CompensationLaw(Table(), CompensationSlip("NEMOC", "1503" + std::to_string(y.year), ""));
         EXPECT_DOUBLE_EQ(law.limit1, y.h1) << y.year;
         EXPECT_DOUBLE_EQ(law.limit2, y.h2) << y.year;
         EXPECT_DOUBLE_EQ(law.limit3, y.h3) << y.year;
@@ -113,7 +113,7 @@ TEST(WageCompensationLaw, TheDaysAndRatesOfTheDayTheIncapacityArose) {
         {"05012026", 0, 14, 0, 285.78, 0.6},
     };
     for (const tCase& c : cases) {
-        const tWageCompensationLaw law = CompensationLaw(Table(), Slip("NEMOC", c.from, "", c.prior));
+        const tWageCompensationLaw law = CompensationLaw(Table(), CompensationSlip("NEMOC", c.from, "", c.prior));
         EXPECT_EQ(law.employerDays, c.employerDays) << c.from;
         EXPECT_EQ(law.waitingDays, c.waitingDays) << c.from;
         EXPECT_DOUBLE_EQ(law.limit1, c.limit1) << c.from;
@@ -123,7 +123,7 @@ TEST(WageCompensationLaw, TheDaysAndRatesOfTheDayTheIncapacityArose) {
 }
 
 TEST(WageCompensationLaw, AYearPastTheTableKeepsTheLastValuesAndSaysSo) {
-    const tWageCompensationLaw law = CompensationLaw(Table(), Slip("NEMOC", "04012100", ""));
+    const tWageCompensationLaw law = CompensationLaw(Table(), CompensationSlip("NEMOC", "04012100", ""));
     EXPECT_DOUBLE_EQ(law.limit3, 856.98);
     EXPECT_EQ(law.employerDays, 14);
     EXPECT_NE(law.pastLastYear, "");
@@ -141,58 +141,58 @@ TEST(WageCompensation, WholeSlipsComputedByHand) {
     const tCase cases[] = {
         // 2018: three waiting days; 300 lies between L2 262.33 and L3 524.65:
         // 175 x 0.9 + 87.33 x 0.6 + 37.67 x 0.3 = 221.199; 56 h x 0.6 = 7 432.29.
-        {"2018 waiting days", Slip("NEMOC", "05032018", "16032018", 0, 0, 300), 12, 10, 10, 3, 7, 56, "        ",
+        {"2018 waiting days", CompensationSlip("NEMOC", "05032018", "16032018", 0, 0, 300), 12, 10, 10, 3, 7, 56, "        ",
          221.20, 7433, "56.00 * 221.20 * 0.6"},
         // 2024: between L2 and L3: 230.895 + 76.968 + 34.551 = 342.414;
         // 80 h x 342.414 x 0.6 = 16 435.87. The office pays from day 15.
-        {"2024 between L2 and L3", Slip("NEMOC", "04032024", "22032024", 0, 0, 500), 19, 15, 10, 0, 10, 80, "18032024",
+        {"2024 between L2 and L3", CompensationSlip("NEMOC", "04032024", "22032024", 0, 0, 500), 19, 15, 10, 0, 10, 80, "18032024",
          342.41, 16436, "80.00 * 342.41 * 0.6"},
         // 2025: below L1 271.60: 200 x 0.9 = 180; 1 and 8 May are holidays on
         // weekdays and count as working days: 7 x 7.5 h x 180 x 0.6 = 5 670.
-        {"2025 below L1", Slip("NEMOC", "01052025", "10052025", 0, 0, 200, 7.5), 10, 7, 7, 0, 7, 52.5, "        ",
+        {"2025 below L1", CompensationSlip("NEMOC", "01052025", "10052025", 0, 0, 200, 7.5), 10, 7, 7, 0, 7, 52.5, "        ",
          180, 5670, "52.50 * 180.00 * 0.6"},
         // 2026: above L3 856.98: 257.202 + 85.68 + 128.52 = 471.402;
         // 80 h x 471.402 x 0.6 = 22 627.30.
-        {"2026 above L3", Slip("NEMOC", "12012026", "30012026", 0, 0, 1000), 19, 15, 10, 0, 10, 80, "26012026", 471.40,
+        {"2026 above L3", CompensationSlip("NEMOC", "12012026", "30012026", 0, 0, 1000), 19, 15, 10, 0, 10, 80, "26012026", 471.40,
          22628, "80.00 * 471.40 * 0.6"},
         // 2019: the slip from 1 July has no waiting days; 5 July is a holiday
         // on a Friday.
-        {"2019 from July", Slip("NEMOC", "01072019", "05072019", 0, 0, 190), 5, 5, 5, 0, 5, 40, "        ", 171,
+        {"2019 from July", CompensationSlip("NEMOC", "01072019", "05072019", 0, 0, 190), 5, 5, 5, 0, 5, 40, "        ", 171,
          4104, "40.00 * 171.00 * 0.6"},
-        {"2019 June", Slip("NEMOC", "28062019", "05072019", 0, 0, 190), 8, 6, 6, 3, 3, 24, "        ", 171,
+        {"2019 June", CompensationSlip("NEMOC", "28062019", "05072019", 0, 0, 190), 8, 6, 6, 3, 3, 24, "        ", 171,
          2463, "24.00 * 171.00 * 0.6"},
         // 2011: 21 employer days for an incapacity that arose in 2011.
-        {"2011 21 days", Slip("NEMOC", "10012011", "06022011", 0, 0, 100), 28, 20, 15, 3, 12, 96, "31012011", 90,
+        {"2011 21 days", CompensationSlip("NEMOC", "10012011", "06022011", 0, 0, 100), 28, 20, 15, 3, 12, 96, "31012011", 90,
          5184, "96.00 * 90.00 * 0.6"},
         // Ten days continuing ten (N = 14): the office pays from the fifth day.
-        {"continued", Slip("NEMOC", "14102024", "23102024", 10, 8, 200), 10, 8, 4, 0, 4, 32, "18102024", 180, 3456,
+        {"continued", CompensationSlip("NEMOC", "14102024", "23102024", 10, 8, 200), 10, 8, 4, 0, 4, 32, "18102024", 180, 3456,
          "32.00 * 180.00 * 0.6"},
         // Two earlier working days give one waiting day, three give none.
-        {"two earlier", Slip("NEMOC", "08012018", "12012018", 4, 2, 100), 5, 5, 5, 1, 4, 32, "        ", 90, 1728,
+        {"two earlier", CompensationSlip("NEMOC", "08012018", "12012018", 4, 2, 100), 5, 5, 5, 1, 4, 32, "        ", 90, 1728,
          "32.00 * 90.00 * 0.6"},
-        {"three earlier", Slip("NEMOC", "08012018", "12012018", 4, 3, 100), 5, 5, 5, 0, 5, 40, "        ", 90, 2160,
+        {"three earlier", CompensationSlip("NEMOC", "08012018", "12012018", 4, 3, 100), 5, 5, 5, 0, 5, 40, "        ", 90, 2160,
          "40.00 * 90.00 * 0.6"},
         // More earlier days than the employer pays: the office pays from the
         // first day, nothing for the employer.
-        {"past the employer's days", Slip("NEMOC", "01042024", "05042024", 20, 15, 200), 5, 5, 0, 0, 0, 0, "01042024",
+        {"past the employer's days", CompensationSlip("NEMOC", "01042024", "05042024", 20, 15, 200), 5, 5, 0, 0, 0, 0, "01042024",
          180, 0, "0.00 * 180.00 * 0.6"},
         // 2009 quarantine: its 3 waiting days at 25 %: 24 h x 90 x 0.25 +
         // 56 h x 90 x 0.6 = 540 + 3 024.
-        {"2009 quarantine", Slip("KARAN", "02022009", "13022009", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+        {"2009 quarantine", CompensationSlip("KARAN", "02022009", "13022009", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
-        {"2010 quarantine", Slip("KARAN", "01022010", "12022010", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+        {"2010 quarantine", CompensationSlip("KARAN", "01022010", "12022010", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          4320, "80.00*90.00*0.6"},
         // 2012 and 2013: the first three working days of a quarantine at 25 %
         // again (Labour Code 262/2006 Sb. § 192(2) as in force from 1.1.2012
         // to 31.12.2013).
-        {"2012 quarantine", Slip("KARAN", "06022012", "17022012", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+        {"2012 quarantine", CompensationSlip("KARAN", "06022012", "17022012", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
-        {"2013 quarantine", Slip("KARAN", "04022013", "15022013", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+        {"2013 quarantine", CompensationSlip("KARAN", "04022013", "15022013", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
-        {"2014 quarantine", Slip("KARAN", "03022014", "14022014", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+        {"2014 quarantine", CompensationSlip("KARAN", "03022014", "14022014", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          4320, "80.00*90.00*0.6"},
         // From July 2019 every day at 60 % (act 32/2019 Sb.).
-        {"2019 quarantine from July", Slip("KARAN", "01072019", "05072019", 0, 0, 100), 5, 5, 5, 0, 5, 40, "        ",
+        {"2019 quarantine from July", CompensationSlip("KARAN", "01072019", "05072019", 0, 0, 100), 5, 5, 5, 0, 5, 40, "        ",
          90, 2160, "40.00*90.00*0.6"},
     };
     for (const tCase& c : cases) {
@@ -226,7 +226,7 @@ TEST(WageCompensation, TheBandEdgesAndTheRoundingUp) {
         {5000, 10, 423.26, 2540},            // above L3 as at L3
     };
     for (const tCase& c : cases) {
-        tSickSlip2009 s = Slip("NEMOC", "04032024", "04032024", 0, 0, c.average);
+        tSickSlip2009 s = CompensationSlip("NEMOC", "04032024", "04032024", 0, 0, c.average);
         s.compensationHours = c.hours;
         ApplyReductionLimits(s, CompensationLaw(Table(), s), 0);
         EXPECT_NEAR(s.reducedHourlyAverage, c.reduced, 1e-9) << c.average;
@@ -237,7 +237,7 @@ TEST(WageCompensation, TheBandEdgesAndTheRoundingUp) {
     tWageCompensationLaw unit{.limit1 = 1e9, .limit2 = 1e9, .limit3 = 1e9, .band1Rate = 1, .rate = 1, .pastLastYear = {}};
     const std::pair<double, double> rounding[] = {{1000.005, 1001}, {1000.02, 1001}, {1000, 1000}, {999.999, 1000}};
     for (const auto& [amount, crowns] : rounding) {
-        tSickSlip2009 s = Slip("NEMOC", "04032024", "04032024", 0, 0, amount);
+        tSickSlip2009 s = CompensationSlip("NEMOC", "04032024", "04032024", 0, 0, amount);
         s.compensationHours = 1;
         s.limit1 = s.limit2 = s.limit3 = 1e9;
         ComputeWageCompensation(s, unit, 0);
@@ -247,7 +247,7 @@ TEST(WageCompensation, TheBandEdgesAndTheRoundingUp) {
 
 TEST(WageCompensation, BenefitKindsAndCorrectionsGetNoCompensation) {
     for (const char* kind : {"MAT.D", "OCR  ", "OTCOV", "DLOOS", "VYR.P"}) {
-        tSickSlip2009 s = Slip(kind, "04032024", "22032024", 0, 0, 300);
+        tSickSlip2009 s = CompensationSlip(kind, "04032024", "22032024", 0, 0, 300);
         s.shiftWorkingDays14 = 5;
         s.compensatedWorkingDays = 5;
         s.compensationHours = 40;
@@ -264,7 +264,7 @@ TEST(WageCompensation, BenefitKindsAndCorrectionsGetNoCompensation) {
         EXPECT_EQ(s.officePaysFrom.str(), "        ") << kind;
         EXPECT_EQ(s.total, 0) << kind;
     }
-    tSickSlip2009 correction = Slip("OPRAV", "04032024", "22032024");
+    tSickSlip2009 correction = CompensationSlip("OPRAV", "04032024", "22032024");
     correction.compensatedWorkingDays = 3;
     correction.compensationHours = 24;
     ComputeSlipDays(correction, 3, Calendar(), CompensationLaw(Table(), correction));
@@ -274,7 +274,7 @@ TEST(WageCompensation, BenefitKindsAndCorrectionsGetNoCompensation) {
 }
 
 TEST(WageCompensation, TheShiftScheduleMayLowerTheDaysAndMoreHoursMayBeTyped) {
-    tSickSlip2009 s = Computed(Slip("NEMOC", "04032024", "22032024", 0, 0, 500));
+    tSickSlip2009 s = Computed(CompensationSlip("NEMOC", "04032024", "22032024", 0, 0, 500));
     const tWageCompensationLaw law = CompensationLaw(Table(), s);
     s.shiftWorkingDays14 = 6;  // typed into field 15
     ComputeSlipDays(s, 15, Calendar(), law);
@@ -308,7 +308,7 @@ TEST(WageCompensation, TheAboveStatutoryCompensation) {
         {7, 56, 221.2, 50, 0, 7433},              // below the statutory one
     };
     for (const tCase& c : cases) {
-        tSickSlip2009 s = Slip("NEMOC", "05032018", "16032018", 0, 0, 300);
+        tSickSlip2009 s = CompensationSlip("NEMOC", "05032018", "16032018", 0, 0, 300);
         s.paidDays = c.paidDays;
         s.paidHours = c.paidHours;
         s.hourlyAverageUsed = c.used;
@@ -321,7 +321,7 @@ TEST(WageCompensation, TheAboveStatutoryCompensation) {
 }
 
 TEST(WageCompensation, TheChecksOfTheAboveStatutoryFields) {
-    const tSickSlip2009 base = Computed(Slip("NEMOC", "05032018", "16032018", 0, 0, 300));  // 10 scheduled, 7 paid
+    const tSickSlip2009 base = Computed(CompensationSlip("NEMOC", "05032018", "16032018", 0, 0, 300));  // 10 scheduled, 7 paid
     struct tDays {
         double typed, kept, hours;
         std::string message;
@@ -380,7 +380,7 @@ TEST(IsolationSupplement, TheQuestionOnlyInTheMonthsOfTheSupplement) {
         {"KARAN", "15022021", "25022021", false},
     };
     for (const tCase& c : cases)
-        EXPECT_EQ(IsolationQuestionApplies(Table(), Slip(c.kind, c.from, c.to)), c.asked) << c.from << "-" << c.to;
+        EXPECT_EQ(IsolationQuestionApplies(Table(), CompensationSlip(c.kind, c.from, c.to)), c.asked) << c.from << "-" << c.to;
 }
 
 TEST(IsolationSupplement, FourteenDaysCappedByNinetyPerCentOfTheEarnings) {
@@ -397,7 +397,7 @@ TEST(IsolationSupplement, FourteenDaysCappedByNinetyPerCentOfTheEarnings) {
         {150, 6480, 4320, 10800, "nahr.90%: 80.0*150.00* 0,9=10800 Kč přípl=4320 Kč"_cp},
     };
     for (const tCase& c : cases) {
-        tSickSlip2009 s = Computed(Slip("KARAN", "01042021", "20042021", 0, 0, c.average));
+        tSickSlip2009 s = Computed(CompensationSlip("KARAN", "01042021", "20042021", 0, 0, c.average));
         EXPECT_EQ(s.compensatedWorkingDays, 10);
         EXPECT_EQ(s.statutoryCompensation, c.statutory);
         ClearIsolationSupplement(s);
@@ -411,10 +411,10 @@ TEST(IsolationSupplement, FourteenDaysCappedByNinetyPerCentOfTheEarnings) {
         EXPECT_EQ(s.note2.str(), note);
     }
     // Ten days continuing ten: four of the first fourteen are left.
-    tSickSlip2009 continued = Computed(Slip("KARAN", "12042021", "21042021", 10, 6, 200));
+    tSickSlip2009 continued = Computed(CompensationSlip("KARAN", "12042021", "21042021", 10, 6, 200));
     EXPECT_EQ(ApplyIsolationSupplement(Table(), continued).supplement, 4 * 370);
     // A continued quarantine from before the supplement starts on 5 March.
-    tSickSlip2009 early = Computed(Slip("KARAN", "02032021", "12032021", 3, 1, 200));
+    tSickSlip2009 early = Computed(CompensationSlip("KARAN", "02032021", "12032021", 3, 1, 200));
     const tIsolationResult moved = ApplyIsolationSupplement(Table(), early);
     EXPECT_NE(moved.message, "");
     EXPECT_EQ(moved.supplement, 0);
