@@ -193,14 +193,11 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Key(kVkReturn)
         .Wait(20)
         .Then([&] { at(35); })
-        // F2 leaves the activity kind: its list (a worker, kept) and its
-        // options (none ticked).
+        // F2 leaves the activity kind, a worker, one of its list: the card
+        // is saved at once.
         .Key(FunctionKey(2))
         .Wait(20)
-        .Key(kVkReturn)
-        .Wait(20)
-        .Key(FunctionKey(2))
-        .Wait(20)
+        .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 1u); })
         // Found in the list by her name.
         .Key(kVkHome)
         .Key(FunctionKey(3))
@@ -332,17 +329,21 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
         // The working conditions: the activity kind from 1 to 3, from the 15th.
         .Key(kVkSpace)
         .Wait(20)
-        // A click into the field runs no rule of its own: leaving it does.
+        // A click into the field runs no rule of its own; Enter offers the
+        // kinds.
         .Click("Edit35")
         .Wait(200)
         .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 2u); })
-        .Key(FunctionKey(2))
+        .Key(kVkReturn)
         .Wait(20)
         .Key(kVkHome)
         .Key(kVkDown)
         .Key(kVkDown)
         .Key(FunctionKey(2))
         .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // Saved: is it a change of the working conditions?
         .Key(FunctionKey(2))
         .Wait(20)
         .Key('A')
@@ -493,18 +494,13 @@ TEST_F(EmployeeEdit, TheHolidayEntitlementWhenItsFieldsAreLeftAndTheEstimate) {
         .Wait(20)
         .Key(FunctionKey(2))
         .Wait(20)
-        // The agreement worker: the kind list left with Esc, no options.
+        // The agreement worker: F2 leaves his kind, one of the list, without
+        // offering the list; its holiday rule runs and the card is saved.
         .Key(kVkEnd)
         .Key(kVkSpace)
         .Wait(20)
         .Click("Edit35")
         .Wait(200)
-        .Key(FunctionKey(2))
-        .Wait(20)
-        .Key(kVkEscape)
-        .Wait(20)
-        .Key(FunctionKey(2))
-        .Wait(20)
         .Key(FunctionKey(2))
         .Wait(20)
         // The estimate, without a processing period: January 2026.
