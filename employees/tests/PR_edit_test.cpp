@@ -304,6 +304,37 @@ TEST_F(EmployeeEdit, AWholeBirthNumberAndCodesNotChosenYet) {
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }
 
+// A field that offers a list passes the cursor on when it is left empty or
+// with a value of the list; a wrong value opens the list, and so does Enter.
+TEST_F(EmployeeEdit, AListFieldOpensItsListOnEnterOrOnAWrongValueOnly) {
+    const struct Case {
+        const char* field;
+        const char* typed;
+        int key;
+        bool opens;
+    } cases[] = {
+        {"Edit43", "", kVkDown, false},  {"Edit43", "X", kVkDown, true}, {"Edit43", "", kVkReturn, true},
+        {"Edit35", "", kVkDown, false},  {"Edit35", "1", kVkDown, false}, {"Edit35", "Z", kVkDown, true},
+        {"Edit35", "1", kVkReturn, true}, {"Edit9", "", kVkDown, false},  {"Edit23", "", kVkDown, false},
+        {"Edit60", "", kVkDown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+        WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkSpace).Wait(20).Click(c.field).Wait(200).Key(kVkEnd);
+        for (int i = 0; i < 8; ++i) rig.script.Key(kVkBack);
+        rig.script.Type(c.typed).Key(c.key).Wait(20).Then([&] {
+            EXPECT_EQ(rig.app.Forms().size(), c.opens ? 3u : 2u);
+        });
+        // Out of whatever opened, then out of the card unsaved and the list.
+        for (int i = 0; i < 6; ++i) rig.script.Key(kVkEscape).Wait(20);
+        list.ShowModal();
+        list.Finish();
+    }
+}
+
 TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithItems) {
     tEmployee worker = EmployeeRecord("00001", "Dělná Jana"_cp);
     worker.dailyHours = 8;

@@ -800,9 +800,11 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     tmux_.Keys("-l 01032026");
     next();
     // (The cursor stands after the value typed.)
-    EXPECT_TRUE(WaitFor([&] { return field().rfind("Dat.n\xC3\xA1st.01032026", 0) == 0; })) << field() << "\n"
-                                                                                             << tmux_.Screen();
-    EXPECT_TRUE(Shows("Dat.prop.00000000")) << tmux_.Screen();
+    // Every caption keeps a blank before its value.
+    EXPECT_TRUE(WaitFor([&] { return field().rfind("Dat.n\xC3\xA1st. 01032026", 0) == 0; })) << field() << "\n"
+                                                                                              << tmux_.Screen();
+    EXPECT_TRUE(Shows("Dat.prop. 00000000")) << tmux_.Screen();
+    EXPECT_TRUE(Shows("Jm\xC3\xA9no tit Novotn\xC3\xA1")) << tmux_.Screen();
     EndProgram();
 }
 
