@@ -735,6 +735,20 @@ void TfPr::KlapkaF2() {
         FocusField(kPersonalNo);
         return;
     }
+    // The activity kind decides the premiums and every report: a new card
+    // whose kind was passed over empty is offered the kinds first, and
+    // without one it is not saved (the framework names the field).
+    if (!EditExisting && FieldInvalid[kActivityKind] == 0 && CutBlanks(FieldEditText(kActivityKind)).empty()) {
+        std::string text = FieldEditText(kActivityKind);
+        ActivityKindDialog(text, KindOffer::WhenWrong);
+        Fields[kActivityKind].Value = FieldEditText(kActivityKind);
+        if (CutBlanks(FieldEditText(kActivityKind)).empty()) FieldInvalid[kActivityKind] = 1;
+    }
+    if (FieldInvalid[kActivityKind] == 1) {
+        FocusField(kActivityKind);
+        TfSoub::KlapkaF2();
+        return;
+    }
     // A new card's codes passed over unchosen are checked now: a list
     // lacking the code opens, and without a choice the framework names the
     // field.

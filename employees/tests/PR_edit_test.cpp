@@ -335,6 +335,53 @@ TEST_F(EmployeeEdit, AListFieldOpensItsListOnEnterOrOnAWrongValueOnly) {
     }
 }
 
+// The activity kind of a new card passed over empty: F2 offers the kinds,
+// and without one chosen the card is not saved and the cursor stands in the
+// kind's field.
+TEST_F(EmployeeEdit, ANewCardWithoutAnActivityKindIsOfferedTheKindsAtSaving) {
+    WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("00200")
+        .Key(kVkDown)
+        .Type("Nová Eva"_cp)
+        .Key(kVkDown)
+        .Wait(20)
+        .Click("Edit35")
+        .Wait(20)
+        .Key(kVkEnd);
+    for (int i = 0; i < 8; ++i) rig.script.Key(kVkBack);
+    rig.script.Key(kVkDown)
+        .Wait(20)
+        .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 2u); })
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Označ myší nebo kl.Mezera -jeden druh činnosti"_cp)); })
+        // No kind chosen, no further marks.
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(Employees().size(), 1u);
+            EXPECT_EQ(list.GetCurrentField(), 35);
+            ASSERT_FALSE(messages_.messages().empty());
+            EXPECT_NE(messages_.messages().back().find("Druh čin."_cp), std::string::npos)
+                << messages_.messages().back();
+            messages_.clear();
+        })
+        // Thrown away, and out of the list.
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
 TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithItems) {
     tEmployee worker = EmployeeRecord("00001", "Dělná Jana"_cp);
     worker.dailyHours = 8;
