@@ -241,7 +241,8 @@ private:
     bool FundChoice(int field, std::string& text, bool onEnter);
     void PensionRule(std::string& text);
     void MealAllowanceRule(int field, std::string& text);
-    KindStep ActivityKindDialog(std::string& text, bool onEnter);
+    enum class KindOffer : std::uint8_t { Always, WhenWrong };
+    KindStep ActivityKindDialog(std::string& text, KindOffer offer);
     void AgreementWorkerRule();
     void DailyHoursRule(const std::string& text, bool up);
     void RecomputeEntitlement(Reduction reduction);
@@ -280,6 +281,8 @@ private:
     bool picking_ = false;
     std::vector<NameEntry> name_order_;
     std::string saved_activity_kind_;
+    // Enter in the activity kind: its leaving step offers the kinds.
+    bool kind_on_enter_ = false;
     long double saved_daily_hours_ = 0;
     std::string birth_number_;
 };

@@ -4,6 +4,7 @@
 // conditions and of the daily working time, the holiday entitlement, and the
 // further-data dialog.
 #include <algorithm>
+#include <utility>
 
 #include "employees/Holidays.h"
 #include "employees/PR.h"
@@ -73,6 +74,9 @@ std::string_view CodeListOf(int field) {
 bool IsUnchosenCode(int field, const std::string& text) {
     return !CodeListOf(field).empty() && CutBlanks(text).find_first_not_of('0') == std::string::npos;
 }
+
+// The fields whose caption begins with ">" offer a choice on Enter.
+bool OffersChoice(const tSoubField& field) { return field.Label.starts_with('>'); }
 
 bool IsDateField(int field) {
     return field == kBirthDate || field == kHireDate || field == kLeaveDate || field == kStartDate;
@@ -193,6 +197,10 @@ void TfPr::FieldExit(int field, std::string& text) {
             rec_.leaveDate = text;
             RecomputeEntitlement(Reduction::ByHolidayTaken);
         }
+    } else if (OffersChoice(Fields[field]) && CutBlanks(text).empty()) {
+        // A field with a list left empty has nothing to look up: the cursor
+        // passes on as in any other field; Enter still offers the list.
+        FieldInvalid[field] = 0;
     } else if (field == kCostCentre) {
         FieldInvalid[field] = 0;
         if (text != "00000") {
@@ -224,7 +232,10 @@ void TfPr::FieldExit(int field, std::string& text) {
     } else if (field == kHealthInsurer) {
         CheckCode(field, "fZdravPoj", text, CodeRule::Leaving);
     } else if (field == kActivityKind) {
-        if (ActivityKindDialog(text, false) == KindStep::Ended) return;
+        // Enter offers the kinds whatever the field holds; leaving offers
+        // them only for a kind that is not one of them.
+        const KindOffer offer = std::exchange(kind_on_enter_, false) ? KindOffer::Always : KindOffer::WhenWrong;
+        if (ActivityKindDialog(text, offer) == KindStep::Ended) return;
     } else if (field == kTaxMethod) {
         if (text != "0" && text != "1" && text != "2") TaxMethodChoice(text, 0);
         FieldInvalid[field] = 0;
@@ -298,6 +309,7 @@ void TfPr::FieldAccepted(int field, std::string& text) {
         CheckCode(field, "fZdravPoj", text, CodeRule::Enter);
     } else if (field == kActivityKind) {
         // The exit rule below runs the dialog.
+        kind_on_enter_ = true;
     } else if (field == kTaxMethod) {
         TaxMethodChoice(text, StrToIntLoose(text) + 1);
     } else if (field == kUnionDues) {
@@ -531,7 +543,7 @@ void TfPr::MealAllowanceRule(int field, std::string& text) {
 // ---------------------------------------------------------------------------
 // The activity kind.
 
-TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, bool onEnter) {
+TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, KindOffer offer) {
     std::string t = FitText(text, 5);
     const std::string kind = CutBlanksRight(t.substr(0, 2));
     const std::vector<std::string>& items = KindItems();
@@ -539,8 +551,11 @@ TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, bool onEnter) {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (KindCode(items[i]) == CutBlanks(kind)) position = static_cast<int>(i) + 1;
     const char small = t[2], student = t[4];
-    const bool known = position > 0 && (small == ' ' || small == 'M') && (student == ' ' || student == 'S');
-    if (!(onEnter && known)) {
+    // An agreement to perform work ("11") is known only with its code.
+    const bool coded = RemoveBlanks(t.substr(0, 2)) != "11" || (t[3] >= 'T' && t[3] <= 'Z');
+    const bool known =
+        position > 0 && (small == ' ' || small == 'M') && (student == ' ' || student == 'S') && coded;
+    if (offer == KindOffer::Always || !known) {
         std::string marks(50, ' ');
         if (position > 0) marks[static_cast<std::size_t>(position - 1)] = '*';
         const std::string caption = " Označ myší nebo kl.Mezera -jeden druh činnosti"_cp;
@@ -718,6 +733,20 @@ void TfPr::KlapkaF2() {
         ShowMessage(" Os.číslo "_cp + personalNo + " již existuje ! "_cp);
         FieldInvalid[kPersonalNo] = 1;
         FocusField(kPersonalNo);
+        return;
+    }
+    // The activity kind decides the premiums and every report: a new card
+    // whose kind was passed over empty is offered the kinds first, and
+    // without one it is not saved (the framework names the field).
+    if (!EditExisting && FieldInvalid[kActivityKind] == 0 && CutBlanks(FieldEditText(kActivityKind)).empty()) {
+        std::string text = FieldEditText(kActivityKind);
+        ActivityKindDialog(text, KindOffer::WhenWrong);
+        Fields[kActivityKind].Value = FieldEditText(kActivityKind);
+        if (CutBlanks(FieldEditText(kActivityKind)).empty()) FieldInvalid[kActivityKind] = 1;
+    }
+    if (FieldInvalid[kActivityKind] == 1) {
+        FocusField(kActivityKind);
+        TfSoub::KlapkaF2();
         return;
     }
     // A new card's codes passed over unchosen are checked now: a list

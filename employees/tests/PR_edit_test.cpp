@@ -193,14 +193,11 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Key(kVkReturn)
         .Wait(20)
         .Then([&] { at(35); })
-        // F2 leaves the activity kind: its list (a worker, kept) and its
-        // options (none ticked).
+        // F2 leaves the activity kind, a worker, one of its list: the card
+        // is saved at once.
         .Key(FunctionKey(2))
         .Wait(20)
-        .Key(kVkReturn)
-        .Wait(20)
-        .Key(FunctionKey(2))
-        .Wait(20)
+        .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 1u); })
         // Found in the list by her name.
         .Key(kVkHome)
         .Key(FunctionKey(3))
@@ -307,6 +304,84 @@ TEST_F(EmployeeEdit, AWholeBirthNumberAndCodesNotChosenYet) {
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }
 
+// A field that offers a list passes the cursor on when it is left empty or
+// with a value of the list; a wrong value opens the list, and so does Enter.
+TEST_F(EmployeeEdit, AListFieldOpensItsListOnEnterOrOnAWrongValueOnly) {
+    const struct Case {
+        const char* field;
+        const char* typed;
+        int key;
+        bool opens;
+    } cases[] = {
+        {"Edit43", "", kVkDown, false},  {"Edit43", "X", kVkDown, true}, {"Edit43", "", kVkReturn, true},
+        {"Edit35", "", kVkDown, false},  {"Edit35", "1", kVkDown, false}, {"Edit35", "Z", kVkDown, true},
+        {"Edit35", "1", kVkReturn, true}, {"Edit9", "", kVkDown, false},  {"Edit23", "", kVkDown, false},
+        {"Edit60", "", kVkDown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+        WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkSpace).Wait(20).Click(c.field).Wait(200).Key(kVkEnd);
+        for (int i = 0; i < 8; ++i) rig.script.Key(kVkBack);
+        rig.script.Type(c.typed).Key(c.key).Wait(20).Then([&] {
+            EXPECT_EQ(rig.app.Forms().size(), c.opens ? 3u : 2u);
+        });
+        // Out of whatever opened, then out of the card unsaved and the list.
+        for (int i = 0; i < 6; ++i) rig.script.Key(kVkEscape).Wait(20);
+        list.ShowModal();
+        list.Finish();
+    }
+}
+
+// The activity kind of a new card passed over empty: F2 offers the kinds,
+// and without one chosen the card is not saved and the cursor stands in the
+// kind's field.
+TEST_F(EmployeeEdit, ANewCardWithoutAnActivityKindIsOfferedTheKindsAtSaving) {
+    WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("00200")
+        .Key(kVkDown)
+        .Type("Nová Eva"_cp)
+        .Key(kVkDown)
+        .Wait(20)
+        .Click("Edit35")
+        .Wait(20)
+        .Key(kVkEnd);
+    for (int i = 0; i < 8; ++i) rig.script.Key(kVkBack);
+    rig.script.Key(kVkDown)
+        .Wait(20)
+        .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 2u); })
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Označ myší nebo kl.Mezera -jeden druh činnosti"_cp)); })
+        // No kind chosen, no further marks.
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(Employees().size(), 1u);
+            EXPECT_EQ(list.GetCurrentField(), 35);
+            ASSERT_FALSE(messages_.messages().empty());
+            EXPECT_NE(messages_.messages().back().find("Druh čin."_cp), std::string::npos)
+                << messages_.messages().back();
+            messages_.clear();
+        })
+        // Thrown away, and out of the list.
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
 TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithItems) {
     tEmployee worker = EmployeeRecord("00001", "Dělná Jana"_cp);
     worker.dailyHours = 8;
@@ -332,17 +407,21 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
         // The working conditions: the activity kind from 1 to 3, from the 15th.
         .Key(kVkSpace)
         .Wait(20)
-        // A click into the field runs no rule of its own: leaving it does.
+        // A click into the field runs no rule of its own; Enter offers the
+        // kinds.
         .Click("Edit35")
         .Wait(200)
         .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 2u); })
-        .Key(FunctionKey(2))
+        .Key(kVkReturn)
         .Wait(20)
         .Key(kVkHome)
         .Key(kVkDown)
         .Key(kVkDown)
         .Key(FunctionKey(2))
         .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // Saved: is it a change of the working conditions?
         .Key(FunctionKey(2))
         .Wait(20)
         .Key('A')
@@ -493,18 +572,13 @@ TEST_F(EmployeeEdit, TheHolidayEntitlementWhenItsFieldsAreLeftAndTheEstimate) {
         .Wait(20)
         .Key(FunctionKey(2))
         .Wait(20)
-        // The agreement worker: the kind list left with Esc, no options.
+        // The agreement worker: F2 leaves his kind, one of the list, without
+        // offering the list; its holiday rule runs and the card is saved.
         .Key(kVkEnd)
         .Key(kVkSpace)
         .Wait(20)
         .Click("Edit35")
         .Wait(200)
-        .Key(FunctionKey(2))
-        .Wait(20)
-        .Key(kVkEscape)
-        .Wait(20)
-        .Key(FunctionKey(2))
-        .Wait(20)
         .Key(FunctionKey(2))
         .Wait(20)
         // The estimate, without a processing period: January 2026.

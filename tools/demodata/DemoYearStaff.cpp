@@ -91,11 +91,11 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                // Each field clicked, its initial text taken back, the value typed.
                                for (const auto& [field, text] : fields) {
                                    type(field, text);
-                                   // Leaving the insurer enters the kind of activity,
-                                   // whose leaving asks it from its list (an
-                                   // employment, the first) and its options (none).
+                                   // Leaving the insurer enters the kind of activity:
+                                   // Enter there offers its list (an employment,
+                                   // the first) and its options (none).
                                    if (std::string_view(field) == "Edit34") {
-                                       script.Key(kVkDown).Wait(20).Click("rbVyber1").Key(kVkReturn).Wait(20);
+                                       script.Key(kVkReturn).Wait(20).Click("rbVyber1").Key(kVkReturn).Wait(20);
                                        StaffKeys(script, {FunctionKey(2)});
                                    }
                                }

@@ -46,6 +46,11 @@ EntryFieldPlace PlaceEntryField(const EntryFormField& f, const EntryFormMetrics&
     p.label_width = TextWidth(f.label.size(), m, layout);
     p.edit_top = p.label_top - 2;
     p.edit_left = p.label_left + p.label_width + layout.edit_gap;
+    // A caption that does not end in a blank keeps one cell free before its
+    // value: on the terminal an edit has no frame, and a value typed right
+    // after its caption would read as one word with it.
+    if (const std::size_t last = f.label.find_last_not_of(' '); last != std::string_view::npos)
+        p.edit_left = std::max(p.edit_left, p.label_left + Trunc(s * static_cast<double>(last + 2) * cw));
     p.edit_width = Trunc(s * (f.width + 2 + f.extra_cells) * cw);
     p.edit_height = Trunc(s * (ch + layout.edit_extra_height));
     p.note_top = LineTop(f.note_row, m, layout);

@@ -51,10 +51,13 @@ TEST(EntryForm, PlacesFollowTheWindowsLayout) {
         std::vector<int> want;
     };
     const Case cases[] = {
-        {"edit window", "Kod", 0, 1.0, &kEditWindowLayout, {16, 50, 24, 18, 40, 48, 48, 20, 240, 72, 32, 18}},
-        {"edit window, date", "Kod", 2, 1.0, &kEditWindowLayout, {16, 50, 24, 18, 40, 48, 64, 20, 240, 72, 32, 18}},
+        // A caption without a blank at its end keeps a cell free before its edit.
+        {"edit window", "Kod", 0, 1.0, &kEditWindowLayout, {16, 50, 24, 18, 48, 48, 48, 20, 240, 72, 32, 18}},
+        {"edit window, caption ending in a blank", "Ko ", 0, 1.0, &kEditWindowLayout,
+         {16, 50, 24, 18, 40, 48, 48, 20, 240, 72, 32, 18}},
+        {"edit window, date", "Kod", 2, 1.0, &kEditWindowLayout, {16, 50, 24, 18, 48, 48, 64, 20, 240, 72, 32, 18}},
         // Up to one scaled cell takes two cells; heights of labels stay one cell.
-        {"edit window, scaled", "A", 0, 1.25, &kEditWindowLayout, {20, 61, 16, 18, 36, 59, 60, 25, 300, 88, 40, 18}},
+        {"edit window, scaled", "A", 0, 1.25, &kEditWindowLayout, {20, 61, 16, 18, 40, 59, 60, 25, 300, 88, 40, 18}},
         {"edit window, no label", "", 0, 1.0, &kEditWindowLayout, {16, 50, 16, 18, 32, 48, 48, 20, 240, 72, 32, 18}},
         {"dialog, scaled", "A", 0, 1.25, &kEntryDialogLayout, {20, 60, 10, 22, 40, 58, 60, 22, 300, 87, 40, 22}},
         {"dialog, no label", "", 0, 1.0, &kEntryDialogLayout, {16, 48, 0, 18, 26, 46, 48, 18, 240, 70, 32, 18}},
@@ -75,7 +78,7 @@ TEST(EntryForm, ANoteNeverStartsUnderItsFieldsEdit) {
     const struct {
         int note_column, note_row, want_left;
     } cases[] = {
-        {6, 3, 88},    // under the edit (40 .. 88): moved after it
+        {6, 3, 96},    // under the edit (48 .. 96): moved after it
         {13, 3, 104},  // past the edit
         {6, 4, 48},    // another row
     };
@@ -86,8 +89,8 @@ TEST(EntryForm, ANoteNeverStartsUnderItsFieldsEdit) {
     }
 }
 
-// "Kod" at column 2 puts its edit (6 + 2 cells) over cells 5 to 12; a
-// caption at column 10 cuts it there, unless it stands on another row or
+// "Kod" at column 2 puts its edit (6 + 2 cells) over cells 6 to 13, a cell
+// after its caption; a caption at column 10 cuts it there, unless it stands on another row or
 // is hidden.
 TEST(EntryForm, AnEditEndsWhereTheNextCaptionOnItsRowBegins) {
     struct Case {
@@ -97,7 +100,7 @@ TEST(EntryForm, AnEditEndsWhereTheNextCaptionOnItsRowBegins) {
         int want_cells;
     };
     const Case cases[] = {
-        {"caption on its row", 1, true, 5},
+        {"caption on its row", 1, true, 4},
         {"caption on the next row", 2, true, 8},
         {"hidden field", 1, false, 8},
     };
@@ -108,7 +111,7 @@ TEST(EntryForm, AnEditEndsWhereTheNextCaptionOnItsRowBegins) {
         next.label_column = 10;
         const EntryFormField fields[] = {Field("Kod", 1, "", 6, "", 0), next};
         const EntryFormControls built = BuildEntryForm(form, fields, {8, 18, 1.0}, kEditWindowLayout);
-        EXPECT_EQ(built.edits[1]->Left(), 40);
+        EXPECT_EQ(built.edits[1]->Left(), 48);
         EXPECT_EQ(built.edits[1]->Width(), c.want_cells * 8);
     }
 }

@@ -799,10 +799,22 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     EXPECT_TRUE(Shows("Dat.nar. 15031990")) << tmux_.Screen();
     tmux_.Keys("-l 01032026");
     next();
-    // (The cursor stands after the value typed.)
-    EXPECT_TRUE(WaitFor([&] { return field().rfind("Dat.n\xC3\xA1st.01032026", 0) == 0; })) << field() << "\n"
-                                                                                             << tmux_.Screen();
-    EXPECT_TRUE(Shows("Dat.prop.00000000")) << tmux_.Screen();
+    // The cursor stands after the value typed, in the field of the date
+    // of starting; every caption keeps a blank before its value.
+    const auto beforeCursor = [&] {
+        const auto [col, row] = tmux_.CursorCell();
+        const Picture p = Cells(tmux_.Screen());
+        if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
+        return Utf8(p[static_cast<std::size_t>(row)].substr(0, static_cast<std::size_t>(std::max(col, 0))));
+    };
+    const std::string started = "Dat.n\xC3\xA1st. 01032026";
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string left = beforeCursor();
+        return left.size() >= started.size() && left.compare(left.size() - started.size(), started.size(), started) == 0;
+    })) << beforeCursor() << "\n"
+        << tmux_.Screen();
+    EXPECT_TRUE(Shows("Dat.prop. 00000000")) << tmux_.Screen();
+    EXPECT_TRUE(Shows("Jm\xC3\xA9no tit Novotn\xC3\xA1")) << tmux_.Screen();
     EndProgram();
 }
 
