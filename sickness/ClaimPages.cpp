@@ -120,6 +120,226 @@ const Names kLongTermThird = Names{"eza", "ezn", "eNastupA", "eNastupN", "eZahaj
 const Names kCareThird = Names{"eza", "ezn", "eNastupA", "eNastupN", "eOdprHod", "ePracDoba"} +
                          FromTo({31, 32, 33, 34}) + kContact + Names{"epocpril", "eDuvod", "Edit1", "Edit2"};
 
+// What each box of the claim pages asks for. One meaning serves a name on
+// every page that carries it: the pages of the six claims ask the same
+// thing under the same name (the student is "eza" on every page that asks
+// it, the contact person's "etel" and "email" are those of the employer).
+// Where the program writes a box into the claim file, the meaning says what
+// the office reads from it.
+// clang-format off
+constexpr BoxMeaning kClaimMeanings[] = {
+    // The first page: the office, the employer, the employee, the period.
+    {"ekod", "kód OSSZ"_cpv},
+    {"ekde", "název OSSZ"_cpv},
+    {"enemr", "číslo rozhodnutí o vzniku sociální události"_cpv},
+    {"ezahr", "cizinecký prvek: pojištění v cizině (X)"_cpv},
+    {"efirma", "název zaměstnavatele"_cpv},
+    {"eico", "IČ zaměstnavatele"_cpv},
+    {"evs", "variabilní symbol zaměstnavatele"_cpv},
+    {"eprac", "příjmení zaměstnance"_cpv},
+    {"ePrac", "příjmení zaměstnance"_cpv},
+    {"ejm", "jméno zaměstnance"_cpv},
+    {"erc", "rodné číslo zaměstnance"_cpv},
+    {"etelpoj", "telefon zaměstnance"_cpv},
+    {"emailpoj", "e-mail zaměstnance"_cpv},
+    {"eprijat", "zaměstnán od"_cpv},
+    {"eprop", "zaměstnán do (jen při skončení zaměstnání)"_cpv},
+    {"edruh", "druh činnosti (kód)"_cpv},
+    {"eod", "rozhodné období od"_cpv},
+    {"edo", "rozhodné období do"_cpv},
+    {"easi", "pravděpodobný měsíční příjem (celé Kč)"_cpv},
+    {"eano", "v den vzniku nároku pracoval: ano (X)"_cpv},
+    {"ene", "v den vzniku nároku pracoval: ne (X)"_cpv},
+    {"ehod", "hodiny odpracované v den vzniku nároku"_cpv},
+    {"epracd", "pracovní doba podle rozvrhu v ten den (hodiny)"_cpv},
+    {"emalyp", "příjem ze zaměstnání malého rozsahu"_cpv},
+    {"edloos", "nárok na dávku vzniká (X)"_cpv},
+    {"etrvani", "nárok na dávku trvá (X)"_cpv},
+    {"eukon", "nárok na dávku končí (X)"_cpv},
+    // The employer's statements of the sickness and compensatory pages.
+    {"eda", "pobírá důchod (X)"_cpv},
+    {"edn", "nepobírá důchod (X)"_cpv},
+    {"edruhduch", "druh důchodu"_cpv},
+    {"eza", "je student (X)"_cpv},
+    {"ezn", "není student (X)"_cpv},
+    {"epa", "událost spadá do školních prázdnin (X)"_cpv},
+    {"epn", "událost nespadá do školních prázdnin (X)"_cpv},
+    {"em", "má dobu volna před prvním zaměstnáním (X)"_cpv},
+    {"en", "nemá dobu volna před prvním zaměstnáním (X)"_cpv},
+    {"efma", "pracovní volno bez náhrady příjmu: ano (X)"_cpv},
+    {"efnema", "pracovní volno bez náhrady příjmu: ne (X)"_cpv},
+    {"evolnood", "pracovní volno bez náhrady příjmu od"_cpv},
+    {"evolnodo", "pracovní volno bez náhrady příjmu do"_cpv},
+    {"ega", "nastupuje na peněžitou pomoc v mateřství (X)"_cpv},
+    {"egn", "nenastupuje na peněžitou pomoc v mateřství (X)"_cpv},
+    {"egdatnar", "datum narození dítěte"_cpv},
+    {"eha", "byla převedena na jinou práci (X)"_cpv},
+    {"ehn", "nebyla převedena na jinou práci (X)"_cpv},
+    {"ehd", "den převedení na jinou práci"_cpv},
+    {"eexeka", "exekuce: je (X)"_cpv},
+    {"eexekn", "exekuce: není (X)"_cpv},
+    {"einsola", "insolvence: je (X)"_cpv},
+    {"einsoln", "insolvence: není (X)"_cpv},
+    {"Edit3", "datum vyplnění"_cpv},
+    // The maternity page.
+    {"ePo", "pobírá důchod (X)"_cpv},
+    {"eNepo", "nepobírá důchod (X)"_cpv},
+    {"eNastPPM", "nastupuje na peněžitou pomoc v mateřství (X)"_cpv},
+    {"eNastPPMn", "nenastupuje na peněžitou pomoc v mateřství (X)"_cpv},
+    {"eByl", "dítě se již narodilo (X)"_cpv},
+    {"eNebyl", "dítě se ještě nenarodilo (X)"_cpv},
+    {"eDatNar", "datum narození dítěte"_cpv},
+    {"eNastupPP", "peněžitá pomoc v mateřství ode dne"_cpv},
+    {"eD1", "důvod nároku: převzetí dítěte na základě rozhodnutí (X)"_cpv},
+    {"eD2", "důvod nároku: dohoda s matkou dítěte (X)"_cpv},
+    {"eD3", "důvod nároku: matka nemůže pečovat pro nemoc (X)"_cpv},
+    {"eD4", "důvod nároku: úmrtí matky dítěte (X)"_cpv},
+    {"eJeExe", "exekuce: je (X)"_cpv},
+    {"eNeniExe", "exekuce: není (X)"_cpv},
+    {"ePreveden", "byla převedena na jinou práci (X)"_cpv},
+    {"eJeIns", "insolvence: je (X)"_cpv},
+    {"eNeniIns", "insolvence: není (X)"_cpv},
+    {"ePrijmD1", "1. dítě: příjmení"_cpv},
+    {"eJmD1", "1. dítě: jméno"_cpv},
+    {"eRCD1", "1. dítě: rodné číslo"_cpv},
+    {"eNarD1", "1. dítě: datum narození"_cpv},
+    {"ePrijmD2", "2. dítě: příjmení"_cpv},
+    {"eJmD2", "2. dítě: jméno"_cpv},
+    {"eRCD2", "2. dítě: rodné číslo"_cpv},
+    {"eNarD2", "2. dítě: datum narození"_cpv},
+    // The paternity page.
+    {"enastotc", "otcovská ode dne"_cpv},
+    {"ejakootec", "nárok jako otec dítěte (X)"_cpv},
+    {"eprevzeti", "nárok po převzetí dítěte do péče (X)"_cpv},
+    {"emrtve", "dítě se narodilo mrtvé (X)"_cpv},
+    {"eprijmdite", "dítě: příjmení"_cpv},
+    {"ejmenodite", "dítě: jméno"_cpv},
+    {"ercdite", "dítě: rodné číslo"_cpv},
+    {"edatnardite", "dítě: datum narození"_cpv},
+    {"ezahajil", "den návratu do práce"_cpv},
+    {"eZahajil", "den návratu do práce"_cpv},
+    {"eodpracoval", "hodiny odpracované v poslední den před dávkou"_cpv},
+    {"eOdprHod", "hodiny odpracované v poslední den před dávkou"_cpv},
+    {"epracdoba", "pracovní doba v poslední den před dávkou (hodiny)"_cpv},
+    {"ePracDoba", "pracovní doba v poslední den před dávkou (hodiny)"_cpv},
+    {"esmenya", "má v době dávky plánované směny: ano (X)"_cpv},
+    {"esmenyn", "má v době dávky plánované směny: ne (X)"_cpv},
+    {"eVseSmenya", "plánované směny všechny odpracoval: ano (X)"_cpv},
+    {"evsesmenyn", "plánované směny všechny odpracoval: ne (X)"_cpv},
+    // The care pages.
+    {"eZamJe", "v době péče je zaměstnán: ano (X)"_cpv},
+    {"eZamNe", "v době péče je zaměstnán: ne (X)"_cpv},
+    {"ePeceM", "v době péče má volno bez náhrady příjmu: ano (X)"_cpv},
+    {"ePeceN", "v době péče má volno bez náhrady příjmu: ne (X)"_cpv},
+    {"eVyplOd", "dávku žádá ode dne"_cpv},
+    {"eVyplDo", "dávku žádá do dne"_cpv},
+    {"ePojA", "převeden na jinou práci: ano (X)"_cpv},
+    {"ePojN", "převeden na jinou práci: ne (X)"_cpv},
+    {"eDne", "den převedení na jinou práci"_cpv},
+    {"eCelouA", "pečuje po celou dobu: ano (X)"_cpv},
+    {"eCelouN", "pečuje po celou dobu: ne (X)"_cpv},
+    {"eSpaA", "do doby péče spadá dovolená: ano (X)"_cpv},
+    {"eSpaN", "do doby péče spadá dovolená: ne (X)"_cpv},
+    {"ePrijm", "ošetřovaná osoba: příjmení"_cpv},
+    {"eJmeno", "ošetřovaná osoba: jméno"_cpv},
+    {"eRcOs", "ošetřovaná osoba: rodné číslo"_cpv},
+    {"eNar", "ošetřovaná osoba: datum narození"_cpv},
+    {"eVztah", "vztah k ošetřované osobě"_cpv},
+    {"eDovOd", "dovolená v době péče od"_cpv},
+    {"eDovDo", "dovolená v době péče do"_cpv},
+    {"ePrispA", "ošetřovaná osoba má příspěvek na péči: ano (X)"_cpv},
+    {"ePrispN", "ošetřovaná osoba má příspěvek na péči: ne (X)"_cpv},
+    {"eJinaA", "v době péče jiná výdělečná činnost: ano (X)"_cpv},
+    {"eJinaN", "v době péče jiná výdělečná činnost: ne (X)"_cpv},
+    {"eDalsiA", "o osobu pečuje i další osoba: ano (X)"_cpv},
+    {"eDalsiN", "o osobu pečuje i další osoba: ne (X)"_cpv},
+    {"eDomA", "žije s ošetřovanou osobou v domácnosti: ano (X)"_cpv},
+    {"eDomN", "žije s ošetřovanou osobou v domácnosti: ne (X)"_cpv},
+    {"eSpolDomA", "žije s ošetřovanou osobou v domácnosti: ano (X)"_cpv},
+    {"eSpolDomN", "žije s ošetřovanou osobou v domácnosti: ne (X)"_cpv},
+    {"ePrijem", "příjem v době péče (Kč)"_cpv},
+    {"eMalyP", "příjem ze zaměstnání malého rozsahu"_cpv},
+    {"eNazevSkoly", "název uzavřené školy nebo zařízení"_cpv},
+    {"eIcoSkoly", "IČ uzavřené školy nebo zařízení"_cpv},
+    {"eOsamelyA", "je osamělý: ano (X)"_cpv},
+    {"eOsamelyN", "je osamělý: ne (X)"_cpv},
+    {"eMa16A", "má v péči dítě do 16 let: ano (X)"_cpv},
+    {"eMa16N", "má v péči dítě do 16 let: ne (X)"_cpv},
+    {"eOsNemOs", "důvod: ošetřování nemocné osoby (X)"_cpv},
+    {"eKarD10", "důvod: karanténa dítěte do 10 let (X)"_cpv},
+    {"eZarUzav", "důvod: uzavření školy nebo zařízení (X)"_cpv},
+    {"eNemocnaOs", "důvod: onemocněla osoba, která jinak pečuje (X)"_cpv},
+    {"eNastupA", "v den nástupu na dávku pracoval: ano (X)"_cpv},
+    {"eNastupN", "v den nástupu na dávku pracoval: ne (X)"_cpv},
+    {"Edit1", "místo vyplnění"_cpv},
+    {"Edit2", "datum vyplnění"_cpv},
+    // The contact person and the enclosures of every last page.
+    {"eDalsi", "další sdělení"_cpv},
+    {"evyplnil", "vyplnil: kontaktní osoba zaměstnavatele"_cpv},
+    {"etel", "telefon kontaktní osoby zaměstnavatele"_cpv},
+    {"email", "e-mail kontaktní osoby zaměstnavatele"_cpv},
+    {"epocpril", "počet příloh"_cpv},
+    {"Epocpril", "počet příloh"_cpv},
+    {"ePocPril", "počet příloh"_cpv},
+    {"eh", "značka (X) k důvodu níže"_cpv},
+    {"eDuvod", "důvod"_cpv},
+    // The payment.
+    {"eucr", "výplata na účet v ČR (X)"_cpv},
+    {"eupredc", "účet v ČR: předčíslí"_cpv},
+    {"eucu", "účet v ČR: číslo účtu"_cpv},
+    {"eukodb", "kód banky"_cpv},
+    {"euspecs", "účet v ČR: specifický symbol"_cpv},
+    {"epoukazka", "výplata poštovní poukázkou (X)"_cpv},
+    {"eulice", "adresa pro poukázku: ulice"_cpv},
+    {"ecd", "adresa pro poukázku: číslo popisné"_cpv},
+    {"eobec", "adresa pro poukázku: obec"_cpv},
+    {"ePSC", "adresa pro poukázku: PSČ"_cpv},
+    {"eucizi", "výplata na účet v cizině (X)"_cpv},
+    {"eiban", "účet v cizině: IBAN"_cpv},
+    {"euciziu", "účet v cizině: číslo účtu"_cpv},
+    {"eunazev", "účet v cizině: název účtu příjemce"_cpv},
+    {"eubanka", "účet v cizině: název banky"_cpv},
+    {"euID", "účet v cizině: typ identifikace banky"_cpv},
+    {"euIDkod", "účet v cizině: identifikace banky (kód)"_cpv},
+    {"euulice", "adresa banky: ulice"_cpv},
+    {"eucd", "adresa banky: číslo popisné"_cpv},
+    {"euobec", "adresa banky: obec"_cpv},
+    {"euPSC", "adresa banky: PSČ"_cpv},
+    {"eustat", "adresa banky: stát"_cpv},
+};
+// clang-format on
+
+// The numbered boxes: the twelve months of the decisive period, the periods
+// of care, of the shift schedule and of work during the benefit.
+const std::vector<BoxMeaning>& NumberedClaimMeanings() {
+    static const std::vector<std::pair<std::string, std::string>> texts = [] {
+        std::vector<std::pair<std::string, std::string>> t;
+        const auto period = [&t](const std::string& from, const std::string& to, int k, const std::string& what, int n) {
+            const std::string row = what + ", " + std::to_string(n) + ". období: "_cp;
+            t.emplace_back(from + std::to_string(k), row + "od");
+            t.emplace_back(to + std::to_string(k), row + "do");
+        };
+        for (int k = 1; k <= 12; ++k) {
+            const std::string row = "rozhodné období, "_cp + std::to_string(k) + ". řádek: "_cp;
+            t.emplace_back("eo" + std::to_string(k), row + "měsíc"_cp);
+            t.emplace_back("eor" + std::to_string(k), row + "rok");
+            t.emplace_back("ep" + std::to_string(k), row + "započitatelný příjem"_cp);
+            t.emplace_back("evd" + std::to_string(k), row + "vyloučené dny"_cp);
+        }
+        for (int k = 1; k <= 10; ++k) period("eOd", "eDo", k, "pečoval ve dnech"_cp, k);
+        for (int k = 31; k <= 36; ++k) period("eOd", "eDo", k, "rozvrh směn"_cp, k - 30);
+        for (int k = 37; k <= 42; ++k) period("eOd", "eDo", k, "pracoval v době dávky"_cp, k - 36);
+        for (int k = 1; k <= 4; ++k) period("epracovalod", "epracovaldo", k, "pracoval v době otcovské"_cp, k);
+        return t;
+    }();
+    static const std::vector<BoxMeaning> meanings = [] {
+        std::vector<BoxMeaning> m;
+        for (const auto& [name, meaning] : texts) m.push_back({name, meaning});
+        return m;
+    }();
+    return meanings;
+}
+
 struct SetDef {
     const char* benefit;
     const char* slipCase;
@@ -179,6 +399,8 @@ TfClaimPage::TfClaimPage(ClaimPageSet& set, int index, int count, std::string wi
     } else {
         bpismo.SetVisible(false);
     }
+    SetBoxMeanings(kClaimMeanings);
+    SetBoxMeanings(NumberedClaimMeanings());
     OnPrint([this] { PrintClaimPage(*this); });
     Button4.OnClick([] { EditClaimPrintCalibration(); });
     bpismo.OnClick([this] {

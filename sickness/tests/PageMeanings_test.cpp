@@ -8,6 +8,7 @@
 
 #include "platform/forms/keys.h"
 #include "services/cp.h"
+#include "sickness/ClaimPages.h"
 #include "sickness/IncapacityEndNotice.h"
 #include "ui/tests/soub_window.h"
 
@@ -21,9 +22,29 @@ TEST_F(SicknessPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
         std::function<TfFormPage&()> page;
         std::function<void()> open;
         std::string box, keyLine;
-    } cases[] = {
+    };
+    // A page of a claim's set, shown modally as the set's showing shows it.
+    const auto claim = [](const char* code, std::size_t index, std::string box, std::string keyLine) {
+        return Case{[=]() -> TfFormPage& { return *ClaimPageSetOf(code)->pages[index]; },
+                    [=] { ClaimPageSetOf(code)->pages[index]->ShowModal(); }, std::move(box), std::move(keyLine)};
+    };
+    const Case cases[] = {
         {[]() -> TfFormPage& { return fmznem_konec(); }, [] { fmznem_konec().Open("05031985"); }, "ed8",
          "ed8: pracoval během neschopnosti: 4. do"_cp},
+        claim("NEM", 0, "ep3", "ep3: rozhodné období, 3. řádek: započitatelný příjem"_cp),
+        claim("NEM", 1, "einsola", "einsola: insolvence: je (X)"_cp),
+        claim("PPM", 0, "edloos", "edloos: nárok na dávku vzniká (X)"_cp),
+        claim("PPM", 1, "eD3", "eD3: důvod nároku: matka nemůže pečovat pro nemoc (X)"_cp),
+        claim("OPP", 0, "ePrac", "ePrac: příjmení zaměstnance"_cp),
+        claim("OPP", 1, "epracovaldo2", "epracovaldo2: pracoval v době otcovské, 2. období: do"_cp),
+        claim("VPM", 0, "easi", "easi: pravděpodobný měsíční příjem (celé Kč)"_cp),
+        claim("VPM", 1, "Edit3", "Edit3: datum vyplnění"_cp),
+        claim("DLO", 0, "etrvani", "etrvani: nárok na dávku trvá (X)"_cp),
+        claim("DLO", 1, "eOd10", "eOd10: pečoval ve dnech, 10. období: od"_cp),
+        claim("DLO", 2, "eDo42", "eDo42: pracoval v době dávky, 6. období: do"_cp),
+        claim("OSE", 0, "eukon", "eukon: nárok na dávku končí (X)"_cp),
+        claim("OSE", 1, "eKarD10", "eKarD10: důvod: karanténa dítěte do 10 let (X)"_cp),
+        claim("OSE", 2, "Edit1", "Edit1: místo vyplnění"_cp),
     };
     rig.script.Resize({80, 24});
     for (const Case& c : cases) {
