@@ -113,6 +113,9 @@ bool TfMzEL9::OpenYear(std::string_view sheetFile) {
     feldp9ti().LoadFont();
     OpenList();
     if (!Table().IsOpen()) return false;
+    // The birth number stands on the sheet's first row although it follows
+    // the birth date in the record: the cursor goes the way the sheet reads.
+    MoveOrder = FieldOrder::kPlaced;
     SetCaption(std::string(kEldpList.windowCaption) + "- rok : " + EldpYear);
     SetUpPopupItems(PopupMenu1, {
         {"d1", "Označ pracovníky"_cp, [this] {

@@ -38,7 +38,9 @@ constexpr int kFirstEndField = 50;
 constexpr int kLastEndField = 65;
 
 // The choice lists of the look-ups: their caption, items and the value of
-// each item (an item without a value cannot be chosen).
+// each item (an item without a value cannot be chosen). The caption is a
+// view of a literal that lives as long as the program ("..."_cpv): a
+// caption made of a string would be gone once the list is made.
 struct Choice {
     std::string_view caption;
     std::vector<std::pair<std::string, std::string>> items;
@@ -67,8 +69,8 @@ const Choice kActions{" AKCE ",
                        {"9 - vznik přísl.k ČR předpisům"_cp, "9 "},
                        {"", ""},
                        {"10-konec přísl.k ČR předpisům"_cp, "10"}}};
-const Choice kSexes{" POHLAVÍ "_cp, {{"M - muž"_cp, "M"}, {"Ž - žena"_cp, "Ž"_cp}, {"0 - nezjištěno"_cp, "0"}}};
-const Choice kActivities{" Druh činnosti "_cp,
+const Choice kSexes{" POHLAVÍ "_cpv, {{"M - muž"_cp, "M"}, {"Ž - žena"_cp, "Ž"_cp}, {"0 - nezjištěno"_cp, "0"}}};
+const Choice kActivities{" Druh činnosti "_cpv,
                          {{"1 - pracovní pom."_cp, "1"},
                           {"2 - druhý prac..pom."_cp, "2"},
                           {"3 - třetí prac.pom."_cp, "3"},
@@ -93,7 +95,7 @@ const Choice kActivities{" Druh činnosti "_cp,
                           {"P - člen družstva dle §5,1x),ZNP"_cp, "P"},
                           {"R - jednatel, komandista", "R"},
                           {"S - společník"_cp, "S"}}};
-const Choice kPensions{"Druh důchodu"_cp,
+const Choice kPensions{"Druh důchodu"_cpv,
                        {{"0 - nepobírá"_cp, "0"},
                         {"1 - starobní"_cp, "1"},
                         {"2 - plný invalidní"_cp, "2"},
@@ -105,14 +107,14 @@ const Choice kInsurerKinds{"Specifikace",
                            {{"P - poslední cizozemský nositel poj."_cp, "P"},
                             {"S - současný"_cp, "S"},
                             {"N - není"_cp, "N"}}};
-const Choice kNotGiven{"Důvod neposkytnutí informace"_cp,
+const Choice kNotGiven{"Důvod neposkytnutí informace"_cpv,
                        {{"1 - úmrtí"_cp, "1"},
                         {"2 - nárok na důchod"_cp, "2"},
                         {"3 - vybraná zaměstnání"_cp, "3"},
                         {"informace poskytnu-4", " "}}};
-const Choice kEmploymentKinds{"Druh zaměstnání"_cp, {{"1 - pracovní vztah"_cp, "1"}, {"2 - služební poměr"_cp, "2"}}};
+const Choice kEmploymentKinds{"Druh zaměstnání"_cpv, {{"1 - pracovní vztah"_cp, "1"}, {"2 - služební poměr"_cp, "2"}}};
 const Choice kEmploymentEnds{
-    "Ukončení zaměstnaneckého poměru"_cp,
+    "Ukončení zaměstnaneckého poměru"_cpv,
     {{"1 - ukončení PP cizince dle §48/3"_cp, "1"},
      {"2 - dohodou dle §49"_cp, "2"},
      {"3 - výpověď podaná zaměstnancem dle §50/3"_cp, "3"},
@@ -128,7 +130,7 @@ const Choice kEmploymentEnds{
      {"13 - ve zkušební době zaměstnavatelem dle §66"_cp, "13"},
      {"14 - ve zkušební době zaměstnancem dle §66"_cp, "14"},
      {"15 - ostatní"_cp, "15"}}};
-const Choice kServiceEnds{"Ukončení služebního poměru"_cp,
+const Choice kServiceEnds{"Ukončení služebního poměru"_cpv,
                           {{"1 - na dobu určitou dle §71"_cp, "1"},
                            {"2 - dle §72/1, pís.a-d"_cp, "2"},
                            {"3 - na žádost zam. dle §73"_cp, "3"},

@@ -65,7 +65,17 @@ std::optional<Cell> ScreenPainter::PaintAll(const std::vector<Form*>& forms) {
     cursor_outside_.reset();
     std::string blank(std::max(0, size.cols), ' ');
     for (int r = 0; r < size.rows; ++r) front_.DrawText({0, r}, kDesktop, blank);
-    for (const Form* f : forms) PaintForm(*f, f == forms.back());
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        // A close box that a window above covers in part would leave its
+        // end ("x]") beside that window's own close box or frame, where it
+        // reads as a second close box of the window above: a close box
+        // shows only where no window above covers any of it.
+        const CellRect box = FormPlacement(*forms[i], size).CloseBox();
+        bool closeBox = true;
+        for (std::size_t above = i + 1; above < forms.size() && closeBox; ++above)
+            closeBox = FormPlacement(*forms[above], size).Outer().Intersect(box).Empty();
+        PaintForm(*forms[i], i + 1 == forms.size(), closeBox);
+    }
 
     if (forms.empty()) return std::nullopt;
     const Form& top = *forms.back();
@@ -81,7 +91,7 @@ std::optional<Cell> ScreenPainter::PaintAll(const std::vector<Form*>& forms) {
     return std::nullopt;
 }
 
-void ScreenPainter::PaintForm(const Form& form, bool active) {
+void ScreenPainter::PaintForm(const Form& form, bool active, bool closeBox) {
     FormPlacement place(form, front_.Size());
     CellRect outer = place.Outer();
     if (form.Framed()) {
@@ -92,7 +102,7 @@ void ScreenPainter::PaintForm(const Form& form, bool active) {
             std::string caption = " " + lines[i];
             bar.replace(0, std::min(bar.size(), caption.size()), caption.substr(0, bar.size()));
             // The close box ends the caption row: a longer caption is cut before it.
-            if (i == 0 && form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 4, "[x] ");
+            if (i == 0 && form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 4, closeBox ? "[x] " : "    ");
             front_.DrawText({outer.col, outer.row + static_cast<int>(i)}, title, bar);
         }
         for (int r = place.Client().row; r < outer.row + outer.rows - 1; ++r) {

@@ -20,14 +20,16 @@ public:
     explicit ScreenPainter(FrontEnd& front) : front_(front) {}
     void Paint(const std::vector<Form*>& forms);
     // One window alone, as the active one, without the text cursor.
-    void PaintAlone(const Form& form) { PaintForm(form, true); }
+    void PaintAlone(const Form& form) { PaintForm(form, true, true); }
 
 private:
     // Paints the screen once; the cursor of the focused control, when it is
     // in sight (cursor_outside_ tells where it stands when it is beyond a
     // scrolled view).
     std::optional<Cell> PaintAll(const std::vector<Form*>& forms);
-    void PaintForm(const Form& form, bool active);
+    // `closeBox`: whether the close box shows (a window above covers none
+    // of it).
+    void PaintForm(const Form& form, bool active, bool closeBox);
     void PaintScrollMarks(const FormPlacement& place);
     void PaintChildren(const Container& box, const FormPlacement& place, CellRect clip);
 

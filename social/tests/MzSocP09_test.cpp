@@ -312,6 +312,32 @@ TEST_F(NoticeRegister, LeavingTheActionOpensTheEndFieldsOnlyForAnEnd) {
     EXPECT_EQ(w.FieldInvalidOf(20), 0);
 }
 
+// A value that no item of a field's list gives, left with Tab: the list
+// opens under its caption and the item taken with Enter gives the value.
+TEST_F(NoticeRegister, LeavingAFieldWithAValueOutOfItsListOpensTheList) {
+    Open();
+    const struct {
+        int field;
+        const char* typed;
+        std::string caption, value;
+    } cases[] = {
+        {8, "X", " POHLAVÍ "_cp, "M"},
+        {22, "?", " Druh činnosti "_cp, "1"},
+        {37, "", "Druh důchodu"_cp, "0"},
+        {39, "Q", "Specifikace", "P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string text = c.typed;
+        bool shown = false;
+        rig.script.Then([&] { shown = rig.script.Shows(c.caption); }).Key(kVkReturn);
+        w.FieldExit(c.field, text);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(text, c.value);
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    }
+}
+
 // The form pages: each notice on the form of its dates, with and without
 // the scanned form, and the boxes' values in the PDF.
 TEST_F(NoticeRegister, PrintsOnTheFormOfEachNotice) {

@@ -338,6 +338,48 @@ TEST(Screen, AWindowTallerThanTheScreenWrapsItsLongCaptionIntoItsView) {
     f.form.ShowModal();
 }
 
+// Windows over the main window as wide as the screen: one a cell inside
+// its frame, one a few cells narrower at the top, its caption wrapped onto
+// a second row. A close box that a window above covers in part leaves no
+// end of itself ("x]") beside the close box or the frame of the window
+// above, where it would read as a second close box of that window.
+TEST(Screen, AWindowAboveHidesTheCloseBoxItCoversInPart) {
+    Rig rig;
+    Form main("fHlavni");
+    main.SetCaption("ORBENA 01");
+    main.SetBounds(0, 0, 80 * 8, 24 * 18);
+    Form hub("fRocni");
+    hub.SetCaption("ROČNÍ VYÚČTOVÁNÍ DANÍ"_cp);
+    hub.SetBounds(2 * 8, 3 * 18, 78 * 8, 19 * 18);
+    Form top("fPortal");
+    const std::string caption =
+        "Roční vyúčtování srážkové daně - pomůcka pro zpracování výkazu přes Portál české daňové správy"_cp;
+    top.SetCaption(caption);
+    top.SetBounds(0, 0, 77 * 8, 14 * 18);
+    rig.script.Resize({80, 24})
+        .Then([&] { hub.ShowModal(); })
+        .Then([&] { top.ShowModal(); })
+        .Then([&] {
+            for (int r = 0; r < 24; ++r) {
+                const std::string row = rig.script.Row(r);
+                std::size_t ends = 0, boxes = 0;
+                for (std::size_t at = row.find("x]"); at != std::string::npos; at = row.find("x]", at + 1)) ++ends;
+                for (std::size_t at = row.find("[x]"); at != std::string::npos; at = row.find("[x]", at + 1)) ++boxes;
+                EXPECT_EQ(ends, boxes) << "row " << r << "\n" << rig.script.ScreenText();
+            }
+            // The top window's own close box ends its first row.
+            EXPECT_EQ(rig.script.Row(0).substr(73, 3), "[x]") << rig.script.ScreenText();
+            EXPECT_NE(rig.script.Row(1).find("Portál české daňové správy"_cp), std::string::npos)
+                << rig.script.ScreenText();
+        })
+        .CloseWindow()
+        // The hub on top again: its close box whole.
+        .Then([&] { EXPECT_EQ(rig.script.Row(3).substr(76, 3), "[x]") << rig.script.ScreenText(); })
+        .CloseWindow()
+        .CloseWindow();
+    main.ShowModal();
+}
+
 // A form larger than the screen with nothing focused: Page Down, Page Up
 // and the wheel move its view, and arrows on the frame tell where more lies.
 TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {

@@ -4,7 +4,8 @@
 // walked field by field with Tab; at every field the view must be a true
 // part of the window as a wide terminal shows it whole, with the focused
 // field's caption and value in sight and the window's key help whole at the
-// foot of the view. The employee list scrolls sideways to its last column.
+// foot of the view. The employee list scrolls sideways to its last column;
+// a notice of employment and a record sheet are walked the same way.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include "gross/GrossMonth.h"
 #include "platform/term/tests/tmux_session.h"
 #include "services/records/AccountingEntry.h"
+#include "services/records/CumulativeItem.h"
 #include "services/codepage.h"
 
 namespace zido::testing {
@@ -256,14 +258,16 @@ protected:
     // first field on a terminal of 80 x 24, round to the first field again
     // or until a window that ends the walk: at every field the view must
     // agree with the window as the wide terminal shows it whole, and the
-    // field's caption and value must be in sight.
+    // field's caption and value must be in sight. In `readingOrder` each
+    // field must stand after the one before it as the window reads, row by
+    // row and from the left.
     void WalkWithTab(const std::u32string& caption, int leastFields, const Answers& answer,
-                     const std::vector<std::string>& keyHelp = {}) {
+                     const std::vector<std::string>& keyHelp = {}, bool readingOrder = false) {
         Picture wide = WholePicture(caption);
         int dx = 0, dy = 0;
         int fields = 0;
         bool ended = false;
-        std::pair<int, int> first{-1, -1};
+        std::pair<int, int> first{-1, -1}, before{-1, -1};
         for (int step = 0; step < 200 && !ended; ++step) {
             Picture view;
             int col = -1, row = -1;
@@ -323,6 +327,12 @@ protected:
                 EXPECT_NE(tmux_.Screen().find(words), std::string::npos) << words << "\n" << tmux_.Screen();
             if (step == 0) first = {wcol, wrow};
             else if (std::make_pair(wcol, wrow) == first) break;  // round to the first field again
+            if (readingOrder) {
+                EXPECT_LT(std::make_pair(before.second, before.first), std::make_pair(wrow, wcol))
+                    << "Tab goes against the reading order to " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
+                    << tmux_.Screen();
+            }
+            before = {wcol, wrow};
             ++fields;
             tmux_.Keys("Tab");
             const std::pair<int, int> was{col, row};
@@ -734,6 +744,26 @@ TEST_F(DemoInTerminal, TheYearEndsWindowsAreWholeAt80x24) {
     tmux_.Keys("Escape");
     ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Dopln\xC4\x9Bn\xC3\xAD \xC3\xBA" "daj\xC5\xAF pro ro\xC4\x8Dn\xC3\xAD") == std::string::npos; }))
         << tmux_.Screen();
+    // The company's settlement of the taxes, a window a little narrower
+    // than the terminal: its caption whole on the rows it wraps onto, its
+    // buttons inside its frame, and no piece of a close box left of the
+    // windows under it.
+    click("[Vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD z\xC3\xA1lohov\xC3\xA9 dan\xC4\x9B a sr\xC3\xA1\xC5\xBEkov\xC3\xA9 dan\xC4\x9B  za firmu (p\xC5\x99\xC3\xADprava XML a");
+    const std::string settlement = "Ro\xC4\x8Dn\xC3\xAD vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD sr\xC3\xA1\xC5\xBEkov\xC3\xA9 dan\xC4\x9B";
+    EXPECT_TRUE(WaitFor([&] {
+        return CaptionFrom(screen = SteadyScreen(), settlement) ==
+               settlement + " - pom\xC5\xAF" "cka pro zpracov\xC3\xA1n\xC3\xAD v\xC3\xBDkazu p\xC5\x99" "es Port\xC3\xA1l \xC4\x8D" "esk\xC3\xA9 da\xC5\x88ov\xC3\xA9 spr\xC3\xA1vy";
+    })) << screen;
+    EXPECT_TRUE(InsideItsFrame(screen, settlement, "[Vstup na Port\xC3\xA1l \xC4\x8D" "esk\xC3\xA9 da\xC5\x88ov\xC3\xA9 spr\xC3\xA1vy]"))
+        << screen;
+    for (const std::u32string& line : Cells(screen)) {
+        std::size_t ends = 0, boxes = 0;
+        for (std::size_t at = line.find(U"x]"); at != std::u32string::npos; at = line.find(U"x]", at + 1)) ++ends;
+        for (std::size_t at = line.find(U"[x]"); at != std::u32string::npos; at = line.find(U"[x]", at + 1)) ++boxes;
+        EXPECT_EQ(ends, boxes) << "a piece of a close box: " << Utf8(line) << "\n" << screen;
+    }
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find(settlement) == std::string::npos; })) << tmux_.Screen();
     // The statement's monthly data: the titles apart over their columns;
     // its graphic statement inside its frame, with its caption whole.
     click("[ Vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD z\xC3\xA1lohov\xC3\xA9 dan\xC4\x9B ze z\xC3\xA1v.\xC4\x8Din.a f.p. v\xC4\x8D" "etn\xC4\x9B formul\xC3\xA1\xC5\x99" "e]");
@@ -914,6 +944,68 @@ TEST_F(DemoInTerminal, TheNetRunsClosingMessageIsWholeWithItsButton) {
     EXPECT_LT(row, 23) << screen;
     tmux_.Keys("Enter");
     ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("[OK]") == std::string::npos; })) << tmux_.Screen();
+}
+
+// A notice of employment at 80 x 24: the notices filled from the employees
+// (F5) and the last one opened; walked with Tab, every field whole with its
+// caption when focused.
+TEST_F(DemoInTerminal, EveryFieldOfTheNoticeIsWholeWhenFocused) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        return FindOnScreen(tmux_.Screen(), "[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]", col, row);
+    })) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    // The company's data for the notices and the date of preparation as offered.
+    ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("Datum vyhotoven\xC3\xAD :")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("F5=dopl\xC5\x88 \xC3\xBA" "daje z prac.")) << tmux_.Screen();
+    tmux_.Keys("F5");
+    ASSERT_TRUE(Shows("Pokorn\xC3\xA1")) << tmux_.Screen();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("F5=napl\xC5\x88 z evid.prac.")) << tmux_.Screen();
+    WalkWithTab(U"  Polo\u017Eka", 45, [](const std::string&) { return Answer{"Escape"}; },
+                {"F5=napl\xC5\x88 z evid.prac.", "Esc=ven"}, true);
+}
+
+// A record sheet of the year before at 80 x 24: the sheets filled from the
+// employees (F5) and the last one opened; walked with Tab in the order the
+// sheet reads, every field whole with its caption when focused, the
+// assessment bases of the rows too.
+TEST_F(DemoInTerminal, EveryFieldOfARecordSheetIsWholeWhenFocusedInReadingOrder) {
+    // The year before closed: its employees and one cumulative item.
+    fs::copy_file(work_ / "data" / "pr2000.dta", work_ / "data" / "mzpr2025.dta");
+    {
+        tCumulativeItem item{};
+        item.personalNo = "00010";
+        item.key = 301;
+        item.month = 1;
+        item.costCentre = "00010";
+        std::ofstream(work_ / "data" / "mlnr2025.dta", std::ios::binary)
+            .write(reinterpret_cast<const char*>(&item), sizeof item);
+    }
+    tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Eviden\xC4\x8Dn\xC3\xAD listy]", col, row); }))
+        << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("pracovat s rokem :")) << tmux_.Screen();
+    tmux_.Keys("End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace 2025 F2");
+    ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("DATUM VYHOTOVEN\xC3\x8D PRO TISKOPIS ELDP")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("Eviden\xC4\x8Dn\xC3\xAD listy 2009-2012- rok : 2025")) << tmux_.Screen();
+    tmux_.Keys("F5");
+    ASSERT_TRUE(Shows("Pokorn\xC3\xA1")) << tmux_.Screen();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("F6=napl\xC5\x88 z ML")) << tmux_.Screen();
+    // Tab from the last field confirms the sheet as F2 does: whatever shows
+    // then ends the walk.
+    WalkWithTab(U"  Polo\u017Eka", 45, [](const std::string&) { return Answer{"Escape", false, true}; },
+                {"F6=napl\xC5\x88 z ML", "Esc=ven"}, true);
 }
 
 }  // namespace
