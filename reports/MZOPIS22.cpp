@@ -49,6 +49,29 @@ struct WithholdingBox {
     bool bold = false;
 };
 
+// What the boxes of the certificate ask for, as the form says it.
+constexpr BoxMeaning kWithholdingMeanings[] = {
+    {"eobdobi", "období: vybrané měsíce a rok"_cpv},
+    {"edanrez", "poplatník je daňový rezident ČR (X)"_cpv},
+    {"edaneu", "poplatník je daňový nerezident (X)"_cpv},
+    {"eprijm", "poplatník: příjmení"_cpv},
+    {"ejmeno", "poplatník: jméno"_cpv},
+    {"erc", "poplatník: rodné číslo"_cpv},
+    {"eadr1", "bydliště poplatníka: ulice a číslo"_cpv},
+    {"eadr2", "bydliště poplatníka: PSČ a obec"_cpv},
+    {"eprijem", "úhrn příjmů zdaněných srážkovou daní"_cpv},
+    {"evyplaceno", "z toho vyplaceno"_cpv},
+    {"edan", "sražená daň"_cpv},
+    {"enahrazuje", "datum potvrzení, které toto nahrazuje"_cpv},
+    {"evyhotovil", "vyhotovil"_cpv},
+    {"etelefon", "telefon"_cpv},
+    {"edatum", "datum vyhotovení"_cpv},
+    {"efirma", "plátce daně: název"_cpv},
+    {"efirma_ulice", "plátce daně: ulice a číslo"_cpv},
+    {"efirma_misto", "plátce daně: PSČ a obec"_cpv},
+    {"edic", "DIČ plátce bez předpony CZ"_cpv},
+};
+
 }  // namespace
 
 std::string WithholdingImageFile(int year) {
@@ -140,19 +163,15 @@ TfMZOPIS22::TfMZOPIS22()
     btiskarna.SetBounds(6, 24, 89, 25);
     btisk.SetBounds(106, 26, 75, 25);
     brozmery.SetBounds(642, 28, 149, 25);
-    // The tab order of the form: the boxes from the period to the tax
-    // number (the replaced certificate's date between the tax and the
-    // preparer), the buttons, then the two marks of residence.
-    forms::Control* order[] = {&eobdobi, &eprijm,     &ejmeno,       &erc,          &eadr1,      &eadr2,
-                               &eprijem, &evyplaceno, &edan,         &enahrazuje,   &evyhotovil, &etelefon,
-                               &edatum,  &efirma,     &efirma_ulice, &efirma_misto, &edic,       &btiskarna,
-                               &btisk,   &brozmery,   &edanrez,      &edaneu};
-    for (std::size_t i = 0; i < std::size(order); ++i) order[i]->SetTabOrder(static_cast<int>(i));
-    for (forms::Control* c : order) {
-        if (c->Tag() < 0) continue;
-        c->SetFont(WithholdingFont(11));
-        c->SetText(" ");
+    // Tab goes through the boxes as the page is read (the form page's own
+    // order), the marks of residence above the name among them.
+    for (forms::Edit* e : {&eobdobi, &eprijm, &ejmeno, &erc, &eadr1, &eadr2, &edanrez, &edaneu, &eprijem, &evyplaceno,
+                           &edan, &enahrazuje, &evyhotovil, &etelefon, &edatum, &efirma, &efirma_ulice,
+                           &efirma_misto, &edic}) {
+        e->SetFont(WithholdingFont(11));
+        e->SetText(" ");
     }
+    SetBoxMeanings(kWithholdingMeanings);
     eobdobi.SetFont(WithholdingFont(16, true));
     eprijm.SetFont(WithholdingFont(13));
     ejmeno.SetFont(WithholdingFont(13));

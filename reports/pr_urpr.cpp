@@ -79,6 +79,53 @@ constexpr LabourBox kLabourBoxes[] = {
     {"eopravnen", 450, 996, 319, 21, 11},
 };
 
+// What the boxes of the confirmation ask for, as the form says it.
+constexpr BoxMeaning kLabourMeanings[] = {
+    {"eupr", "úřad práce, kterému se potvrzení podává"_cpv},
+    {"efirma", "zaměstnavatel: název"_cpv},
+    {"eICO", "zaměstnavatel: IČO"_cpv},
+    {"eadr", "zaměstnavatel: adresa"_cpv},
+    {"ejm", "zaměstnanec: jméno a příjmení"_cpv},
+    {"enar", "zaměstnanec: datum narození"_cpv},
+    {"ebydl", "zaměstnanec: bydliště"_cpv},
+    {"epp", "druh zaměstnání: pracovní poměr (X)"_cpv},
+    {"edpc", "druh zaměstnání: dohoda o pracovní činnosti (X)"_cpv},
+    {"edpp", "druh zaměstnání: dohoda o provedení práce (X)"_cpv},
+    {"enast", "zaměstnání trvalo od"_cpv},
+    {"eprop", "zaměstnání trvalo do"_cpv},
+    {"eod1", "doba zaměstnání 1: od"_cpv},
+    {"edo1", "doba zaměstnání 1: do"_cpv},
+    {"eod2", "doba zaměstnání 2: od"_cpv},
+    {"edo2", "doba zaměstnání 2: do"_cpv},
+    {"eod3", "doba zaměstnání 3: od"_cpv},
+    {"edo3", "doba zaměstnání 3: do"_cpv},
+    {"eod4", "doba zaměstnání 4: od"_cpv},
+    {"edo4", "doba zaměstnání 4: do"_cpv},
+    {"eo3", "výdělek zjištěn za poslední čtvrtletí (X)"_cpv},
+    {"enas1", "číslo k volbě čtvrtletí"_cpv},
+    {"eo12", "výdělek zjištěn za 12 měsíců (X)"_cpv},
+    {"enas2", "číslo k volbě 12 měsíců"_cpv},
+    {"eano", "otázka tiskopisu: ano (X)"_cpv},
+    {"ene", "otázka tiskopisu: ne (X)"_cpv},
+    {"ecmzda", "průměrný měsíční čistý výdělek v Kč"_cpv},
+    {"eslovy", "průměrný čistý výdělek slovy"_cpv},
+    {"eb", "uveden důvod skončení (X, podle důvodů níže)"_cpv},
+    {"en", "neuveden žádný důvod skončení (X, podle důvodů níže)"_cpv},
+    {"ev0", "důvod skončení: první volba tiskopisu (X)"_cpv},
+    {"ev1", "důvod skončení 1 (X)"_cpv},
+    {"ev2", "důvod skončení 2 (X)"_cpv},
+    {"ev3", "důvod skončení 3 (X)"_cpv},
+    {"ev4", "důvod skončení 4 (X)"_cpv},
+    {"ev5", "důvod skončení 5 (X)"_cpv},
+    {"eduvod", "důvod skončení slovy"_cpv},
+    {"ev6", "jiný důvod skončení (X)"_cpv},
+    {"eduvod2", "jiný důvod skončení slovy"_cpv},
+    {"ezprac", "vyřizuje"_cpv},
+    {"etel", "telefon"_cpv},
+    {"edne", "datum"_cpv},
+    {"eopravnen", "podpis oprávněné osoby a razítko"_cpv},
+};
+
 // The keys of "urprace.dta" in the order they are read: "esps" and "espb"
 // have no box, "eduvod" and "eduvod2" no key.
 constexpr const char* kLabourKeys[] = {
@@ -127,6 +174,7 @@ Tfpr_urpr::Tfpr_urpr()
         if (box.blank) edit.SetText(" ");
         if (box.width < 25) edit.SetMaxLength(1);
     }
+    SetBoxMeanings(kLabourMeanings);
     // The keys of the page at its foot; never printed.
     lKeys.SetTag(kFurnitureTag);
     lKeys.SetCaption(std::string(kLabourOfficeHint));

@@ -60,6 +60,43 @@ constexpr CertificateBox kCertificateChildColumns[] = {
 constexpr int kCertificateChildTop = 520, kCertificateChildPitch = 30;
 constexpr int kCertificateFurtherLeft = 520, kCertificateFurtherWidth = 70;
 
+// What the boxes of the certificate ask for, as the form says it; the
+// children's rows are made from their columns below.
+constexpr BoxMeaning kCertificateMeanings[] = {
+    {"erok", "rok, za který se potvrzuje"_cpv},
+    {"Edic", "DIČ zaměstnavatele"_cpv},
+    {"Efirma1", "zaměstnavatel: název"_cpv},
+    {"Efirma2", "zaměstnavatel: pokračování názvu"_cpv},
+    {"Eadresafirmy", "zaměstnavatel: adresa"_cpv},
+    {"Eprijm", "zaměstnanec: příjmení"_cpv},
+    {"Ejmeno", "zaměstnanec: jméno"_cpv},
+    {"Erodcislo", "zaměstnanec: rodné číslo"_cpv},
+    {"Eulice", "bydliště zaměstnance: ulice a číslo"_cpv},
+    {"Emisto", "bydliště zaměstnance: obec"_cpv},
+    {"EPSC", "bydliště zaměstnance: PSČ"_cpv},
+    {"evroce", "rok, v němž zaměstnanec uplatnil zvýhodnění"_cpv},
+    {"Enahrazuje", "datum potvrzení, které toto nahrazuje"_cpv},
+    {"Evyhotovil", "vyhotovil"_cpv},
+    {"Etel", "telefon"_cpv},
+    {"Edne", "datum vyhotovení"_cpv},
+    {"Efirma", "podpis a razítko: název zaměstnavatele"_cpv},
+    {"Eadr1", "podpis a razítko: adresa zaměstnavatele"_cpv},
+    {"Edico", "DIČ zaměstnavatele bez předpony CZ"_cpv},
+};
+constexpr BoxMeaning kCertificateChildMeanings[] = {
+    {"Ejm", "jméno"_cpv},
+    {"Eprijm", "příjmení"_cpv},
+    {"ERC", "rodné číslo"_cpv},
+};
+// The three further columns of a child's row: the months of the year in
+// which the employee claimed the child as the first, the second, the
+// third or further one.
+constexpr std::string_view kCertificateFurtherMeanings[] = {
+    "měsíce uplatnění na 1. dítě"_cpv,
+    "měsíce uplatnění na 2. dítě"_cpv,
+    "měsíce uplatnění na 3. a další dítě"_cpv,
+};
+
 std::string CertificateRow(std::string_view column, int n) { return std::string(column) + std::to_string(n); }
 std::string CertificateFurther(int n, int k) { return "d" + std::to_string(n) + "m" + std::to_string(k); }
 
@@ -86,7 +123,13 @@ TfMZOPIS25::TfMZOPIS25()
         for (int k = 1; k <= 3; ++k)
             AddBox(CertificateFurther(n, k), kCertificateFurtherLeft + (k - 1) * (kCertificateFurtherWidth + 10), top,
                    kCertificateFurtherWidth, kCertificateBoxHeight);
+        const std::string child = "dítě "_cp + std::to_string(n) + ": ";
+        for (const BoxMeaning& c : kCertificateChildMeanings)
+            SetBoxMeaning(CertificateRow(c.name, n), child + std::string(c.meaning));
+        for (int k = 1; k <= 3; ++k)
+            SetBoxMeaning(CertificateFurther(n, k), child + std::string(kCertificateFurtherMeanings[k - 1]));
     }
+    SetBoxMeanings(kCertificateMeanings);
     OnPrint([this] { PrintPage(); });
     TaxFormCalibrationButton(*this, kSpouseCertificateCalibrationFile);
     // Esc closes the page as its close box does.

@@ -1,6 +1,8 @@
 #include "tax/MZPROHL.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
@@ -71,10 +73,69 @@ constexpr DeclarationBox kSecondPageChildColumns[] = {
 };
 constexpr int kSecondPageChildTop = 560;
 
+// What the boxes of the declaration ask for, as the form says it; the
+// rows are made from their columns below.
+constexpr BoxMeaning kFirstPageMeanings[] = {
+    {"erok", "zdaňovací období (rok)"_cpv},
+    {"exxx", "další údaj záhlaví tiskopisu"_cpv},
+    {"eprijm", "poplatník: příjmení"_cpv},
+    {"ejm", "poplatník: jméno"_cpv},
+    {"erc", "poplatník: rodné číslo"_cpv},
+    {"eadr1", "bydliště poplatníka: ulice a číslo"_cpv},
+    {"eadr2", "bydliště poplatníka: PSČ a obec"_cpv},
+    {"enerez_nar", "nerezident: datum narození"_cpv},
+    {"enerez_dokl", "nerezident: číslo dokladu totožnosti"_cpv},
+    {"enerez_ident", "nerezident: daňové identifikační číslo ve státě rezidence"_cpv},
+    {"enerez_statdokl", "nerezident: stát, který doklad vydal"_cpv},
+    {"enerez_stat", "nerezident: stát daňové rezidence"_cpv},
+    {"efirma", "zaměstnavatel (plátce daně): název"_cpv},
+    {"eadrfirmy", "zaměstnavatel (plátce daně): adresa"_cpv},
+    {"eslevapopl", "sleva na poplatníka (X)"_cpv},
+    {"eslevainv", "sleva na invaliditu 1. nebo 2. stupně (X)"_cpv},
+    {"eslevapinv", "sleva na invaliditu 3. stupně (X)"_cpv},
+    {"eslevaztp", "sleva na držitele průkazu ZTP/P (X)"_cpv},
+    {"eyyy", "další údaj tiskopisu pod slevami"_cpv},
+};
+// The children's rows of the first page and of the second: "edj1" and so on.
+constexpr BoxMeaning kChildColumnMeanings[] = {
+    {"edj", "jméno"_cpv},
+    {"edp", "příjmení"_cpv},
+    {"erc", "rodné číslo"_cpv},
+    {"eu", "měsíce uplatnění daňového zvýhodnění"_cpv},
+    {"eztp", "držitel průkazu ZTP/P"_cpv},
+    {"ez", "pořadí dítěte"_cpv},
+    {"edod", "další údaj dítěte podle tiskopisu"_cpv},
+};
+constexpr BoxMeaning kSecondPageMeanings[] = {
+    {"eano", "druhý z poplatníků uplatňuje zvýhodnění: ano (X)"_cpv},
+    {"ene", "druhý z poplatníků uplatňuje zvýhodnění: ne (X)"_cpv},
+    {"ejm", "druhý z poplatníků: jméno"_cpv},
+    {"eprijm", "druhý z poplatníků: příjmení"_cpv},
+    {"erc", "druhý z poplatníků: rodné číslo"_cpv},
+    {"eadr", "druhý z poplatníků: bydliště"_cpv},
+    {"eupl", "druhý z poplatníků: údaj o uplatnění"_cpv},
+    {"ezam", "druhý z poplatníků je zaměstnán (X)"_cpv},
+    {"ezamest", "zaměstnavatel druhého z poplatníků: název"_cpv},
+    {"ezamestadr", "zaměstnavatel druhého z poplatníků: adresa"_cpv},
+};
+constexpr BoxMeaning kSecondPageOtherMeanings[] = {
+    {"ezm", "1. sloupec tabulky druhého z poplatníků"_cpv},
+    {"em", "2. sloupec tabulky druhého z poplatníků"_cpv},
+};
+
 // The years the declaration is asked for: four digits of this century.
 constexpr int kFirstDeclarationYear = 2000, kLastDeclarationYear = 2099;
 
 std::string Row(const char* column, int n) { return column + std::to_string(n); }
+
+// The meanings of rows of boxes: the column's name and the row's number,
+// the meaning after the row's word and number ("dítě 2: rodné číslo").
+void ExplainRows(TfFormPage& page, std::span<const BoxMeaning> columns, std::string_view row) {
+    for (int n = 1; n <= 5; ++n)
+        for (const BoxMeaning& c : columns)
+            page.SetBoxMeaning(Row(std::string(c.name).c_str(), n),
+                               std::string(row) + " " + std::to_string(n) + ": " + std::string(c.meaning));
+}
 
 // A citizenship that is Czech: the declaration's non-resident part stays
 // empty for it, as for no citizenship at all.
@@ -89,6 +150,11 @@ std::string YearText(int year) { return FormatNumZero("@@@@", Real48(static_cast
 bool YearHasData(std::string_view file) { return FileSizeRetry(DataPath(std::string(file))) > 0; }
 
 }  // namespace
+
+void ExplainDeclarationFirstPage(TfFormPage& page) {
+    page.SetBoxMeanings(kFirstPageMeanings);
+    ExplainRows(page, kChildColumnMeanings, "dítě"_cpv);
+}
 
 void TaxFormButtons(TfFormPage& page, std::string print) {
     const auto place = [](forms::Button& b, int left) { b.SetBounds(left, b.Top(), kFaceWidth, b.Height()); };
@@ -247,6 +313,7 @@ TfMZPROHL::TfMZPROHL()
       bnactiulozene(AddButton("bnactiulozene", "Načti uložená data"_cp, kOwnButtonLeft, kFaceWidth)) {
     TaxFormButtons(*this, "Tisk");
     LayOut();
+    ExplainDeclarationFirstPage(*this);
     OnPrint([this] { PrintPage(); });
     TaxFormCalibrationButton(*this, kDeclarationCalibrationFile);
     bnactiulozene.OnClick([this] { bnactiulozeneClick(); });
@@ -388,6 +455,9 @@ Tfmzprohl2::Tfmzprohl2()
                  kDeclarationWidth, kDeclarationHeight),
       buloz(AddButton("buloz", "Ulož data z tiskopisu"_cp, kOwnButtonLeft, kFaceWidth)) {
     LayOut();
+    SetBoxMeanings(kSecondPageMeanings);
+    ExplainRows(*this, kSecondPageOtherMeanings, "řádek"_cpv);
+    ExplainRows(*this, kChildColumnMeanings, "dítě"_cpv);
     TaxFormSecondPage(*this, [] () -> TfFormPage& { return fMZPROHL(); });
     OnActivate([this] { LoadPageImage("\\mz8\\prohlkdani2.bmp"); });
     buloz.OnClick([this] { bulozClick(); });

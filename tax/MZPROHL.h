@@ -47,6 +47,10 @@ std::string DeclarationBirthNo(const tEmployee& e);
 // number only, the town and the number ("Lhota 17").
 std::string DeclarationAddressLine(const tEmployee& e);
 
+// The meanings of the boxes of the declaration's first page; the request
+// for the annual settlement names its boxes alike and takes them too.
+void ExplainDeclarationFirstPage(TfFormPage& page);
+
 // What the employees' tax forms (the declaration, the request for the
 // annual settlement, the certificate for the other spouse) share:
 // The buttons of a page: the print, the printer, the calibration and the

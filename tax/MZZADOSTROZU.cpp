@@ -45,6 +45,7 @@ TfMZZADOSTROZU::TfMZZADOSTROZU()
                  kRequestHeight) {
     TaxFormButtons(*this, "Tisk");
     for (const RequestBox& b : kRequestBoxes) AddBox(b.name, b.left, b.top, b.width, kRequestBoxHeight);
+    ExplainDeclarationFirstPage(*this);
     OnPrint([this] { PrintPage(); });
     // The calibration of the declaration's first page: one for both forms.
     TaxFormCalibrationButton(*this, kDeclarationCalibrationFile);

@@ -1,6 +1,7 @@
 #include "tax/Mzvd.h"
 
 #include <array>
+#include <span>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/label.h"
@@ -44,6 +45,91 @@ const StatementSheetForm kMzvdSheets[kStatementSheets] = {
      "MZVD_4", "MZVD_4"},
 };
 
+// What the boxes of the sheets ask for, as the form says it; the rows of
+// months and of refunds are made from their columns below.
+constexpr BoxMeaning kSheet1Meanings[] = {
+    {"eFU", "finanční úřad, kterému se vyúčtování podává"_cpv},
+    {"efumisto", "územní pracoviště finančního úřadu"_cpv},
+    {"edic", "DIČ plátce bez předpony CZ"_cpv},
+    {"er", "řádné vyúčtování (x)"_cpv},
+    {"eo", "opravné vyúčtování (x)"_cpv},
+    {"ed", "dodatečné vyúčtování (x)"_cpv},
+    {"ekod", "kód rozlišení vyúčtování"_cpv},
+    {"eod", "zdaňovací období od (DDMMRRRR)"_cpv},
+    {"edo", "zdaňovací období do (DDMMRRRR)"_cpv},
+    {"edduvod", "den zjištění důvodů dodatečného vyúčtování (DDMMRRRR)"_cpv},
+    {"edatum", "datum k údaji kódu rozlišení (DDMMRRRR)"_cpv},
+    {"eprij", "plátce - fyzická osoba: příjmení"_cpv},
+    {"ejmeno", "plátce - fyzická osoba: jméno"_cpv},
+    {"etitul", "plátce - fyzická osoba: titul"_cpv},
+    {"efirma1", "plátce - právnická osoba: název, 1. řádek"_cpv},
+    {"efirma2", "plátce - právnická osoba: název, 2. řádek"_cpv},
+    {"eadresa", "adresa plátce"_cpv},
+    {"eprepl", "úhrn vrácených přeplatků z ročního zúčtování"_cpv},
+    {"ebonus", "úhrn doplatků na daňovém bonusu z ročního zúčtování"_cpv},
+};
+// Sheet 1's three lines of refunded overpayments: "emv1" and so on.
+constexpr BoxMeaning kRefundColumns[] = {
+    {"emv", "měsíc, kdy byl přeplatek vrácen"_cpv},
+    {"ec", "částka vráceného přeplatku"_cpv},
+    {"efu", "částka vrácená správcem daně na žádost"_cpv},
+    {"ezad", "datum žádosti o vrácení"_cpv},
+};
+// The columns of the twelve months of sheet 2, part 1 and part 2:
+// "e<month><column>", the remitted amount "ekc<month>".
+constexpr BoxMeaning kMonthColumns[] = {
+    {"1", "sl. 1, záloha, která měla být sražena"_cpv},
+    {"2", "sl. 2, záloha, která byla sražena"_cpv},
+    {"3", "sl. 3, č.j. rozhodnutí (platebního výměru)"_cpv},
+    {"3kc", "sl. 3, částka podle rozhodnutí"_cpv},
+    {"4", "sl. 4, vrácený přeplatek z ročního zúčtování"_cpv},
+    {"5", "sl. 5, vyplacené daňové bonusy"_cpv},
+    {"6", "sl. 6, starý přeplatek daně"_cpv},
+    {"7", "sl. 7, starý nedoplatek daně"_cpv},
+    {"10", "sl. 10, rozdíl dodatečného vyúčtování"_cpv},
+};
+constexpr std::string_view kRemittedMeaning = "sl. 11, částka odvedená finančnímu úřadu"_cpv;
+constexpr BoxMeaning kSheet4Meanings[] = {
+    {"e3", "část II, řádek 3 (vyplní se ručně)"_cpv},
+    {"e5", "část II, řádek 5 (vyplní se ručně)"_cpv},
+    {"epril", "počet příloh"_cpv},
+    {"esest", "vyúčtování sestavil: jméno a příjmení"_cpv},
+    {"etel", "telefon sestavitele"_cpv},
+    {"eemail", "e-mail sestavitele"_cpv},
+    {"et", "kód podepisující osoby (zástupce)"_cpv},
+    {"ej", "podepisující osoba: jméno, nebo název právnické osoby"_cpv},
+    {"ep", "podepisující osoba: příjmení"_cpv},
+    {"epost", "vztah podepisující osoby k plátci"_cpv},
+    {"edps", "osoba oprávněná k podpisu: jméno, příjmení, postavení"_cpv},
+    {"edat", "datum podpisu (DDMMRRRR)"_cpv},
+};
+
+// Gives the sheet the meanings of its boxes.
+void ExplainSheet(TfFormPage& page, int sheet) {
+    if (sheet == 4) {
+        page.SetBoxMeanings(kSheet4Meanings);
+        return;
+    }
+    if (sheet == 1) {
+        page.SetBoxMeanings(kSheet1Meanings);
+        for (int m = 1; m <= 12; ++m)
+            page.SetBoxMeaning("em" + std::to_string(m), "počet zaměstnanců v měsíci "_cp + std::to_string(m));
+        for (int k = 1; k <= 3; ++k)
+            for (const BoxMeaning& c : kRefundColumns)
+                page.SetBoxMeaning(std::string(c.name) + std::to_string(k),
+                                   "přeplatek "_cp + std::to_string(k) + ": " + std::string(c.meaning));
+        return;
+    }
+    const std::span<const BoxMeaning> columns =
+        sheet == 2 ? std::span(kMonthColumns).first(6) : std::span(kMonthColumns).subspan(6);
+    for (int m = 1; m <= 12; ++m) {
+        const std::string month = "měsíc "_cp + std::to_string(m) + ", ";
+        for (const BoxMeaning& c : columns)
+            page.SetBoxMeaning("e" + std::to_string(m) + std::string(c.name), month + std::string(c.meaning));
+        if (sheet == 3) page.SetBoxMeaning("ekc" + std::to_string(m), month + std::string(kRemittedMeaning));
+    }
+}
+
 std::array<TfStatementSheet*, kStatementSheets> MzvdSheets() {
     return {&fmzvd_1(), &fmzvd_2(), &fmzvd_3(), &fmzvd_4()};
 }
@@ -64,6 +150,7 @@ TfStatementSheet::TfStatementSheet(const StatementSheetForm& form)
     Button1.SetCaption("Tisk");
     bpismo.Hide();
     LayOut();
+    ExplainSheet(*this, form_.sheet);
     OnPrint([this] { PrintSheet(); });
     Button4.OnClick([this] {
         // Part 1 of sheet 2 has the button without an action.

@@ -84,10 +84,19 @@ void TfFormPage::SetBoxMeanings(std::span<const BoxMeaning> meanings) {
     for (const BoxMeaning& m : meanings) meanings_[std::string(m.name)] = std::string(m.meaning);
 }
 
+void TfFormPage::SetBoxMeaning(std::string name, std::string meaning) { meanings_[std::move(name)] = std::move(meaning); }
+
 std::string TfFormPage::BoxHint(const forms::Control& c) const {
     if (c.Tag() < 0 || c.Parent() != this) return {};
     const auto it = meanings_.find(c.Name());
     return it == meanings_.end() ? c.Name() : c.Name() + ": " + it->second;
+}
+
+std::vector<std::string> TfFormPage::FocusBoxesWithoutMeaning() const {
+    std::vector<std::string> names;
+    for (const forms::Control* c : Children())
+        if (c->Tag() >= 0 && c->CanFocus() && !meanings_.contains(c->Name())) names.push_back(c->Name());
+    return names;
 }
 
 void TfFormPage::MarkBoxes() {
