@@ -64,7 +64,7 @@ TEST_F(CertificateBoxes, EveryBoxSaysWhatTheFormAsks) {
         rig.script
             .Then([&] {
                 ASSERT_EQ(rig.app.ActiveForm(), &c.page) << c.page.Name();
-                EXPECT_EQ(c.page.FocusBoxesWithoutMeaning(), std::vector<std::string>()) << c.page.Name();
+                EXPECT_EQ(UnexplainedValueBoxes(c.page), std::vector<std::string>()) << c.page.Name();
                 ASSERT_TRUE(c.page.FindControl(c.box)->SetFocus()) << c.box;
             })
             .Then([&] {

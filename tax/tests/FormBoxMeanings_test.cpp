@@ -89,7 +89,7 @@ TEST_F(TaxFormBoxes, EveryBoxSaysWhatTheFormAsks) {
             rig.script.Then([&] {
                 TfFormPage& page = look.page();
                 ASSERT_EQ(rig.app.ActiveForm(), &page) << page.Name();
-                EXPECT_EQ(page.FocusBoxesWithoutMeaning(), std::vector<std::string>()) << page.Name();
+                EXPECT_EQ(UnexplainedValueBoxes(page), std::vector<std::string>()) << page.Name();
                 if (look.box) {
                     ASSERT_TRUE(page.FindControl(look.box)->SetFocus()) << look.box;
                 }

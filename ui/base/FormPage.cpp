@@ -92,13 +92,6 @@ std::string TfFormPage::BoxHint(const forms::Control& c) const {
     return it == meanings_.end() ? c.Name() : c.Name() + ": " + it->second;
 }
 
-std::vector<std::string> TfFormPage::FocusBoxesWithoutMeaning() const {
-    std::vector<std::string> names;
-    for (const forms::Control* c : Children())
-        if (c->Tag() >= 0 && c->CanFocus() && !meanings_.contains(c->Name())) names.push_back(c->Name());
-    return names;
-}
-
 void TfFormPage::MarkBoxes() {
     const bool blank = Image1.Picture().empty();
     for (forms::Control* c : Children())

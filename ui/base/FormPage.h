@@ -90,9 +90,6 @@ public:
     // The key line of a focused control: "eME: měsíc, za který se žádá";
     // empty for a control that holds no value (a button).
     std::string BoxHint(const forms::Control& c) const;
-    // The value boxes that take the focus as the page stands and have no
-    // meaning, by name: none on a page whose every box is explained.
-    std::vector<std::string> FocusBoxesWithoutMeaning() const;
 
     // What Button1 and the pop-up's "Tisk" do.
     void OnPrint(std::function<void()> h) { onPrint_ = std::move(h); }
