@@ -155,10 +155,15 @@ int FormPlacement::YOfRow(int row) const {
 }
 
 CellRect FormPlacement::CellsOf(const Control& control) const {
+    CellRect cells = CellsAsPlaced(control);
+    cells.col = ButtonCol(control, cells);
+    return cells;
+}
+
+CellRect FormPlacement::CellsAsPlaced(const Control& control) const {
     PixelPoint p = ClientOrigin(control);
-    int c0 = ColOfX(p.x);
+    const int c0 = ColOfX(p.x);
     const int cols = std::max(1, ColOfX(p.x + control.Width()) - c0);
-    c0 = ButtonCol(control, c0, cols);
     if (control.OneRow()) {
         // A label stands on the row of the field it captions.
         const Control* row_of = &control;
@@ -171,14 +176,33 @@ CellRect FormPlacement::CellsOf(const Control& control) const {
     return {c0, r0, cols, rows};
 }
 
-int FormPlacement::ButtonCol(const Control& control, int col, int cols) const {
+int FormPlacement::EdgeCol(const CellRect& cells) const {
+    const int left = client_.col, right = client_.col + client_.cols;
+    if (cells.col < left && cells.col + cells.cols > left) return left;
+    if (cells.col < right && cells.col + cells.cols > right) return right - cells.cols;
+    return cells.col;
+}
+
+int FormPlacement::ButtonCol(const Control& control, const CellRect& cells) const {
     // A button that a view scrolled sideways would cut at its left or right
     // edge stands whole at that edge: a button is pressed by what its face
     // reads, and half a face ("[OK-") reads nothing.
-    if (range_.col == 0 || cols > client_.cols || !dynamic_cast<const Button*>(&control)) return col;
-    const int left = client_.col, right = client_.col + client_.cols;
-    if (col < left && col + cols > left) return left;
-    if (col < right && col + cols > right) return right - cols;
+    if (range_.col == 0 || cells.cols > client_.cols || !dynamic_cast<const Button*>(&control)) return cells.col;
+    const int col = EdgeCol(cells);
+    if (col == cells.col) return col;
+    // Moved there, it would cover a neighbour's face (a row of buttons side
+    // by side, "[Nastaveni tiskar[Nastaveni parametru]"): it leaves the
+    // view instead, and comes whole into it as the view moves on.
+    const CellRect moved{col, cells.row, cells.cols, cells.rows};
+    if (const Container* box = control.Parent())
+        for (const Control* c : box->Children()) {
+            if (c == &control || !c->Showing() || !dynamic_cast<const Button*>(c)) continue;
+            CellRect other = CellsAsPlaced(*c);
+            const bool covers = !other.Intersect(moved).Empty();
+            other.col = EdgeCol(other);
+            if (covers || !other.Intersect(moved).Empty())
+                return cells.col < client_.col ? client_.col - cells.cols : client_.col + client_.cols;
+        }
     return col;
 }
 

@@ -79,7 +79,7 @@ public:
 
     // The cells a control of the form covers, not clipped. A button that
     // the edge of a view scrolled sideways would cut stands whole at that
-    // edge instead.
+    // edge instead, or out of sight where it would cover another button.
     CellRect CellsOf(const Control& control) const;
 
     // The key help of a form larger than the screen, at the foot of the
@@ -93,7 +93,13 @@ public:
 
 private:
     void PlaceKeyHelp(const Form& form);
-    int ButtonCol(const Control& control, int col, int cols) const;
+    // The cells of a control where it stands, before a button is moved
+    // whole into the view.
+    CellRect CellsAsPlaced(const Control& control) const;
+    // The column that brings cells cut by the view's left or right edge
+    // whole to that edge.
+    int EdgeCol(const CellRect& cells) const;
+    int ButtonCol(const Control& control, const CellRect& cells) const;
     void PlaceKeyHelpInRoom(const Form& form);
 
     CellRect outer_, client_;

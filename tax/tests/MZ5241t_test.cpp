@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -182,6 +183,29 @@ TEST_F(BonusPage, OnBlankPaperAt80x24EveryBoxIsFoundAndNamed) {
     ASSERT_GE(order.size(), reading.size());
     order.resize(reading.size());
     EXPECT_EQ(order, reading);
+}
+
+// Shown again, the page keeps its buttons where its first showing put them:
+// the one wrapped onto the second row does not come back first.
+TEST_F(BonusPage, ShownAgainTheButtonsKeepTheirPlaces) {
+    InstallTaxBonusRequest();
+    rig.script.Resize({80, 24});
+    std::vector<std::vector<forms::Cell>> shown;
+    const auto faces = [&] {
+        std::vector<forms::Cell> at;
+        for (const std::string& face : {"[Tisk]"_cp, "[Nastavení tiskárny]"_cp, "[Nastavení parametrů]"_cp,
+                                        "[Vytvoř XML]"_cp, "[Vstup na Portál české daňové správy]"_cp})
+            at.push_back(rig.script.Find(face).value_or(forms::Cell{-1, -1}));
+        shown.push_back(at);
+    };
+    for (int time = 0; time < 2; ++time) {
+        rig.script.Key(kVkReturn).Then(faces).Key(kVkEscape);
+        Modules().Find(handover::kTaxBonusRequest)->operator()();
+    }
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(std::count(shown[0].begin(), shown[0].end(), forms::Cell{-1, -1}), 0);
 }
 
 // After a closing whose bonuses exceeded the advance tax: the request from

@@ -102,8 +102,11 @@ void TfFormPage::BeforeShow() {
     std::vector<forms::Button*> bar;
     for (forms::Control* c : Children())
         if (auto* b = dynamic_cast<forms::Button*>(c); b && b->Tag() == kFurnitureTag && b->Visible()) bar.push_back(b);
+    // In the order the rows of them read: a page shown again keeps the order
+    // its first showing gave, the buttons wrapped onto a second row after
+    // those of the first.
     std::stable_sort(bar.begin(), bar.end(), [](const forms::Button* a, const forms::Button* b) {
-        return a->Left() < b->Left();
+        return std::pair(a->Top() / forms::kCellHeight, a->Left()) < std::pair(b->Top() / forms::kCellHeight, b->Left());
     });
     // The row ends where the page or the screen's view of it ends.
     int room = ClientWidth();

@@ -335,6 +335,31 @@ TEST_F(Submenus, HealthInsurerOverviewsOfTheTickedInsurers) {
     }
 }
 
+// The insurers' choice shows the focused insurer's caption selected, and
+// only that one, as the focus goes down the boxes.
+TEST_F(Submenus, TheFocusedInsurerOfTheChoiceShowsSelected) {
+    Fresh();
+    Start();
+    for (Handover<Action> h : {kVzpOverviewPage, kOborovaOverviewPage, kCpzpOverviewPage, kZpmvOverviewPage})
+        Modules().Register(h, [] {});
+    const std::string insurers[] = {"VZP", "OBOROVÁ"_cp, "ČESKÁ PRŮMYSLOVÁ"_cp, "MINISTERSTVA VNITRA"};
+    Run("bzdravpoj", [&](ScriptFrontEnd& s) {
+        for (int focused = 0; focused < 4; ++focused) {
+            s.Then([&s, &insurers, focused] {
+                for (int i = 0; i < 4; ++i) {
+                    const std::optional<forms::Cell> at = s.Find("[ ] " + insurers[i]);
+                    ASSERT_TRUE(at) << insurers[i] << "\n" << s.ScreenText();
+                    const forms::CellStyle caption = s.StyleAt({at->col + 4, at->row});
+                    EXPECT_EQ(caption.background == forms::kHighlight, i == focused) << insurers[i] << " " << focused;
+                    EXPECT_NE(s.StyleAt({at->col, at->row}).background, forms::kHighlight) << insurers[i];
+                }
+            });
+            s.Key(kVkDown);
+        }
+        s.Key(kVkEscape);
+    });
+}
+
 TEST_F(Submenus, AttendanceOfTheMonthAsked) {
     struct Case {
         const char* what;

@@ -580,6 +580,53 @@ TEST(Screen, AButtonTheViewsEdgeWouldCutStandsWholeAtTheEdge) {
     form.ShowModal();
 }
 
+// A row of buttons side by side in a view scrolled sideways, at every
+// scroll and at a narrow and a wide view: each face shows whole or not at
+// all, and none is moved onto its neighbour.
+TEST(Screen, ButtonsSideBySideNeverCoverEachOtherAtTheViewsEdges) {
+    const std::vector<std::string> faces = {"Tisk", "Nastaveni tiskarny", "Vytvor XML", "Nastaveni parametru"};
+    for (const int screenCols : {40, 80}) {
+        SCOPED_TRACE(screenCols);
+        os::ManualClock clock;
+        os::ScopedClock use{clock};
+        ScriptFrontEnd script{{screenCols, 24}};
+        Application app{script};
+        Form form("fOkno");
+        form.SetBounds(0, 0, 120 * kCellWidth + kFrameWidth, 10 * kCellHeight + kFrameHeight);
+        int left = 0;
+        for (const std::string& face : faces) {
+            Button& b = form.Add<Button>("b" + std::to_string(left));
+            b.SetCaption(face);
+            const int cols = static_cast<int>(face.size()) + 2;
+            b.SetBounds((20 + left) * kCellWidth, 0, cols * kCellWidth, kCellHeight);
+            left += cols + 1;
+        }
+        Edit& far = AddEdit(form, "eFar", 110 * kCellWidth, 5 * kCellHeight, 80, "far");
+        far.SetTabStop(false);
+        int shown = 0;
+        for (int scroll = 0; scroll <= 120; ++scroll)
+            script.Then([&, scroll] {
+                form.View().scroll = {scroll, 0};
+                form.View().paged = true;
+            }).Then([&, scroll] {
+                const std::string row = script.Row(1).substr(1, static_cast<std::size_t>(screenCols - 2));
+                // Without its whole faces the row is blank: no half face at an
+                // edge, none inside another's brackets.
+                std::string rest = row;
+                for (const std::string& face : faces)
+                    if (const std::size_t at = rest.find("[" + face + "]"); at != std::string::npos) {
+                        rest.replace(at, face.size() + 2, std::string(face.size() + 2, ' '));
+                        ++shown;
+                    }
+                EXPECT_EQ(rest.find_first_not_of(' '), std::string::npos)
+                    << "scroll " << scroll << ": a face is cut or covered: \"" << row << "\"";
+            });
+        script.CloseWindow();
+        form.ShowModal();
+        EXPECT_GT(shown, 0);
+    }
+}
+
 TEST(Screen, GridShowsItsVisibleRowsWithTheCurrentRowHighlighted) {
     Rig rig;
     Form form("fRol");

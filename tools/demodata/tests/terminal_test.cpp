@@ -174,6 +174,24 @@ bool InsideItsFrame(const std::string& screen, const std::string& caption, const
     return brow > row && At(p, frame, brow) == U'|' && bcol + static_cast<int>(Cells(button)[0].size()) <= frame;
 }
 
+// The first place where two buttons overlap on the screen: a "[" inside
+// another button's brackets, close after its opening (buttons side by side
+// stand a blank apart; a button's face over two rows leaves its row open
+// before wide blanks). Empty where none do.
+std::string OverlappingButtons(const std::string& screen) {
+    for (const std::u32string& line : Cells(screen)) {
+        std::size_t open = std::u32string::npos;
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            if (line[at] == U']') open = std::u32string::npos;
+            if (line[at] != U'[') continue;
+            if (open != std::u32string::npos && line.substr(open, at - open).find(U"   ") == std::u32string::npos)
+                return Utf8(line.substr(open));
+            open = at;
+        }
+    }
+    return {};
+}
+
 class DemoInTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -1006,6 +1024,161 @@ TEST_F(DemoInTerminal, EveryFieldOfARecordSheetIsWholeWhenFocusedInReadingOrder)
     // then ends the walk.
     WalkWithTab(U"  Polo\u017Eka", 45, [](const std::string&) { return Answer{"Escape", false, true}; },
                 {"F6=napl\xC5\x88 z ML", "Esc=ven"}, true);
+}
+
+// The tax-bonus request as an accountant files it from the main window at
+// 80 x 24: the note of the missing picture and the firm's parameters
+// confirmed, the employer's tax number, the month, the year and the amounts
+// typed box by box with Tab (each box named on the key line as it takes the
+// focus), the shortfall computed, Tab on to "Vytvoř XML", the output place
+// confirmed; the file written is valid by its schema. No button ever covers
+// another on the way.
+TEST_F(DemoInTerminal, TheTaxBonusRequestIsFilledWithTabAndFiledAt80x24) {
+    // The station's disk C: is a folder of the test's own.
+    fs::create_directories(work_ / "c");
+    std::ofstream(work_ / "drives.map") << "C:  " << (work_ / "c").string() << "\n";
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[\xC5\xBD\xC3\xA1" "dost o pouk\xC3\xA1z\xC3\xA1n\xC3\xAD ...]", col, row); }))
+        << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    const std::string caption = "\xC5\xBD\xC3\xA1" "dost o pouk\xC3\xA1z\xC3\xA1n\xC3\xAD da\xC5\x88ov\xC3\xA9ho bonusu";
+    const std::string firm = "Parametry firmy pro v\xC3\xBDkazy";
+    // The note of the picture, then the firm's parameters.
+    ASSERT_TRUE(WaitFor([&] {
+        screen = SteadyScreen();
+        if (screen.find("[OK]") != std::string::npos) tmux_.Keys("Enter");
+        else if (screen.find(firm) != std::string::npos) tmux_.Keys("F2");
+        else return CaptionFrom(screen, caption) == caption;
+        WaitFor([&] { return tmux_.Screen() != screen; });
+        return false;
+    })) << screen;
+    // Tab, and the cursor or the screen changed (from a button to the next
+    // only the cursor moves; between boxes under each other the view moves).
+    const auto tabOn = [&] {
+        const std::pair<int, int> was = tmux_.CursorCell();
+        const std::string before = tmux_.Screen();
+        tmux_.Keys("Tab");
+        WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
+    };
+    // Tab to the box, each step without buttons over each other, until the
+    // key line names it.
+    const auto tabTo = [&](const std::string& box) {
+        for (int i = 0; i < 60; ++i) {
+            screen = SteadyScreen();
+            EXPECT_EQ(OverlappingButtons(screen), "") << screen;
+            if (screen.find("|" + box + ": ") != std::string::npos) return true;
+            tabOn();
+        }
+        return false;
+    };
+    const std::pair<std::string, std::string> typed[] = {{"eDIC", "27483151"},  {"eME", "03"},
+                                                         {"eROK", "2026"},      {"eML336", "1500"},
+                                                         {"eSTACILO", "1200"},  {"eDENVYPLATY", "15.04.2026"}};
+    for (const auto& [box, text] : typed) {
+        ASSERT_TRUE(tabTo(box)) << box << " has no key line\n" << screen;
+        tmux_.Keys("-l " + text);
+        ASSERT_TRUE(Shows(text)) << screen;
+    }
+    EXPECT_TRUE(Shows("300_")) << tmux_.Screen();
+    // On round to the button: Tab until the cursor stands on its face.
+    const std::string xml = "[Vytvo\xC5\x99 XML]";
+    bool onXml = false;
+    for (int i = 0; i < 60 && !onXml; ++i) {
+        screen = SteadyScreen();
+        EXPECT_EQ(OverlappingButtons(screen), "") << screen;
+        const auto [ccol, crow] = tmux_.CursorCell();
+        onXml = FindOnScreen(screen, xml, col, row) && crow == row && ccol >= col && ccol < col + 12;
+        if (!onXml) tabOn();
+    }
+    ASSERT_TRUE(onXml) << screen;
+    EXPECT_TRUE(InsideItsFrame(screen, caption, xml)) << screen;
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(Shows("V\xC3\x9DSTUPN\xC3\x8DHO SOUBORU")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("Vytvo\xC5\x99" "en soubor c:\\XML\\dan_bon.xml")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    const fs::path file = work_ / "c" / "XML" / "dan_bon.xml";
+    ASSERT_TRUE(fs::exists(file));
+    const std::string check =
+        "xmllint --noout --schema " + std::string(ZIDO_TAX_SCHEMAS) + "/dpzmb1.xsd '" + file.string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(text.find(R"(bonus_mesic="3" bonus_rok="2026")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(kc_bonus_celk="1500" kc_zalohy="1200" kc_bonus_vl="300")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(dic="27483151")"), std::string::npos) << text;
+    EndProgram();
+}
+
+// The payment overview of the ČPZP after a month closing, from the main
+// window's choice of the insurers at 80 x 24: its buttons side by side,
+// whole and apart, and PageDown brings its month, number of employees,
+// bases and premium into sight without a button over another.
+TEST_F(DemoInTerminal, TheCpzpPaymentOverviewShowsTheMonthsValuesAt80x24) {
+    // What the month closing left for the insurer.
+    std::ofstream(work_ / "data" / "ZDRP.WRK", std::ios::binary)
+        << "HUTMES : 03. 2026\r\nHUTPOC :     7\r\nHUTZAKL :    39040\r\nHUTODV :     5271\r\n";
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[P\xC5\x99" "ehled pro ZP (grafick\xC3\xBD)]", col, row); }))
+        << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Zvolte poji\xC5\xA1\xC5\xA5ovny")) << tmux_.Screen();
+    const std::string cpzp = "[ ] \xC4\x8C" "ESK\xC3\x81 PR\xC5\xAEMYSLOV\xC3\x81";
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), cpzp, col, row); })) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("[x] \xC4\x8C" "ESK\xC3\x81 PR\xC5\xAEMYSLOV\xC3\x81")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    const std::string caption = "P\xC5\x99" "ehled o platb\xC4\x9B poj.na zdrav.poj. \xC4\x8C" "esk\xC3\xA1 pr\xC5\xAFmyslov\xC3\xA1";
+    const std::string buttons[] = {"[Tisk]", "[Nastaven\xC3\xAD p\xC3\xADsma]", "[Nastaven\xC3\xAD tisk\xC3\xA1rny]",
+                                   "[Nastaven\xC3\xAD parametr\xC5\xAF]", "[Vytvo\xC5\x99 XML]"};
+    // The note of the picture confirmed, the page with its buttons.
+    ASSERT_TRUE(WaitFor([&] {
+        screen = SteadyScreen();
+        if (screen.find("[OK]") != std::string::npos) {
+            tmux_.Keys("Enter");
+            WaitFor([&] { return tmux_.Screen() != screen; });
+            return false;
+        }
+        return CaptionFrom(screen, caption) == caption && screen.find(buttons[0]) != std::string::npos;
+    })) << screen;
+    int last = -1, bar = -1;
+    for (const std::string& button : buttons) {
+        EXPECT_TRUE(InsideItsFrame(screen, caption, button)) << button << "\n" << screen;
+        ASSERT_TRUE(FindOnScreen(screen, button, col, row)) << button << "\n" << screen;
+        // Left to right, or on the next row.
+        EXPECT_TRUE(row == bar ? col > last : row > bar) << button << "\n" << screen;
+        last = col + static_cast<int>(Cells(button)[0].size());
+        bar = row;
+    }
+    EXPECT_EQ(OverlappingButtons(screen), "") << screen;
+    // PageDown until the month's values are seen.
+    const std::regex month("03_* +2026");
+    const std::string values[] = {"    7_", "39040_", "5271_"};
+    const auto allSeen = [&](const std::string& s) {
+        if (!std::regex_search(s, month)) return false;
+        for (const std::string& v : values)
+            if (s.find(v) == std::string::npos) return false;
+        return true;
+    };
+    bool seen = false;
+    for (int i = 0; i < 6 && !seen; ++i) {
+        screen = SteadyScreen();
+        EXPECT_EQ(OverlappingButtons(screen), "") << screen;
+        seen = allSeen(screen);
+        if (!seen) {
+            tmux_.Keys("PageDown");
+            WaitFor([&] { return tmux_.Screen() != screen; });
+        }
+    }
+    EXPECT_TRUE(seen) << screen;
+    EndProgram();
 }
 
 }  // namespace
