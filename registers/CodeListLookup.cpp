@@ -76,6 +76,8 @@ std::optional<CodeListEntry> PickCode(std::string_view windowName, std::string_v
     TfSoub* list = OpenCodeList(windowName);
     if (!list) return std::nullopt;
     ScopeExit finish([list] { list->Finish(); });
+    list->LeaveTopRow(true);
+    ScopeExit whole([list] { list->LeaveTopRow(false); });
     const std::string text = CutBlanksRight(start);
     if (!text.empty() && list->GetRowCount() > 0) {
         const int at = std::abs(list->FindKeyPrefix(text));

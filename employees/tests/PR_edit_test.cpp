@@ -9,6 +9,7 @@
 #include "employees/Holidays.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/label.h"
 #include "ui/dialogs/Vyber_.h"
 #include "registers/Cis60.h"
 #include "registers/Cis62.h"
@@ -378,6 +379,76 @@ TEST_F(EmployeeEdit, ANewCardWithoutAnActivityKindIsOfferedTheKindsAtSaving) {
         .Key('A')
         .Wait(20)
         .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
+// The card at 80 x 24 (a view of it): a code's field focused shows its
+// caption, its value and the name of the code beside it whole.
+TEST_F(EmployeeEdit, AtEightyColumnsAFocusedCodeShowsItsCaptionValueAndNameWhole) {
+    const struct Case {
+        int field;
+        std::string name;
+    } cases[] = {{9, "Výroba"_cp}, {10, "Sklad"}, {11, "Technik"}, {34, "Vojenská"_cp}};
+    tEmployee e = EmployeeRecord("00001", "Stará Jana"_cp);
+    e.costCentre = "00100";
+    e.payPoint = 2;
+    e.category = 3;
+    e.healthInsurer = 15;
+    WriteEmployees({e});
+    rig.script.Resize({80, 24});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkSpace).Wait(20);
+    for (const Case& c : cases) {
+        const std::string n = std::to_string(c.field);
+        rig.script.Click("Edit" + n)
+            .Wait(200)
+            .Then([&rig = rig, n, &c] {
+                const Form& card = *rig.app.ActiveForm();
+                const FormPlacement place = rig.app.PlacementOf(card);
+                for (const std::string part : {"Label", "Edit", "Help"}) {
+                    const Control* control = card.FindControl(part + n);
+                    ASSERT_NE(control, nullptr) << part << n;
+                    const CellRect cells = place.CellsOf(*control);
+                    EXPECT_EQ(cells.Intersect(place.Client()), cells) << part << n << " is cut:\n"
+                                                                      << rig.script.ScreenText();
+                }
+                const CellRect note = place.CellsOf(*card.FindControl("Help" + n));
+                EXPECT_EQ(rig.script.Row(note.row).substr(static_cast<std::size_t>(note.col), c.name.size()), c.name)
+                    << rig.script.ScreenText();
+            });
+    }
+    rig.script.Key(kVkEscape).Wait(20).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
+// Enter in the insurer's field at 80 x 24: the list of insurers, as tall as
+// the screen would give it, leaves the top row to the card's caption and
+// shows its own whole on the row below.
+TEST_F(EmployeeEdit, AtEightyColumnsTheInsurersListKeepsTheCardsCaptionInSight) {
+    WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+    rig.script.Resize({80, 24});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit34")
+        .Wait(200)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Then([&] {
+            ASSERT_EQ(rig.app.Forms().size(), 3u);
+            const FormPlacement picker = rig.app.PlacementOf(*rig.app.ActiveForm());
+            EXPECT_EQ(picker.Outer().row, 1);
+            EXPECT_EQ(picker.Outer().row + picker.Outer().rows, 24);
+            EXPECT_EQ(rig.script.Row(0).rfind(" Pracovníci"_cp, 0), 0u) << rig.script.ScreenText();
+            const std::string caption = "Zdravotní pojišťovny"_cp;
+            EXPECT_NE(rig.script.Row(1).find(caption), std::string::npos) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Row(0).find(caption), std::string::npos) << rig.script.ScreenText();
+        });
+    rig.script.Key(kVkEscape).Wait(20).Key(kVkEscape).Wait(20).Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }

@@ -47,6 +47,11 @@ public:
     // The close box of the caption row (the windows without border icons have none).
     bool HasCloseBox() const { return close_box_; }
     void SetCloseBox(bool on) { close_box_ = on; }
+    // A form shown over another that leaves the screen's top row to the
+    // caption of the one under it: never placed on that row, at most the
+    // rest of the screen tall (a caption that wraps included).
+    bool LeavesTopRow() const { return leaves_top_row_; }
+    void SetLeavesTopRow(bool on) { leaves_top_row_ = on; }
 
     // Showing: true shows the form on top without waiting; false hides it.
     void SetVisible(bool visible) override;
@@ -113,6 +118,7 @@ private:
     bool key_preview_ = false;
     bool close_box_ = true;
     bool framed_ = true;
+    bool leaves_top_row_ = false;
     bool modal_ = false;
     ModalResult modal_result_ = ModalResult::kNone;
     mutable FormView view_;

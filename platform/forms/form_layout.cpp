@@ -25,8 +25,11 @@ CellRect CellRect::Intersect(const CellRect& o) const {
 
 FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
     int least = form.Framed() ? 3 : 1;
+    // The rows the form may take: all, or those below the top row.
+    const int top = form.LeavesTopRow() && screen.rows > least ? 1 : 0;
+    const int free_rows = screen.rows - top;
     int cols = std::clamp(CellsFor(form.Width(), kCellWidth), least, std::max(least, screen.cols));
-    int rows = std::clamp(CellsFor(form.Height(), kCellHeight), least, std::max(least, screen.rows));
+    int rows = std::clamp(CellsFor(form.Height(), kCellHeight), least, std::max(least, free_rows));
     int title_rows = 1;
     if (form.Framed()) {
         // The caption row begins with a blank and ends with the close box.
@@ -40,15 +43,15 @@ FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
             // then scrolls, gives them from its client area, as long as two
             // thirds of that area stay for the window's own controls.
             const int own = CellsFor(form.Height(), kCellHeight);
-            if (extra > 0 && (own + extra <= screen.rows || (own >= rows && extra <= (rows - 2) / 3))) {
-                rows = std::min(own + extra, std::max(rows, screen.rows));
+            if (extra > 0 && (own + extra <= free_rows || (own >= rows && extra <= (rows - 2) / 3))) {
+                rows = std::min(own + extra, std::max(rows, free_rows));
                 title_rows += extra;
                 caption_lines_ = std::move(lines);
             }
         }
     }
     int col = std::clamp(form.Left() / kCellWidth, 0, std::max(0, screen.cols - cols));
-    int row = std::clamp(form.Top() / kCellHeight, 0, std::max(0, screen.rows - rows));
+    int row = std::clamp(form.Top() / kCellHeight, top, std::max(top, screen.rows - rows));
     outer_ = {col, row, cols, rows};
     client_ = form.Framed() ? CellRect{col + 1, row + title_rows, cols - 2, rows - 1 - title_rows} : outer_;
     range_ = {std::max(0, CellsFor(form.ClientWidth(), kCellWidth) - client_.cols),
@@ -222,11 +225,15 @@ int FirstToShow(int first, int size, int from, int length) {
     return first;
 }
 
-void CollectCaptions(const Container& box, const Control& of, std::vector<const Control*>& out) {
+// The shown labels that caption a control, and those that are its notes.
+void CollectLabelsOf(const Container& box, const Control& of, std::vector<const Control*>& captions,
+                     std::vector<const Control*>& notes) {
     for (const Control* c : box.Children()) {
-        if (const auto* label = dynamic_cast<const Label*>(c); label && label->Companion() == &of && label->Showing())
-            out.push_back(label);
-        if (const auto* inner = dynamic_cast<const Container*>(c)) CollectCaptions(*inner, of, out);
+        if (const auto* label = dynamic_cast<const Label*>(c); label && label->Showing()) {
+            if (label->Companion() == &of) captions.push_back(label);
+            if (label->NoteOf() == &of) notes.push_back(label);
+        }
+        if (const auto* inner = dynamic_cast<const Container*>(c)) CollectLabelsOf(*inner, of, captions, notes);
     }
 }
 
@@ -269,10 +276,17 @@ void KeepFocusInView(const Form& form, ScreenSize screen) {
     view.kept = focused;
     view.kept_cells = unscrolled;
     if (place.ScrollRange() == Cell{}) return;
-    std::vector<const Control*> captions;
-    CollectCaptions(form, *focused, captions);
+    std::vector<const Control*> captions, notes;
+    CollectLabelsOf(form, *focused, captions, notes);
     CellRect whole = cells;
     for (const Control* caption : captions) whole = Union(whole, place.CellsOf(*caption));
+    // The notes come into sight with the control where all of it fits the
+    // view: a name beside a code read cut is no help. Where it does not fit,
+    // the control and its caption come first.
+    CellRect with_notes = whole;
+    for (const Control* note : notes) with_notes = Union(with_notes, place.CellsOf(*note));
+    const CellRect view_cells = place.Client();
+    if (with_notes.cols <= view_cells.cols && with_notes.rows <= view_cells.rows) whole = with_notes;
     // A control with its caption wider or taller than the view shows from
     // the caption's start on; the text cursor, which the painter keeps in
     // sight after this, takes the view further when it stands beyond.

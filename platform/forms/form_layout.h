@@ -117,7 +117,8 @@ void ScrollIntoView(const Form& form, ScreenSize screen, CellRect cells);
 // Moves the view of a form by cells (negative: back), within its range.
 void ScrollViewBy(const Form& form, ScreenSize screen, int cols, int rows);
 // Keeps the focused control of a form whole in its view with its caption
-// (of both together, as much as fits from the caption's start): the view
+// (of both together, as much as fits from the caption's start) and, where
+// they fit the view with it, the labels that are its notes: the view
 // moves only when the focus has moved to another control or the control to
 // other cells since the last time.
 void KeepFocusInView(const Form& form, ScreenSize screen);

@@ -81,6 +81,13 @@ void Label::SetCompanion(const Control* control) {
 
 const Control* Label::Companion() const { return companion_life_.expired() ? nullptr : companion_; }
 
+void Label::SetNoteOf(const Control* control) {
+    note_of_ = control;
+    note_of_life_ = control ? control->Life() : std::weak_ptr<void>();
+}
+
+const Control* Label::NoteOf() const { return note_of_life_.expired() ? nullptr : note_of_; }
+
 void Label::Paint(Canvas& canvas) const {
     CellStyle style = TextStyle();
     if (transparent_ && Parent()) style.background = Parent()->Color();

@@ -34,6 +34,12 @@ public:
     // below it. Nothing: the label's own place decides.
     void SetCompanion(const Control* control);
     const Control* Companion() const;
+    // The control whose note the label is: a text shown beside a field (the
+    // name of the code it holds, what its values mean). A view that follows
+    // the focus brings the note into sight with its field. Nothing: the
+    // label is no field's note.
+    void SetNoteOf(const Control* control);
+    const Control* NoteOf() const;
 
 protected:
     bool DrawnOnParent() const override { return true; }
@@ -46,6 +52,8 @@ private:
     bool transparent_ = false;
     const Control* companion_ = nullptr;
     std::weak_ptr<void> companion_life_;
+    const Control* note_of_ = nullptr;
+    std::weak_ptr<void> note_of_life_;
 };
 
 // Splits a text at CR LF, LF or CR.

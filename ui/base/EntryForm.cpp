@@ -116,6 +116,7 @@ EntryFormControls BuildEntryForm(forms::Container& form, std::span<const EntryFo
             note.SetAutoSize(false);
             note.SetCaption(std::string(f.note));
             note.SetBounds(p.note_left, p.note_top, p.note_width, p.note_height);
+            note.SetNoteOf(&edit);
             c.notes[k + 1] = &note;
         }
     }

@@ -224,8 +224,7 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
 
     // 8. The search box, the status line and their colours (the saved
     // column widths of step 7 are applied by SetupGrid below).
-    int search_top = static_cast<int>(std::trunc(DisplayScale() * (VisibleRows + 2.3) * WinCellHeight));
-    PlaceSearchLine(search_top);
+    PlaceSearchLine(SearchLineTop());
     forms::Font form_font = GetFont();
     eHled->SetFont(form_font);
     lhled->SetFont(form_font);
@@ -266,9 +265,23 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
 void TfRol::FitToScreen() {
     // Never larger than the screen: on a small one the list shows the rows
     // that fit and scrolls its columns sideways.
+    const int top_row = LeavesTopRow() ? forms::kCellHeight : 0;
     fitted_width_ = std::min(wanted_width_, WorkAreaWidth());
-    fitted_height_ = std::min(wanted_height_, WorkAreaHeight());
+    fitted_height_ = std::min(wanted_height_, WorkAreaHeight() - top_row);
     SetBounds(Left(), Top(), fitted_width_, fitted_height_);
+}
+
+int TfRol::SearchLineTop() const {
+    return static_cast<int>(std::trunc(DisplayScale() * (VisibleRows + 2.3) * WinCellHeight));
+}
+
+void TfRol::LeaveTopRow(bool on) {
+    if (LeavesTopRow() == on) return;
+    SetLeavesTopRow(on);
+    // Fitted anew as on a change of the screen (a window the user gave its
+    // size keeps it); the search line follows the rows shown.
+    ScreenResized();
+    PlaceSearchLine(SearchLineTop());
 }
 
 void TfRol::ScreenResized() {

@@ -195,6 +195,12 @@ public:
 
     // Re-places an open list window in character cells.
     void SetCellBounds(int left, int top, int right, int bottom);
+    // The list is picked from over another window (a code for a field): it
+    // leaves the screen's top row to the caption of the window under it,
+    // which says what the pick is for, and shows its own caption below it
+    // (on a screen it would fill, one row shorter). It stays so through the
+    // set-ups of the list while it is picked from, until ended.
+    void LeaveTopRow(bool on);
     // Makes list row n current and scrolls (mode: RowPlacement); nothing
     // when n is outside 1 .. RowCount.
     void GoToRow(int n, int mode);
@@ -479,6 +485,8 @@ private:
     // the smaller one, so that its next use on a larger screen is whole.
     int wanted_width_ = 0, wanted_height_ = 0;
     int fitted_width_ = 0, fitted_height_ = 0;
+    // Where the search line stands for the rows shown.
+    int SearchLineTop() const;
     // Places the window at the size it asks for, within the screen.
     void FitToScreen();
     void ScreenResized();

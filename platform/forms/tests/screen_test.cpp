@@ -299,6 +299,50 @@ TEST(Screen, AFormLargerThanTheScreenScrollsToItsFocusedField) {
         }
 }
 
+// A field focused in a view brings the note shown for it (the name of the
+// code it holds) into sight with its caption where the three fit the view;
+// a note that does not fit with them leaves the field and its caption
+// whole, wherever the note stands.
+TEST(Screen, AFocusedFieldBringsItsNoteIntoSightWhereItFits) {
+    const struct Case {
+        const char* what;
+        int col, row, cols;
+        bool whole;
+    } cases[] = {
+        {"beside the field", 60, 40, 20, true},
+        {"beside the field, wider than the view with it", 60, 40, 80, false},
+        {"rows above the field", 0, 2, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.script.Resize({80, 24});
+        Form form("fKarta");
+        form.SetCaption("Karta");
+        form.SetBounds(0, 0, 160 * kCellWidth + kFrameWidth, 60 * kCellHeight + kFrameHeight);
+        AddEdit(form, "eJmeno", 0, 0, 10 * kCellWidth, "Jana");
+        Label& caption = form.Add<Label>("lKod");
+        caption.SetCaption("Kod:");
+        caption.SetBounds(45 * kCellWidth, 40 * kCellHeight, 5 * kCellWidth, kCellHeight);
+        Edit& code = AddEdit(form, "eKod", 50 * kCellWidth, 40 * kCellHeight, 4 * kCellWidth, "15");
+        caption.SetCompanion(&code);
+        Label& note = form.Add<Label>("lNazev");
+        note.SetAutoSize(false);
+        note.SetCaption("Vojenska");
+        note.SetBounds(c.col * kCellWidth, c.row * kCellHeight, c.cols * kCellWidth, kCellHeight);
+        note.SetNoteOf(&code);
+        rig.script.Then([&] { code.SetFocus(); }).Then([&] {
+            const FormPlacement place = rig.app.PlacementOf(form);
+            for (const Control* part : {static_cast<const Control*>(&caption), static_cast<const Control*>(&code)})
+                EXPECT_EQ(place.CellsOf(*part).Intersect(place.Client()), place.CellsOf(*part)) << part->Name();
+            const CellRect cells = place.CellsOf(note);
+            EXPECT_EQ(cells.Intersect(place.Client()) == cells, c.whole) << rig.script.ScreenText();
+        });
+        rig.script.CloseWindow();
+        form.ShowModal();
+    }
+}
+
 // A record window taller and wider than the screen whose caption is longer
 // than a row: the caption wraps onto a row the view gives up (the view
 // scrolls anyway), the close box ends its first row, and the corner fields

@@ -866,6 +866,36 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     EndProgram();
 }
 
+// Enter in the health insurer's field of a new card at 80 x 24 opens the
+// insurers' list over the card: the card's caption keeps the top row whole
+// and the list's caption stands whole on a row of its own below it.
+TEST_F(DemoInTerminal, TheInsurersListKeepsTheCardsCaptionAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenEmployeeList();
+    tmux_.Keys("F4");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00000")) << tmux_.Screen();
+    const std::string card = "Pracovn\xC3\xAD" "ci U\xC5\xBEivatel:01";
+    const std::string insurers = "Zdravotn\xC3\xAD poji\xC5\xA1\xC5\xA5ovny U\xC5\xBEivatel:01";
+    // Into the insurer's field by a click on its value, then Enter.
+    int col = 0, row = 0;
+    ASSERT_TRUE(FindOnScreen(tmux_.Screen(), ">Zdr.poj. ", col, row)) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 10, row));
+    ASSERT_TRUE(WaitFor([&] { return tmux_.CursorCell().second == row; })) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] { return (screen = tmux_.Screen()).find("Enter=V\xC3\xBD" "b\xC4\x9Br") != std::string::npos; }))
+        << screen;
+    screen = SteadyScreen();
+    int card_col = 0, card_row = 0, list_col = 0, list_row = 0;
+    ASSERT_TRUE(FindOnScreen(screen, card, card_col, card_row)) << screen;
+    ASSERT_TRUE(FindOnScreen(screen, insurers, list_col, list_row)) << screen;
+    EXPECT_EQ(card_row, 0) << screen;
+    EXPECT_GT(list_row, card_row) << screen;
+    EXPECT_EQ(CaptionFrom(screen, card), card) << screen;
+    EXPECT_EQ(CaptionFrom(screen, insurers), insurers) << screen;
+    EndProgram();
+}
+
 // The company's data for the wages at 80 x 24, wider than the view: its
 // [OK-F2] whole at the view's edge; then a report in the viewer: its own
 // key line broken between keys onto the free row above it, and its print's
