@@ -410,7 +410,10 @@ TEST_F(EmployeeEdit, AtEightyColumnsAFocusedCodeShowsItsCaptionValueAndNameWhole
                 for (const std::string part : {"Label", "Edit", "Help"}) {
                     const Control* control = card.FindControl(part + n);
                     ASSERT_NE(control, nullptr) << part << n;
-                    const CellRect cells = place.CellsOf(*control);
+                    CellRect cells = place.CellsOf(*control);
+                    // A note is whole where its words are; blanks after them may stand beyond.
+                    if (std::string(part) == "Help")
+                        cells.cols = std::min(cells.cols, static_cast<int>(CutBlanksRight(control->Text()).size()));
                     EXPECT_EQ(cells.Intersect(place.Client()), cells) << part << n << " is cut:\n"
                                                                       << rig.script.ScreenText();
                 }

@@ -227,7 +227,7 @@ int FirstToShow(int first, int size, int from, int length) {
 
 // The shown labels that caption a control, and those that are its notes.
 void CollectLabelsOf(const Container& box, const Control& of, std::vector<const Control*>& captions,
-                     std::vector<const Control*>& notes) {
+                     std::vector<const Label*>& notes) {
     for (const Control* c : box.Children()) {
         if (const auto* label = dynamic_cast<const Label*>(c); label && label->Showing()) {
             if (label->Companion() == &of) captions.push_back(label);
@@ -235,6 +235,19 @@ void CollectLabelsOf(const Container& box, const Control& of, std::vector<const 
         }
         if (const auto* inner = dynamic_cast<const Container*>(c)) CollectLabelsOf(*inner, of, captions, notes);
     }
+}
+
+// The cells of a note's text: a label padded with blanks to its width
+// (a name column of a fixed size) takes only the cells its words stand
+// in, so that a view does not move for blanks.
+CellRect NoteCells(const FormPlacement& place, const Label& note) {
+    CellRect cells = place.CellsOf(note);
+    std::size_t used = 0;
+    for (const std::string& line : note.Lines())
+        if (const std::size_t last = line.find_last_not_of(' '); last != std::string::npos)
+            used = std::max(used, last + 1);
+    cells.cols = std::clamp(static_cast<int>(used), std::min(1, cells.cols), cells.cols);
+    return cells;
 }
 
 CellRect Union(const CellRect& a, const CellRect& b) {
@@ -276,7 +289,8 @@ void KeepFocusInView(const Form& form, ScreenSize screen) {
     view.kept = focused;
     view.kept_cells = unscrolled;
     if (place.ScrollRange() == Cell{}) return;
-    std::vector<const Control*> captions, notes;
+    std::vector<const Control*> captions;
+    std::vector<const Label*> notes;
     CollectLabelsOf(form, *focused, captions, notes);
     CellRect whole = cells;
     for (const Control* caption : captions) whole = Union(whole, place.CellsOf(*caption));
@@ -284,7 +298,7 @@ void KeepFocusInView(const Form& form, ScreenSize screen) {
     // view: a name beside a code read cut is no help. Where it does not fit,
     // the control and its caption come first.
     CellRect with_notes = whole;
-    for (const Control* note : notes) with_notes = Union(with_notes, place.CellsOf(*note));
+    for (const Label* note : notes) with_notes = Union(with_notes, NoteCells(place, *note));
     const CellRect view_cells = place.Client();
     if (with_notes.cols <= view_cells.cols && with_notes.rows <= view_cells.rows) whole = with_notes;
     // A control with its caption wider or taller than the view shows from

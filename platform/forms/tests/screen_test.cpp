@@ -304,14 +304,18 @@ TEST(Screen, AFormLargerThanTheScreenScrollsToItsFocusedField) {
 // a note that does not fit with them leaves the field and its caption
 // whole, wherever the note stands.
 TEST(Screen, AFocusedFieldBringsItsNoteIntoSightWhereItFits) {
+    const std::string wide(80, 'V');
     const struct Case {
         const char* what;
         int col, row, cols;
+        std::string text;
         bool whole;
     } cases[] = {
-        {"beside the field", 60, 40, 20, true},
-        {"beside the field, wider than the view with it", 60, 40, 80, false},
-        {"rows above the field", 0, 2, 20, false},
+        {"beside the field", 60, 40, 20, "Vojenska", true},
+        // A name column padded with blanks: its words are what must show.
+        {"beside the field, its blanks beyond the view", 60, 40, 80, "Vojenska", true},
+        {"beside the field, wider than the view with it", 60, 40, 80, wide, false},
+        {"rows above the field", 0, 2, 20, "Vojenska", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,14 +332,15 @@ TEST(Screen, AFocusedFieldBringsItsNoteIntoSightWhereItFits) {
         caption.SetCompanion(&code);
         Label& note = form.Add<Label>("lNazev");
         note.SetAutoSize(false);
-        note.SetCaption("Vojenska");
+        note.SetCaption(c.text);
         note.SetBounds(c.col * kCellWidth, c.row * kCellHeight, c.cols * kCellWidth, kCellHeight);
         note.SetNoteOf(&code);
         rig.script.Then([&] { code.SetFocus(); }).Then([&] {
             const FormPlacement place = rig.app.PlacementOf(form);
             for (const Control* part : {static_cast<const Control*>(&caption), static_cast<const Control*>(&code)})
                 EXPECT_EQ(place.CellsOf(*part).Intersect(place.Client()), place.CellsOf(*part)) << part->Name();
-            const CellRect cells = place.CellsOf(note);
+            CellRect cells = place.CellsOf(note);
+            cells.cols = std::min(cells.cols, static_cast<int>(c.text.size()));
             EXPECT_EQ(cells.Intersect(place.Client()) == cells, c.whole) << rig.script.ScreenText();
         });
         rig.script.CloseWindow();
