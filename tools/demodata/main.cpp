@@ -13,6 +13,7 @@
 // today's date once and lets its own time pass only as the presses do, so
 // nothing waits.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "services/codepage.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoHistory.h"
+#include "tools/demodata/DemoYear.h"
 
 int main(int argc, char** argv) {
     const bool history = argc > 1 && std::string_view(argv[1]) == "--history";
@@ -47,6 +49,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demodata: %s\n", zido::Cp1250ToUtf8(made.error()).c_str());
         return 1;
     }
+    // The demo's station backs up to its disk C: and writes its outputs
+    // there: without its own drives that disk is this machine's root.
+    // Drives a folder maps already are its own.
+    if (std::error_code ec; !history && !std::filesystem::exists(std::filesystem::path(argv[1]) / "drives.map", ec))
+        if (const zido::Status drives = zido::WriteDemoDrives(argv[1], argv[1]); !drives) {
+            std::fprintf(stderr, "demodata: %s\n", zido::Cp1250ToUtf8(drives.error()).c_str());
+            return 1;
+        }
     // The files made, or with --history the messages the run showed.
     for (const std::string& line : made.value()) {
         if (history)
