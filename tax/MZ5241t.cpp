@@ -67,7 +67,7 @@ constexpr BoxMeaning kBonusMeanings[] = {
     {"eML336", "daňové bonusy vyplacené v měsíci"_cpv},
     {"eSTACILO", "zálohy na daň sražené v měsíci"_cpv},
     {"eROZDIL", "rozdíl: bonusy minus zálohy"_cpv},
-    {"eDENVYPLATY", "den výplaty mezd"_cpv},
+    {"eDENVYPLATY", "datum výplaty mezd (DD.MM.RRRR)"_cpv},
     {"eNEDOPL1", "nedoplatek zaměstnavatele 1: druh"_cpv},
     {"eSPRAVCE1", "nedoplatek 1: správce"_cpv},
     {"eKC1", "nedoplatek 1: částka"_cpv},
@@ -95,7 +95,7 @@ constexpr BoxMeaning kBonusMeanings[] = {
     {"eTELEFON", "kdo žádost sestavil: telefon"_cpv},
     {"eKo", "kód zástupce"_cpv},
     {"eJmzast", "název zástupce"_cpv},
-    {"eDatnar", "datum narození zástupce"_cpv},
+    {"eDatnar", "datum narození zástupce (DD.MM.RRRR)"_cpv},
     {"eVztah", "oprávněná osoba a její vztah k zaměstnavateli"_cpv},
 };
 

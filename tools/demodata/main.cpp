@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demodata: %s cannot be read\n", dataSet.c_str());
         return 1;
     }
+    // The folder as named here: the making may change the current folder.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(argv[1], ec);
     zido::os::ManualClock clock(zido::os::CurrentClock().Now());
     zido::os::ScopedClock useClock(clock);
     const zido::Result<std::vector<std::string>> made =
@@ -52,8 +55,8 @@ int main(int argc, char** argv) {
     // The demo's station backs up to its disk C: and writes its outputs
     // there: without its own drives that disk is this machine's root.
     // Drives a folder maps already are its own.
-    if (std::error_code ec; !history && !std::filesystem::exists(std::filesystem::path(argv[1]) / "drives.map", ec))
-        if (const zido::Status drives = zido::WriteDemoDrives(argv[1], argv[1]); !drives) {
+    if (!history && !ec && !std::filesystem::exists(folder / "drives.map", ec))
+        if (const zido::Status drives = zido::WriteDemoDrives(folder.string(), folder.string()); !drives) {
             std::fprintf(stderr, "demodata: %s\n", zido::Cp1250ToUtf8(drives.error()).c_str());
             return 1;
         }
