@@ -67,6 +67,8 @@ std::string WeeklyHoursRule(std::string text, bool onEnter) {
         if (c == ',') c = '.';
     const std::string value = RemoveBlanks(text);
     static constexpr std::string_view kValues[] = {"40", "38.75", "37.5", "30", "NEMÁ"_cpv};
+    // Left empty, the field passes on as any other: Enter offers the fund.
+    if (!onEnter && value.empty()) return text;
     if (!onEnter)
         for (std::string_view v : kValues)
             if (value == v) return text;

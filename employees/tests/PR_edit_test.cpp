@@ -336,6 +336,36 @@ TEST_F(EmployeeEdit, AListFieldOpensItsListOnEnterOrOnAWrongValueOnly) {
     }
 }
 
+// The further data's weekly working time passes the cursor on when it is
+// left empty or with a fund of the list; a wrong one opens the funds, and
+// so does Enter.
+TEST_F(EmployeeEdit, TheWeeklyFundOpensItsChoiceOnEnterOrOnAWrongValueOnly) {
+    const struct Case {
+        const char* typed;
+        int key;
+        bool opens;
+    } cases[] = {{"", kVkDown, false}, {"40", kVkDown, false}, {"41", kVkDown, true}, {"", kVkReturn, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+        WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkSpace).Wait(20).Key(FunctionKey(4)).Wait(50).Then([&] {
+            EXPECT_EQ(rig.app.ActiveForm()->Caption().find("Další údaje o pracovníkovi"_cp) != std::string::npos, true);
+        });
+        // Down from the first field to the ninth, the weekly fund.
+        for (int i = 1; i < 9; ++i) rig.script.Key(kVkDown).Wait(20);
+        rig.script.Key(kVkEnd);
+        for (int i = 0; i < 16; ++i) rig.script.Key(kVkBack);
+        rig.script.Type(c.typed).Key(c.key).Wait(20).Then([&] {
+            EXPECT_EQ(rig.app.Forms().size(), c.opens ? 4u : 3u);
+        });
+        for (int i = 0; i < 6; ++i) rig.script.Key(kVkEscape).Wait(20);
+        list.ShowModal();
+        list.Finish();
+    }
+}
+
 // The activity kind of a new card passed over empty: F2 offers the kinds,
 // and without one chosen the card is not saved and the cursor stands in the
 // kind's field.
