@@ -307,9 +307,11 @@ TEST_F(EmployeeEdit, AWholeBirthNumberAndCodesNotChosenYet) {
 
 // A field that offers a list passes the cursor on when it is left empty or
 // with a value of the list; a wrong value opens the list, and so does Enter.
+// The same holds for the further data's weekly working time (F4, its ninth
+// field), whose list is the fund of hours.
 TEST_F(EmployeeEdit, AListFieldOpensItsListOnEnterOrOnAWrongValueOnly) {
     const struct Case {
-        const char* field;
+        const char* field;  // nullptr: the weekly fund of the further data
         const char* typed;
         int key;
         bool opens;
@@ -317,49 +319,34 @@ TEST_F(EmployeeEdit, AListFieldOpensItsListOnEnterOrOnAWrongValueOnly) {
         {"Edit43", "", kVkDown, false},  {"Edit43", "X", kVkDown, true}, {"Edit43", "", kVkReturn, true},
         {"Edit35", "", kVkDown, false},  {"Edit35", "1", kVkDown, false}, {"Edit35", "Z", kVkDown, true},
         {"Edit35", "1", kVkReturn, true}, {"Edit9", "", kVkDown, false},  {"Edit23", "", kVkDown, false},
-        {"Edit60", "", kVkDown, false},
+        {"Edit60", "", kVkDown, false},  {nullptr, "", kVkDown, false},   {nullptr, "40", kVkDown, false},
+        {nullptr, "41", kVkDown, true},  {nullptr, "", kVkReturn, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+        SCOPED_TRACE(std::string(c.field ? c.field : "weekly fund") + " \"" + c.typed + "\"");
         WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
         TfPr& list = fPr();
         list.OpenList("pr2000.dta");
-        rig.script.Key(kVkSpace).Wait(20).Click(c.field).Wait(200).Key(kVkEnd);
-        for (int i = 0; i < 8; ++i) rig.script.Key(kVkBack);
-        rig.script.Type(c.typed).Key(c.key).Wait(20).Then([&] {
-            EXPECT_EQ(rig.app.Forms().size(), c.opens ? 3u : 2u);
-        });
-        // Out of whatever opened, then out of the card unsaved and the list.
-        for (int i = 0; i < 6; ++i) rig.script.Key(kVkEscape).Wait(20);
-        list.ShowModal();
-        list.Finish();
-    }
-}
-
-// The further data's weekly working time passes the cursor on when it is
-// left empty or with a fund of the list; a wrong one opens the funds, and
-// so does Enter.
-TEST_F(EmployeeEdit, TheWeeklyFundOpensItsChoiceOnEnterOrOnAWrongValueOnly) {
-    const struct Case {
-        const char* typed;
-        int key;
-        bool opens;
-    } cases[] = {{"", kVkDown, false}, {"40", kVkDown, false}, {"41", kVkDown, true}, {"", kVkReturn, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.typed + "\"");
-        WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
-        TfPr& list = fPr();
-        list.OpenList("pr2000.dta");
-        rig.script.Key(kVkSpace).Wait(20).Key(FunctionKey(4)).Wait(50).Then([&] {
-            EXPECT_EQ(rig.app.ActiveForm()->Caption().find("Další údaje o pracovníkovi"_cp) != std::string::npos, true);
-        });
-        // Down from the first field to the ninth, the weekly fund.
-        for (int i = 1; i < 9; ++i) rig.script.Key(kVkDown).Wait(20);
+        rig.script.Key(kVkSpace).Wait(20);
+        // The windows open before the field is left: the list and the card,
+        // and the further data over them.
+        std::size_t open = 2;
+        if (c.field) {
+            rig.script.Click(c.field).Wait(200);
+        } else {
+            open = 3;
+            rig.script.Key(FunctionKey(4)).Wait(50).Then([&] {
+                EXPECT_NE(rig.app.ActiveForm()->Caption().find("Další údaje o pracovníkovi"_cp), std::string::npos);
+            });
+            // Down from the first field to the ninth, the weekly fund.
+            for (int i = 1; i < 9; ++i) rig.script.Key(kVkDown).Wait(20);
+        }
         rig.script.Key(kVkEnd);
         for (int i = 0; i < 16; ++i) rig.script.Key(kVkBack);
-        rig.script.Type(c.typed).Key(c.key).Wait(20).Then([&] {
-            EXPECT_EQ(rig.app.Forms().size(), c.opens ? 4u : 3u);
+        rig.script.Type(c.typed).Key(c.key).Wait(20).Then([&, open] {
+            EXPECT_EQ(rig.app.Forms().size(), c.opens ? open + 1 : open);
         });
+        // Out of whatever opened, then out of the card unsaved and the list.
         for (int i = 0; i < 6; ++i) rig.script.Key(kVkEscape).Wait(20);
         list.ShowModal();
         list.Finish();
