@@ -83,7 +83,21 @@ bool Edit::CharAction(char ch) {
     return true;
 }
 
-int Edit::Scroll(int cols) const { return std::max(0, caret_ - cols + 1); }
+int Edit::ViewCaret() const {
+    if (SelLength() == 0 || SelLength() != Length()) return caret_;
+    if (caret_ == 0) return 0;
+    const std::size_t words = Text().find_last_not_of(' ');
+    return words == std::string::npos ? 0 : static_cast<int>(words) + 1;
+}
+
+int Edit::Scroll(int cols) const {
+    const int caret = ViewCaret();
+    // A whole text selected shows from its start wherever its words fit the
+    // box, even when its padding goes on beyond the box; longer words show
+    // their end with a cell for the caret after them.
+    if (SelLength() > 0 && SelLength() == Length() && caret <= cols) return 0;
+    return std::max(0, caret - cols + 1);
+}
 
 void Edit::MouseAction(MouseButton button, ShiftState shift, Cell at) {
     if (button != MouseButton::kLeft) return;
@@ -115,7 +129,7 @@ void Edit::Paint(Canvas& canvas) const {
 
 std::optional<Cell> Edit::CursorCell(const Canvas& canvas) const {
     const int first = Scroll(canvas.Cols());
-    const Cell caret{caret_ - first, 0};
+    const Cell caret{ViewCaret() - first, 0};
     // A selected text whose end lies beyond the view of a window larger
     // than the screen (a value padded with blanks to its field's length)
     // shows the cursor at its start, where typing goes: following the end

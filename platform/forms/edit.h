@@ -54,6 +54,10 @@ private:
     int Length() const { return static_cast<int>(Text().size()); }
     // The first character shown, so that the caret stays in view.
     int Scroll(int cols) const;
+    // Where the caret counts for the view: a whole text selected (a field
+    // just entered) keeps its caret at the end of its words, not after the
+    // blanks that pad it to its field's length.
+    int ViewCaret() const;
     void Replace(std::string_view with);
     void MoveCaret(int to, ShiftState shift);
 

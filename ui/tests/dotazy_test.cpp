@@ -291,8 +291,8 @@ namespace {
 
 // A form wider than an 80 x 24 terminal, its first value padded with blanks
 // to a field that ends beyond the view together with its caption: the form
-// opens with the captions whole and the cursor at the selected value's
-// start; what is typed goes there and the view stays.
+// opens with the captions whole and the cursor after the selected value's
+// words, not after its blanks; what is typed replaces it and the view stays.
 TEST_F(ValueForm, AWideFormOpensWithItsCaptionsWhole) {
     const std::vector<std::string> texts = {
         "Název org.:"_cp, "Modrá louka s.r.o."_cp + std::string(42, ' '), "Ulice :", std::string(50, ' '),
@@ -318,7 +318,7 @@ TEST_F(ValueForm, AWideFormOpensWithItsCaptionsWhole) {
             expectWhole();
             value = rig_.script.Find("Modrá louka"_cp);
             ASSERT_TRUE(value);
-            EXPECT_EQ(rig_.script.Cursor(), value);
+            EXPECT_EQ(rig_.script.Cursor(), (forms::Cell{value->col + 18, value->row}));
         })
         .Type("Lipa")
         .Then([&] {

@@ -58,6 +58,49 @@ TEST(Screen, WindowControlsAndCursorStandInTheirCells) {
     form.ShowModal();
 }
 
+// A field entered from the keyboard has its whole text selected, padding
+// and all, and shows its words: from their start where they fit the box,
+// else their end with the cursor after it; never the blanks alone. Typing
+// replaces the whole text.
+TEST(Screen, AFieldEnteredShowsItsWordsAndNotTheBlanksThatPadThem) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string shown;  // the box's six cells
+        int cursor;         // the cursor's column in the box
+    };
+    const std::string padding(24, ' ');
+    const Case cases[] = {
+        {"shorter than the box", "abc", "abc   ", 3},
+        {"as long as the box", "Veselá"_cp, "Veselá"_cp, 0},
+        {"longer than the box", "abcdefghij", "fghij ", 5},
+        {"padded, its words shorter", "abc" + padding, "abc   ", 3},
+        {"padded, its words as long", "Veselá"_cp + padding, "Veselá"_cp, 0},
+        {"padded, its words longer", "abcdefghij" + padding, "fghij ", 5},
+        {"blanks alone", padding, "      ", 0},
+        {"empty", "", "      ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        Form form("fOkno");
+        form.SetBounds(80, 36, 400, 200);  // the client from column 11, row 3
+        Edit& edit = AddEdit(form, "eBox", 64, 2, 6 * kCellWidth, "");
+        edit.SetText(c.text);
+        rig.script
+            .Then([&] {
+                EXPECT_EQ(rig.script.Row(3).substr(19, 6), c.shown);
+                EXPECT_EQ(rig.script.Cursor(), (Cell{19 + c.cursor, 3}));
+                EXPECT_EQ(edit.SelLength(), static_cast<int>(c.text.size()));
+            })
+            .Type("Z")
+            .Then([&] { EXPECT_EQ(rig.script.Row(3).substr(19, 6), "Z     "); })
+            .CloseWindow();
+        form.ShowModal();
+        EXPECT_EQ(edit.Text(), "Z");
+    }
+}
+
 // A question asked as a window's caption, longer than the screen is wide:
 // the caption wraps onto a second row, which the window takes in addition,
 // so that its buttons keep their rows. Where the screen has no row to
