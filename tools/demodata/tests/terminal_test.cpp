@@ -229,6 +229,24 @@ protected:
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
     }
 
+    // From the main window to the list of notices, with the company's data
+    // and the date of preparation as offered and the notices filled from
+    // the employees (F5).
+    void OpenNoticeList() {
+        int col = 0, row = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            return FindOnScreen(tmux_.Screen(), "[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]", col, row);
+        })) << tmux_.Screen();
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        ASSERT_TRUE(Shows("DATUM VYHOTOVEN\xC3\x8D")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        ASSERT_TRUE(Shows("F5=dopl\xC5\x88 \xC3\xBA" "daje z prac.")) << tmux_.Screen();
+        tmux_.Keys("F5");
+        ASSERT_TRUE(Shows("Pokorn\xC3\xA1")) << tmux_.Screen();
+    }
+
     // What the walk does with a window that a field opens over the window
     // walked: the key that answers it (none: not known yet); whether the answer fills in values of
     // the window walked (which is then pictured whole again); whether the
@@ -357,6 +375,47 @@ protected:
             WaitFor([&] { return tmux_.CursorCell() != was; });
         }
         EXPECT_GE(fields, leastFields);
+    }
+
+    // Walks the form page on top with Tab at 80 x 24, from the control that
+    // has the focus round to the first box again. At every box the key line
+    // names it ("eprijm: ..."), and the box's row of the view reads cell for
+    // cell as a row of the page shown whole on the wide terminal, where the
+    // box stands without the focus: the focused box shows its value, never
+    // the blanks that pad it. No button stands over another. The names of
+    // the boxes in the order met.
+    std::vector<std::string> WalkPageBoxes(const std::u32string& caption) {
+        const Picture wide = WholePicture(caption);
+        const auto inWide = [&](const std::u32string& cells) {
+            return std::any_of(wide.begin(), wide.end(),
+                               [&](const std::u32string& line) { return line.find(cells) != std::u32string::npos; });
+        };
+        std::vector<std::string> names;
+        for (int step = 0; step < 300; ++step) {
+            std::string screen;
+            std::pair<int, int> cursor;
+            EXPECT_TRUE(WaitFor([&] {
+                cursor = tmux_.CursorCell();
+                screen = SteadyScreen();
+                return cursor.first >= 1 && tmux_.CursorCell() == cursor;
+            })) << screen;
+            const Picture view = Cells(screen);
+            EXPECT_EQ(OverlappingButtons(screen), "") << screen;
+            // The key line at the foot of the view: empty on a button.
+            std::u32string foot = view.size() > 22 ? view[22].substr(1, 77) : U"";
+            foot.erase(foot.find_last_not_of(U' ') + 1);
+            if (!foot.empty()) {
+                const std::string name = Utf8(foot.substr(0, foot.find(U':')));
+                if (!names.empty() && name == names.front()) break;
+                names.push_back(name);
+                EXPECT_NE(foot.find(U": "), std::u32string::npos) << name << " is not explained\n" << screen;
+                const std::u32string row = view[cursor.second].substr(1, 78);
+                EXPECT_TRUE(inWide(row)) << name << " does not show its value:\n" << Utf8(row) << "\n" << screen;
+            }
+            tmux_.Keys("Tab");
+            WaitFor([&] { return tmux_.CursorCell() != cursor || tmux_.Screen() != screen; });
+        }
+        return names;
     }
 
     // Esc out of the windows over the main window (a question on the way
@@ -999,19 +1058,7 @@ TEST_F(DemoInTerminal, TheNetRunsClosingMessageIsWholeWithItsButton) {
 // caption when focused.
 TEST_F(DemoInTerminal, EveryFieldOfTheNoticeIsWholeWhenFocused) {
     tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
-    int col = 0, row = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        return FindOnScreen(tmux_.Screen(), "[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]", col, row);
-    })) << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
-    // The company's data for the notices and the date of preparation as offered.
-    ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ")) << tmux_.Screen();
-    tmux_.Keys("F2");
-    ASSERT_TRUE(Shows("Datum vyhotoven\xC3\xAD :")) << tmux_.Screen();
-    tmux_.Keys("F2");
-    ASSERT_TRUE(Shows("F5=dopl\xC5\x88 \xC3\xBA" "daje z prac.")) << tmux_.Screen();
-    tmux_.Keys("F5");
-    ASSERT_TRUE(Shows("Pokorn\xC3\xA1")) << tmux_.Screen();
+    OpenNoticeList();
     tmux_.Keys("Space");
     ASSERT_TRUE(Shows("F5=napl\xC5\x88 z evid.prac.")) << tmux_.Screen();
     WalkWithTab(U"  Polo\u017Eka", 45, [](const std::string&) { return Answer{"Escape"}; },
@@ -1208,6 +1255,45 @@ TEST_F(DemoInTerminal, TheCpzpPaymentOverviewShowsTheMonthsValuesAt80x24) {
         }
     }
     EXPECT_TRUE(seen) << screen;
+    EndProgram();
+}
+
+// The notice of starting of 00006 on its two pages of the 2022 form at
+// 80 x 24: walked with Tab, every box shows its value when it has the
+// focus (her surname, the district office's name, the dates) and the key
+// line says what the box asks.
+TEST_F(DemoInTerminal, EveryBoxOfTheNoticePagesShowsItsValueWhenFocused) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenNoticeList();
+    int col = 0, row = 0;
+    // Her row clicked, then opened.
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), " 00006 1 ", col, row); })) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 2, row));
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D.         00006")) << tmux_.Screen();
+    // Each page comes after the note that its picture is missing.
+    std::string screen;
+    const auto pageShown = [&] {
+        return WaitFor([&] {
+            screen = SteadyScreen();
+            if (screen.find("[OK]") == std::string::npos) return screen.rfind(" Edit ", 0) == 0;
+            tmux_.Keys("Enter");
+            WaitFor([&] { return tmux_.Screen() != screen; });
+            return false;
+        });
+    };
+    tmux_.Keys("F7");
+    ASSERT_TRUE(pageShown()) << screen;
+    const std::vector<std::string> first = WalkPageBoxes(U" Edit");
+    for (const char* box : {"eossz", "eprijm", "ejm", "enastup", "edatnar", "eulice"})
+        EXPECT_NE(std::find(first.begin(), first.end(), box), first.end()) << box;
+    // Esc: the second page.
+    screen = SteadyScreen();
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return tmux_.Screen() != screen; })) << screen;
+    ASSERT_TRUE(pageShown()) << screen;
+    const std::vector<std::string> second = WalkPageBoxes(U" Edit");
+    EXPECT_GE(second.size(), 10U);
     EndProgram();
 }
 
