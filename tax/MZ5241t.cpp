@@ -258,7 +258,7 @@ BonusRequestTexts TfMF5241::Texts() const {
     return texts;
 }
 
-void TfMF5241::bxmlClick() { WriteDpzmb1File(Texts(), LoadCompanyRecord()); }
+void TfMF5241::bxmlClick() { WriteDpzmb1File(Texts(), LoadCompanyRecord(), BoxNames()); }
 
 TfMF5241& fMF5241() {
     static TfMF5241 page;

@@ -141,6 +141,9 @@ public:
     void Set(int sheet, std::string_view name, std::string text) override {
         MzvdSheets()[sheet - 1]->SetTextByName(name, text);
     }
+    std::string Named(int sheet, std::string_view name) const override {
+        return MzvdSheets()[sheet - 1]->BoxNamed(name, StatementSheetPlace(sheet));
+    }
 };
 
 }  // namespace
