@@ -99,7 +99,7 @@ constexpr BoxMeaning kSheet4Meanings[] = {
     {"et", "kód podepisující osoby (zástupce)"_cpv},
     {"ej", "podepisující osoba: jméno, nebo název právnické osoby"_cpv},
     {"ep", "podepisující osoba: příjmení"_cpv},
-    {"epost", "vztah podepisující osoby k plátci"_cpv},
+    {"epost", "řádek pod zástupcem; program jej nevyplňuje"_cpv},
     {"edps", "osoba oprávněná k podpisu: jméno, příjmení, postavení"_cpv},
     {"edat", "datum podpisu (DDMMRRRR)"_cpv},
 };
