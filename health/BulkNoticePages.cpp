@@ -163,11 +163,11 @@ constexpr BoxMeaning kNoticeHeaderMeanings[] = {
 };
 constexpr BoxMeaning kNoticeSlotMeanings[] = {
     {"k", "kód oznámení (P přihláška, O odhláška)"_cpv},
-    {"rc", "rodné číslo"_cpv},
+    {"rc", "rodné číslo bez koncovky"_cpv},
     {"rczl", "rodné číslo: koncovka"_cpv},
-    {"dat", "den nástupu nebo ukončení"_cpv},
-    {"me", "měsíc nástupu nebo ukončení"_cpv},
-    {"ro", "rok nástupu nebo ukončení"_cpv},
+    {"dat", "den přihlášení nebo odhlášení"_cpv},
+    {"me", "měsíc přihlášení nebo odhlášení"_cpv},
+    {"ro", "rok přihlášení nebo odhlášení"_cpv},
     {"prijm", "příjmení"_cpv},
     {"jm", "jméno"_cpv},
     {"adr", "ulice bydliště"_cpv},
