@@ -134,12 +134,13 @@ constexpr NoticeSlotBox kBranchSlots[] = {
 
 #undef ZIDO_SLOT
 
-// What the boxes of the three pages ask for: the sheet's header, then each
-// of the four employee lines, whose boxes carry the line's number.
+// What the boxes of the three pages hold: the sheet's header, then each
+// of the four employee lines, whose boxes carry the line's number. The
+// addressee is the insurer, its name over three lines.
 constexpr BoxMeaning kNoticeHeaderMeanings[] = {
-    {"Edit1", "adresát: zdravotní pojišťovna"_cpv},
-    {"Edit2", "adresát: ulice"_cpv},
-    {"Edit3", "adresát: obec"_cpv},
+    {"Edit1", "adresát: název zdravotní pojišťovny, 1. řádek"_cpv},
+    {"Edit2", "adresát: název zdravotní pojišťovny, 2. řádek"_cpv},
+    {"Edit3", "adresát: název zdravotní pojišťovny, 3. řádek"_cpv},
     {"kodp", "kód zdravotní pojišťovny"_cpv},
     {"ome", "měsíc, za který se oznamuje"_cpv},
     {"orok", "rok, za který se oznamuje"_cpv},
@@ -162,11 +163,11 @@ constexpr BoxMeaning kNoticeHeaderMeanings[] = {
 };
 constexpr BoxMeaning kNoticeSlotMeanings[] = {
     {"k", "kód oznámení (P přihláška, O odhláška)"_cpv},
-    {"rc", "rodné číslo"_cpv},
+    {"rc", "rodné číslo bez koncovky"_cpv},
     {"rczl", "rodné číslo: koncovka"_cpv},
-    {"dat", "den nástupu nebo ukončení"_cpv},
-    {"me", "měsíc nástupu nebo ukončení"_cpv},
-    {"ro", "rok nástupu nebo ukončení"_cpv},
+    {"dat", "den přihlášení nebo odhlášení"_cpv},
+    {"me", "měsíc přihlášení nebo odhlášení"_cpv},
+    {"ro", "rok přihlášení nebo odhlášení"_cpv},
     {"prijm", "příjmení"_cpv},
     {"jm", "jméno"_cpv},
     {"adr", "ulice bydliště"_cpv},

@@ -94,6 +94,12 @@ constexpr BoxMeaning kOverviewMeanings[] = {
     {"em", "datum vyplnění: měsíc"_cpv},
     {"erokod", "datum vyplnění: rok"_cpv},
 };
+// The VZP form takes the post code and the date in parts: its first box of
+// each holds the first part.
+constexpr BoxMeaning kVzpMeanings[] = {
+    {"epsc", "PSČ: první tři číslice"_cpv},
+    {"ed", "datum vyplnění: den"_cpv},
+};
 
 // The interior ministry's insurer's form, each box stored under its name.
 constexpr OverviewBox kZpmvBoxes[] = {
@@ -147,7 +153,6 @@ TfInsurerOverviewPage::TfInsurerOverviewPage(const InsurerPageForm& form)
     : TfFormPage(form.window, std::string(form.caption), kOverviewPageWidth, kOverviewPageHeight), form_(form) {
     Button1.SetCaption("Tisk");
     LayOut();
-    SetBoxMeanings(kOverviewMeanings);
     OnPrint([this] { PrintPage(); });
     Button4.OnClick([this] {
         PrintCalibration c;
@@ -173,6 +178,8 @@ void TfInsurerOverviewPage::LayOut() {
         for (const OverviewBox& b : kVzpBoxes) add(b);
     else
         for (const OverviewBox& b : kBranchBoxes) add(b);
+    SetBoxMeanings(kOverviewMeanings);
+    if (vzp) SetBoxMeanings(kVzpMeanings);
 }
 
 void TfInsurerOverviewPage::Activate() {

@@ -56,7 +56,7 @@ constexpr BoxMeaning kNoticeMeanings[] = {
     {"eico", "IČ zaměstnavatele"_cpv},
     {"evs", "variabilní symbol zaměstnavatele"_cpv},
     {"ea", "nastoupil do práce (X)"_cpv},
-    {"edne", "dne nástupu do práce"_cpv},
+    {"edne", "den nástupu do práce"_cpv},
     {"en", "nenastoupil do práce (X)"_cpv},
     {"eduvod", "důvod, proč nenastoupil"_cpv},
     {"ehod", "hodiny odpracované v poslední den neschopnosti"_cpv},
@@ -92,13 +92,6 @@ std::optional<std::string> BoxDate(std::string_view text) {
     return YymmddToIso(SwapDate6(ddmmyy), "-");
 }
 
-// How the refusal names a date box: as the paper form does.
-std::string BoxCaption(std::string_view box) {
-    if (box == "edne") return "Datum návratu do práce"_cp;
-    const int n = StrToIntLoose(box.substr(2));
-    return (n % 2 == 1 ? "Pracoval od dne ("_cp : "Pracoval do dne ("_cp) + std::to_string((n + 1) / 2) + ". údaj)"_cp;
-}
-
 // The notice has no schema of its own in the program: its values that the
 // claim attachment also carries are held to the claim's rules, so that the
 // notice refuses what the claim refuses (an empty office code or variable
@@ -128,14 +121,13 @@ const std::vector<std::pair<std::string, std::string>>& SameAsClaim() {
     return paths;
 }
 
-// How a refusal names a value: its element and its box.
-std::string Field(std::string_view tag, std::string_view box) {
-    return std::string(tag) + " (pole " + std::string(box) + ")";
-}
+// The end of every refusal of the notice.
+std::string NotWritten(std::string sentence) { return sentence + ", soubor XML se nevytvoří."_cp; }
 
-std::string Refusal(std::string_view caption, std::string_view text) {
-    return "Údaj \""_cp + std::string(caption) + "\" neobsahuje platné datum ("_cp + CutBlanks(text) +
-           "), soubor XML se nevytvoří."_cp;
+// A box that should hold a date and does not, said by the box.
+std::string NoDateIn(const XmlBoxNames& names, std::string_view box, std::string_view text) {
+    return NotWritten(
+        XmlBoxRefusal(XmlBoxNamed(names, box), {.why = "není platné datum ("_cp + CutBlanks(text) + ")"}));
 }
 
 }  // namespace
@@ -178,12 +170,13 @@ std::vector<KeyFileEntry> IncapacityEndKeys(const tSickSlip2009& slip, const tIn
     return keys;
 }
 
-Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate, std::string_view today) {
+Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate, std::string_view today,
+                                const XmlBoxNames& names) {
     const bool returned = !CutBlanks(box("ea")).empty();
     std::string returnDate;
     if (returned) {
         const std::optional<std::string> d = BoxDate(box("edne"));
-        if (!d) return Status::Failed(Refusal(BoxCaption("edne"), box("edne")));
+        if (!d) return Status::Failed(NoDateIn(names, "edne", box("edne")));
         returnDate = *d;
     }
     std::vector<std::pair<std::string, std::string>> intervals;
@@ -191,13 +184,15 @@ Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate,
         const std::string name = "ed" + std::to_string(i);
         const std::string text = box(name);
         const std::optional<std::string> d = BoxDate(text);
-        if (!d) return Status::Failed(Refusal(BoxCaption(name), text));
+        if (!d) return Status::Failed(NoDateIn(names, name, text));
         // The first interval is always written; a later box only when filled.
         if (i > 2 && d->empty()) continue;
         intervals.emplace_back(i % 2 == 1 ? "pracovalOd" : "pracovalDo", *d);
     }
+    // The birth date is the employee record's, not a box of the page.
     if (NoDate(birthDate) || DateInvalid(birthDate))
-        return Status::Failed(Refusal("Datum narození"_cp, birthDate));
+        return Status::Failed(NotWritten("Údaj \"Datum narození\" neobsahuje platné datum ("_cp +
+                                         CutBlanks(birthDate) + ")"));
     const std::string born = std::string(birthDate.substr(4, 4)) + "-" + std::string(birthDate.substr(2, 2)) + "-" +
                              std::string(birthDate.substr(0, 2));
     const std::string issued = YymmddToIso(SwapDate6(DateWithoutDots(today)), "-");
@@ -208,36 +203,44 @@ Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate,
     if (!schema) return Status::Failed(schema.error() + " Soubor XML se nevytvoří."_cp);
     XmlWriter x({.indent = '\t', .standalone = true});
     x.CheckAgainst(*schema, SameAsClaim());
+    // A value of a box, checked as the claim's; the first one refused is
+    // said by its box.
+    std::string refused;
+    const auto put = [&](std::string_view tag, std::string_view b, const std::string& value) {
+        const bool before = x.Refused().has_value();
+        x.Element(3, tag, value);
+        if (!before && x.Refused()) refused = XmlBoxRefusal(XmlBoxNamed(names, b), *x.Refused());
+    };
     x.Open(0, "PodaniHZUPN", {{"xmlns", kHzupnNamespace}, {"version", kHzupnVersion}, {"partialAccept", "A"}});
     x.Open(1, "FormularHZUPN", {{"poradoveCislo", "1"}});
     x.Open(2, "dokument");
     x.Element(3, "hlasZamest", "A");
     x.Element(3, "hlasOsoby", "N");
-    x.Element(3, "cisloPotvrzeni", bare("ecr"), Field("cisloPotvrzeni", "ecr"));
-    x.Element(3, "kodOSSZ", bare("ekodossz"), Field("kodOSSZ", "ekodossz"));
-    x.Element(3, "nazevOSSZ", trimmed("eossz"), Field("nazevOSSZ", "eossz"));
+    put("cisloPotvrzeni", "ecr", bare("ecr"));
+    put("kodOSSZ", "ekodossz", bare("ekodossz"));
+    put("nazevOSSZ", "eossz", trimmed("eossz"));
     x.Element(3, "datumVystaveni", issued);
     x.Element(3, "opravnePodani", "N");
     x.Close(2, "dokument");
     x.Open(2, "pojistenec");
-    x.Element(3, "jmeno", trimmed("ejm"), Field("jmeno", "ejm"));
-    x.Element(3, "prijmeni", trimmed("eprijm"), Field("prijmeni", "eprijm"));
-    x.Element(3, "titul", trimmed("etit"), Field("titul", "etit"));
-    x.Element(3, "rodCislo", trimmed("erc"), Field("rodCislo", "erc"));
+    put("jmeno", "ejm", trimmed("ejm"));
+    put("prijmeni", "eprijm", trimmed("eprijm"));
+    put("titul", "etit", trimmed("etit"));
+    put("rodCislo", "erc", trimmed("erc"));
     x.Element(3, "datumNar", born);
     x.Close(2, "pojistenec");
     x.Open(2, "zamestnani");
-    x.Element(3, "nazevZamestnavatel", trimmed("efirma"), Field("nazevZamestnavatel", "efirma"));
-    x.Element(3, "ICZamestnavatel", bare("eico"), Field("ICZamestnavatel", "eico"));
-    x.Element(3, "variabilniSymbol", bare("evs"), Field("variabilniSymbol", "evs"));
+    put("nazevZamestnavatel", "efirma", trimmed("efirma"));
+    put("ICZamestnavatel", "eico", bare("eico"));
+    put("variabilniSymbol", "evs", bare("evs"));
     x.Close(2, "zamestnani");
     x.Open(2, "potvrzeniZamestnavatele");
     // The schema knows "A" and "N": an employee who did not return is "N".
     x.Element(3, "navratDoPrace", returned ? "A" : "N");
     x.Element(3, "duvodNavratDoPrace", "");
     x.Element(3, "datumNavratDoPrace", returnDate);
-    x.Element(3, "pocetOdpracHodinPoslDenPD", bare("ehod"), Field("pocetOdpracHodinPoslDenPD", "ehod"));
-    x.Element(3, "pracovniDobaPoslDenPD", bare("epd"), Field("pracovniDobaPoslDenPD", "epd"));
+    put("pocetOdpracHodinPoslDenPD", "ehod", bare("ehod"));
+    put("pracovniDobaPoslDenPD", "epd", bare("epd"));
     x.Close(2, "potvrzeniZamestnavatele");
     x.Open(2, "praceVeDnech");
     x.Open(3, "interval");
@@ -246,7 +249,7 @@ Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate,
     x.Close(2, "praceVeDnech");
     x.Close(1, "FormularHZUPN");
     x.Close(0, "PodaniHZUPN");
-    if (!x.Refusal().empty()) return Status::Failed(x.Refusal() + ", soubor XML se nevytvoří."_cp);
+    if (x.Refused()) return Status::Failed(NotWritten(refused.empty() ? x.Refusal() : refused));
     return x;
 }
 
@@ -364,7 +367,7 @@ void Tfmznem_konec::WriteXml() {
     // the user sees it.
     if (CutBlanks(Value("ehod")).empty()) SetTextByName("ehod", "0");
     const auto box = [this](std::string_view name) { return Value(name); };
-    Result<XmlWriter> document = HzupnDocument(box, birthDate_, TodayText());
+    Result<XmlWriter> document = HzupnDocument(box, birthDate_, TodayText(), BoxNames());
     if (!document) {
         ShowMessage(document.error());
         return;

@@ -42,11 +42,13 @@ std::vector<KeyFileEntry> IncapacityEndKeys(const tSickSlip2009& slip, const tIn
 
 // The notice's XML from the values of the boxes, the employee's birth date
 // ('DDMMYYYY') and today ('DD.MM.YY'); a box that should hold a date and
-// does not is refused with a message naming it, and so is a value that the
-// claim attachment's schema would refuse in the claim's element of the same
-// meaning (the notice refuses what the claim refuses).
+// does not is refused with a message naming it as `names` name the page's
+// boxes, and so is a value that the claim attachment's schema would refuse
+// in the claim's element of the same meaning (the notice refuses what the
+// claim refuses).
 using BoxValue = std::function<std::string(std::string_view box)>;
-Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate, std::string_view today);
+Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate, std::string_view today,
+                                const XmlBoxNames& names = {});
 
 class Tfmznem_konec : public TfFormPage {
 public:

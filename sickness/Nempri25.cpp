@@ -10,6 +10,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/base/FormHelpers.h"
+#include "ui/base/FormPage.h"
 #include "ui/dialogs/ClaimPage.h"
 #include "ui/dialogs/XmlOutput.h"
 
@@ -67,31 +68,43 @@ std::string Decimal(const NempriDocumentState& d, Box b) {
     return v;
 }
 
-// The first reason to refuse the file, be it the writer's (a value the
-// schema does not allow) or the document's own.
+// The first reason to refuse the file that is not a value of a box (an
+// attachment), unless a value was refused before.
 void Refuse(NempriDocumentState& d, std::string text) {
-    if (d.refusal.empty() && d.x.Refusal().empty()) d.refusal = std::move(text);
+    if (d.refusal.empty() && !d.x.Refused()) d.refusal = std::move(text);
 }
 
-// How a refusal names a value: its element and the box of its page.
-std::string Field(const NempriDocumentState& d, std::string_view tag, Box b) {
-    return std::string(tag) + " (pole " + std::string(b.name) + " na " + std::to_string(PageNumber(d, b.page)) +
-           ". straně přílohy)"_cp;
+// How a refusal names a box: as its page's key line does, with the page.
+std::string Named(const NempriDocumentState& d, Box b) {
+    const std::string where = " na "_cp + std::to_string(PageNumber(d, b.page)) + ". straně přílohy"_cp;
+    if (const auto* page = dynamic_cast<const TfFormPage*>(PageOf(d, b.page))) return page->BoxNamed(b.name, where);
+    return "pole "_cp + std::string(b.name) + where;
+}
+
+// A refusal the value of the box has just brought, said by the box.
+void SayByBox(NempriDocumentState& d, bool refusedBefore, Box b) {
+    if (!refusedBefore && d.x.Refused() && d.refusal.empty()) d.refusal = XmlBoxRefusal(Named(d, b), *d.x.Refused());
 }
 
 // The value of a box as its element; the writer checks it against the
-// schema and names the box when it refuses it.
+// schema, and a refusal names the box.
 void Put(NempriDocumentState& d, int indent, std::string_view tag, Box b, const std::string& value) {
-    d.x.Element(indent, tag, value, Field(d, tag, b));
+    const bool before = d.x.Refused().has_value();
+    d.x.Element(indent, tag, value);
+    SayByBox(d, before, b);
 }
 void PutIfAny(NempriDocumentState& d, int indent, std::string_view tag, Box b, const std::string& value) {
-    d.x.ElementIfAny(indent, tag, value, Field(d, tag, b));
+    if (!XmlValue(value).empty()) Put(d, indent, tag, b, value);
 }
 
 // A value the form requires: when blank the file is refused, naming the
 // box and its page.
 void Require(NempriDocumentState& d, int indent, std::string_view tag, Box b, const std::string& value) {
-    if (value.empty()) Refuse(d, "Chybí údaj "_cp + Field(d, tag, b) + ", soubor XML nebyl vytvořen."_cp);
+    if (value.empty() && d.refusal.empty()) {
+        const bool before = d.x.Refused().has_value();
+        d.x.Refuse({.element = std::string(tag), .why = "není vyplněn"_cp, .blank = true});
+        SayByBox(d, before, b);
+    }
     Put(d, indent, tag, b, value);
 }
 
@@ -474,8 +487,7 @@ void WritePaymentDetails(NempriDocumentState& d) {
 void WriteNempriTail(NempriDocumentState& d, const std::vector<std::string>& attachments) {
     XmlWriter& x = d.x;
     if (static_cast<int>(attachments.size()) > kClaimAttachmentsNempri25)
-        Refuse(d, "Příloh může být nejvýše "_cp + std::to_string(kClaimAttachmentsNempri25) +
-                      ", soubor XML nebyl vytvořen."_cp);
+        Refuse(d, "Příloh může být nejvýše "_cp + std::to_string(kClaimAttachmentsNempri25));
     if (!attachments.empty()) {
         x.Open(4, "prilohy", {{"coun", std::to_string(attachments.size())}});
         for (std::size_t k = 1; k <= attachments.size(); ++k) {
@@ -483,7 +495,7 @@ void WriteNempriTail(NempriDocumentState& d, const std::vector<std::string>& att
             std::string data;
             // An attachment whose text is gone would be filed empty.
             if (ReadWholeFile(work, data) != 0 || CutBlanks(data).empty())
-                Refuse(d, "Příloha "_cp + work + " chybí nebo je prázdná, soubor XML nebyl vytvořen."_cp);
+                Refuse(d, "Příloha "_cp + work + " chybí nebo je prázdná"_cp);
             x.Open(9, "priloha");
             x.Element(10, "nazev", work);
             x.Element(10, "typ", attachments[k - 1]);
@@ -516,11 +528,12 @@ std::optional<XmlWriter> NempriDocument(const NempriPages& pages, std::string_vi
     WriteNempriContact(d);
     WritePaymentDetails(d);
     WriteNempriTail(d, attachments);
-    refusal = !d.refusal.empty() ? d.refusal
-              : !d.x.Refusal().empty() ? d.x.Refusal() + ", soubor XML nebyl vytvořen."_cp
-                                       : std::string();
-    if (!refusal.empty()) return std::nullopt;
-    return std::move(d.x);
+    // A refused value is said by its box; one the writer could not tie to
+    // a box, by its element.
+    refusal = !d.refusal.empty() ? d.refusal : d.x.Refusal();
+    if (refusal.empty()) return std::move(d.x);
+    refusal += ", soubor XML nebyl vytvořen."_cp;
+    return std::nullopt;
 }
 
 }  // namespace zido

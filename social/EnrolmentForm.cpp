@@ -40,12 +40,14 @@ constexpr Box kBoxes[] = {
     {"DatVyp", 92, 854, 93},
 };
 
-// What each box of the enrolment form asks for.
+// What each box of the enrolment form asks for. The program fills none of
+// them; where the form's own words for a box are not known, its meaning
+// says what kind of box it is and where it stands.
 constexpr BoxMeaning kEnrolmentMeanings[] = {
-    {"A1", "záhlaví: 1. pole pro značku (X)"_cpv},
-    {"A2", "záhlaví: 2. pole pro značku (X)"_cpv},
-    {"A3", "záhlaví: 3. pole pro značku (X)"_cpv},
-    {"A4", "záhlaví: 4. pole pro značku (X)"_cpv},
+    {"A1", "záhlaví: 1. jednoznakové pole vlevo od data opravy"_cpv},
+    {"A2", "záhlaví: 2. jednoznakové pole vlevo od data opravy"_cpv},
+    {"A3", "záhlaví: 3. jednoznakové pole vlevo od data opravy"_cpv},
+    {"A4", "záhlaví: 4. jednoznakové pole vlevo od data opravy"_cpv},
     {"Oprava", "datum opravy"_cpv},
     {"Prijmeni", "příjmení"_cpv},
     {"Jmeno", "jméno"_cpv},
@@ -58,10 +60,10 @@ constexpr BoxMeaning kEnrolmentMeanings[] = {
     {"RodPrij", "rodné příjmení"_cpv},
     {"Obec", "trvalý pobyt: obec"_cpv},
     {"PSC", "trvalý pobyt: PSČ"_cpv},
-    {"RSt", "rodinný stav"_cpv},
+    {"RSt", "jednoznakové pole za PSČ trvalého pobytu, před místem narození"_cpv},
     {"misto", "místo narození"_cpv},
     {"Stat", "trvalý pobyt: stát"_cpv},
-    {"PocD", "počet dětí"_cpv},
+    {"PocD", "jednoznakové pole za státem trvalého pobytu, před občanstvím"_cpv},
     {"StObc", "státní občanství"_cpv},
     {"StaraPrij", "dřívější příjmení"_cpv},
     {"CRUlice", "adresa v ČR: ulice"_cpv},
@@ -75,12 +77,12 @@ constexpr BoxMeaning kEnrolmentMeanings[] = {
     {"ICO", "IČO zaměstnavatele"_cpv},
     {"ObecOrg", "zaměstnavatel: obec"_cpv},
     {"PSCOrg", "zaměstnavatel: PSČ"_cpv},
-    {"StatICO", "zahraniční identifikační číslo zaměstnavatele"_cpv},
+    {"StatICO", "pole pod IČO zaměstnavatele, za PSČ zaměstnavatele"_cpv},
     {"StatOrg", "zaměstnavatel: stát"_cpv},
     {"Cin", "kód činnosti"_cpv},
     {"StatPrace", "stát výkonu práce"_cpv},
-    {"HM", "sjednaný hrubý příjem"_cpv},
-    {"DnyHod", "sjednaná pracovní doba"_cpv},
+    {"HM", "řádek činnosti: pole za státem výkonu práce"_cpv},
+    {"DnyHod", "řádek činnosti: pole před dnem, od kterého činnost trvá"_cpv},
     {"CinnostOd", "činnost od"_cpv},
     {"DatProp", "datum skončení činnosti"_cpv},
     {"DruhDuch", "druh důchodu"_cpv},

@@ -34,22 +34,32 @@ constexpr std::string_view kEpoSoftware = "EPO MF ČR"_cpv;
 constexpr int kEpoOfficeListLines = 500;
 
 // The attributes of one record as they are gathered: an attribute with an
-// empty value is left out, as the forms want.
+// empty value is left out, as the forms want. An attribute taken from a box
+// of a page remembers the box as the page names it, so that a refusal of
+// its value, or of its absence, names the box.
 class EpoRecord {
 public:
-    EpoRecord& Add(std::string_view name, std::string value) {
+    EpoRecord& Add(std::string_view name, std::string value, std::string box = {}) {
+        if (!box.empty()) boxes_.emplace_back(name, std::move(box));
         if (!CutBlanks(value).empty()) values_.emplace_back(name, std::move(value));
         return *this;
     }
     bool Empty() const { return values_.empty(); }
-    void WriteTo(XmlWriter& x, std::string_view tag) const {
+    // The record as one tag; a value refused there that came from a box is
+    // said by the box into `byBox`.
+    void WriteTo(XmlWriter& x, std::string_view tag, std::string* byBox = nullptr) const {
         XmlWriter::Attributes a;
         for (const auto& [name, value] : values_) a.emplace_back(name, value);
+        const bool refusedBefore = x.Refused().has_value();
         x.Empty(0, tag, a);
+        if (!byBox || refusedBefore || !x.Refused() || x.Refused()->parent != tag) return;
+        for (const auto& [name, box] : boxes_)
+            if (name == x.Refused()->element) *byBox = XmlBoxRefusal(box, *x.Refused());
     }
 
 private:
     std::vector<std::pair<std::string_view, std::string>> values_;
+    std::vector<std::pair<std::string_view, std::string>> boxes_;
 };
 
 // A filing's document: its element, the versions its envelope names, and
@@ -89,11 +99,13 @@ std::optional<XmlWriter> EpoBegin(const EpoForm& form, std::string& refusal) {
     return x;
 }
 
-std::optional<XmlWriter> EpoEnd(XmlWriter& x, const EpoForm& form, std::string& refusal) {
+// The document closed, or nothing when a value was refused: said by the
+// box it was typed in (`byBox`), else naming its element.
+std::optional<XmlWriter> EpoEnd(XmlWriter& x, const EpoForm& form, std::string& refusal, const std::string& byBox = {}) {
     x.Close(0, form.document);
     x.Close(0, "Pisemnost");
     if (!x.Refusal().empty()) {
-        refusal = x.Refusal() + ", soubor XML nebyl vytvořen."_cp;
+        refusal = (byBox.empty() ? x.Refusal() : byBox) + ", soubor XML nebyl vytvořen."_cp;
         return std::nullopt;
     }
     return std::move(x);
@@ -218,52 +230,56 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
     XmlWriter& x = *doc;
     const auto s1 = [&s](std::string_view n) { return s.Get(1, n); };
     const auto crowns = [&s](int sheet, std::string_view n) { return EpoCrowns(s.Get(sheet, n)); };
+    // The box of a sheet a value was typed in, as the sheet names it.
+    const auto at = [&s](int sheet, const std::string& n) { return s.Named(sheet, n); };
+    std::string byBox;
 
     const bool corrective = !CutBlanks(s1("eo")).empty(), supplementary = !CutBlanks(s1("ed")).empty();
     const char* kind = corrective && supplementary ? "E" : supplementary ? "D" : corrective ? "O" : "B";
     EpoRecord d;
-    d.Add("uhrndopl", crowns(1, "ebonus"))
-        .Add("zdobd_od", EpoDate(s1("eod")))
+    d.Add("uhrndopl", crowns(1, "ebonus"), at(1, "ebonus"))
+        .Add("zdobd_od", EpoDate(s1("eod")), at(1, "eod"))
         .Add("kc_dpzii08", crowns(4, "lrek"))
-        .Add("poc_zam9", crowns(1, "em9"))
-        .Add("poc_zam3", crowns(1, "em3"))
+        .Add("poc_zam9", crowns(1, "em9"), at(1, "em9"))
+        .Add("poc_zam3", crowns(1, "em3"), at(1, "em3"))
         .Add("c_ufo_cil", RemoveBlanks(t.office))
-        .Add("poc_zam5", crowns(1, "em5"))
+        .Add("poc_zam5", crowns(1, "em5"), at(1, "em5"))
         .Add("kc_dpzii03a", crowns(4, "l5"))
         .Add("kc_dpzii06", crowns(4, "l7"))
-        .Add("poc_zam2", crowns(1, "em2"))
+        .Add("poc_zam2", crowns(1, "em2"), at(1, "em2"))
         .Add("kc_dpzii09", crowns(4, "l11"))
-        .Add("poc_zam1", crowns(1, "em1"))
-        .Add("kc_dpzii04a", crowns(4, "e5"))
+        .Add("poc_zam1", crowns(1, "em1"), at(1, "em1"))
+        .Add("kc_dpzii04a", crowns(4, "e5"), at(4, "e5"))
         .Add("k_uladis", "DPZ")
-        .Add("poc_zam10", crowns(1, "em10"))
-        .Add("poc_zam11", crowns(1, "em11"))
-        .Add("poc_zam12", crowns(1, "em12"))
-        .Add("uhrnprepl", crowns(1, "eprepl"))
-        .Add("poc_zam7", crowns(1, "em7"))
-        .Add("poc_zam4", crowns(1, "em4"))
-        .Add("kc_dpzii03", crowns(4, "e3"))
+        .Add("poc_zam10", crowns(1, "em10"), at(1, "em10"))
+        .Add("poc_zam11", crowns(1, "em11"), at(1, "em11"))
+        .Add("poc_zam12", crowns(1, "em12"), at(1, "em12"))
+        .Add("uhrnprepl", crowns(1, "eprepl"), at(1, "eprepl"))
+        .Add("poc_zam7", crowns(1, "em7"), at(1, "em7"))
+        .Add("poc_zam4", crowns(1, "em4"), at(1, "em4"))
+        .Add("kc_dpzii03", crowns(4, "e3"), at(4, "e3"))
         .Add("kc_dpzii10", crowns(4, "lrozdil"))
         .Add("kc_dpzii01", crowns(4, "l1"))
         .Add("kc_dpzii05", crowns(4, "l6"))
         .Add("kc_dpzii02", crowns(4, "l4"))
-        .Add("poc_zam8", crowns(1, "em8"))
-        .Add("d_zjist", EpoDate(s1("edduvod")))
+        .Add("poc_zam8", crowns(1, "em8"), at(1, "em8"))
+        .Add("d_zjist", EpoDate(s1("edduvod")), at(1, "edduvod"))
         .Add("vdadpz_typ", kind)
-        .Add("poc_zam6", crowns(1, "em6"))
-        .Add("zdobd_do", EpoDate(s1("edo")))
+        .Add("poc_zam6", crowns(1, "em6"), at(1, "em6"))
+        .Add("zdobd_do", EpoDate(s1("edo")), at(1, "edo"))
         .Add("dokument", "VD6");
-    d.WriteTo(x, "VetaD");
+    d.WriteTo(x, "VetaD", &byBox);
 
     const std::string type = RemoveBlanks(t.type).empty() ? std::string("P") : RemoveBlanks(t.type);
     EpoRecord p;
     EpoTaxpayerAddress(p, t);
-    if (type == "F") p.Add("jmeno", CutBlanks(s1("ejmeno"))).Add("prijmeni", CutBlanks(s1("eprij")));
-    p.Add("zkrobchjm", CutBlanks(s1("efirma1")))
+    if (type == "F")
+        p.Add("jmeno", CutBlanks(s1("ejmeno")), at(1, "ejmeno")).Add("prijmeni", CutBlanks(s1("eprij")), at(1, "eprij"));
+    p.Add("zkrobchjm", CutBlanks(s1("efirma1")), at(1, "efirma1"))
         .Add("naz_obce", CutBlanks(t.company.town.view()))
         .Add("psc", RemoveBlanks(t.company.postCode.view()))
         .Add("c_pracufo", RemoveBlanks(t.workplace))
-        .Add("dic", RemoveBlanks(s1("edic")));
+        .Add("dic", RemoveBlanks(s1("edic")), at(1, "edic"));
     for (std::string_view k : {"opr_jmeno", "opr_prijmeni", "opr_postaveni", "sest_jmeno", "sest_prijmeni"})
         p.Add(k, CutBlanks(EpoParam(t.params, k)));
     p.Add("sest_telef", RemoveBlanks(EpoParam(t.params, "sest_telef")))
@@ -273,25 +289,25 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
          {"zast_dat_nar", "zast_ev_cislo", "zast_ic", "zast_kod", "zast_nazev", "zast_prijmeni", "zast_jmeno"})
         p.Add(k, CutBlanks(EpoParam(t.params, k)));
     p.Add("zast_typ", RemoveBlanks(EpoParam(t.params, "zast_typ")));
-    p.WriteTo(x, "VetaP");
+    p.WriteTo(x, "VetaP", &byBox);
 
     for (int m = 1; m <= 12; ++m) {
         const std::string r = std::to_string(m);
         EpoRecord o;
         o.Add("mesic", r)
-            .Add("kc_dpzi01", crowns(2, "e" + r + "1"))
-            .Add("kc_dpzi02", crowns(2, "e" + r + "2"))
-            .Add("cj_dpzi03", CutBlanks(s.Get(2, "e" + r + "3")))
-            .Add("kc_dpzi03a", crowns(2, "e" + r + "3kc"))
-            .Add("kc_dpzi04", crowns(2, "e" + r + "4"))
-            .Add("kc_dpzi05", crowns(2, "e" + r + "5"))
-            .Add("kc_dpzi06", crowns(3, "e" + r + "6"))
-            .Add("kc_dpzi07", crowns(3, "e" + r + "7"))
+            .Add("kc_dpzi01", crowns(2, "e" + r + "1"), at(2, "e" + r + "1"))
+            .Add("kc_dpzi02", crowns(2, "e" + r + "2"), at(2, "e" + r + "2"))
+            .Add("cj_dpzi03", CutBlanks(s.Get(2, "e" + r + "3")), at(2, "e" + r + "3"))
+            .Add("kc_dpzi03a", crowns(2, "e" + r + "3kc"), at(2, "e" + r + "3kc"))
+            .Add("kc_dpzi04", crowns(2, "e" + r + "4"), at(2, "e" + r + "4"))
+            .Add("kc_dpzi05", crowns(2, "e" + r + "5"), at(2, "e" + r + "5"))
+            .Add("kc_dpzi06", crowns(3, "e" + r + "6"), at(3, "e" + r + "6"))
+            .Add("kc_dpzi07", crowns(3, "e" + r + "7"), at(3, "e" + r + "7"))
             .Add("kc_dpzi08", crowns(3, "l" + r + "8"))
             .Add("kc_dpzi09", crowns(3, "l" + r + "9"))
-            .Add("kc_dpzi10", crowns(3, "e" + r + "10"))
-            .Add("kc_dpzi11", crowns(3, "ekc" + r));
-        o.WriteTo(x, "VetaO");
+            .Add("kc_dpzi10", crowns(3, "e" + r + "10"), at(3, "e" + r + "10"))
+            .Add("kc_dpzi11", crowns(3, "ekc" + r), at(3, "ekc" + r));
+        o.WriteTo(x, "VetaO", &byBox);
     }
 
     // A December without a count is a December without employees.
@@ -304,11 +320,11 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
     for (int k = 1; k <= 3; ++k) {
         const std::string n = std::to_string(k);
         EpoRecord g;
-        g.Add("d_zadosti_06", EpoDate(s1("ezad" + n)))
-            .Add("mesic_06", RemoveBlanks(s1("emv" + n)))
-            .Add("uhrnprepl_c", crowns(1, "ec" + n))
-            .Add("uhrnprepl_z", crowns(1, "efu" + n));
-        if (!g.Empty()) g.WriteTo(x, "VetaG");
+        g.Add("d_zadosti_06", EpoDate(s1("ezad" + n)), at(1, "ezad" + n))
+            .Add("mesic_06", RemoveBlanks(s1("emv" + n)), at(1, "emv" + n))
+            .Add("uhrnprepl_c", crowns(1, "ec" + n), at(1, "ec" + n))
+            .Add("uhrnprepl_z", crowns(1, "efu" + n), at(1, "efu" + n));
+        if (!g.Empty()) g.WriteTo(x, "VetaG", &byBox);
     }
 
     EpoRecord total;
@@ -353,7 +369,7 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
         if (f.rewards > 0) h.Add("h_kc_odmeny", EpoWhole(f.rewards));
         h.WriteTo(x, "VetaH");
     }
-    return EpoEnd(x, kDpzvd6, refusal);
+    return EpoEnd(x, kDpzvd6, refusal, byBox);
 }
 
 std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, const EpoTaxpayer& t, int year,
@@ -480,33 +496,43 @@ std::string BonusCrowns(std::string_view typed) {
     return t.empty() ? std::string("0") : t;
 }
 
+// A value of the request refused before its document is built, in the
+// words of the page: the box it was typed in, and what is wrong with it.
+std::string BonusRefusal(const XmlBoxNames& names, std::string_view box, std::string_view typed,
+                         std::string why = "není vyplněn"_cp) {
+    const bool blank = RemoveBlanks(typed).empty();
+    return XmlBoxRefusal(XmlBoxNamed(names, box), {.why = blank ? "není vyplněn"_cp : std::move(why), .blank = blank}) +
+           ", soubor XML nebyl vytvořen."_cp;
+}
+
 // The checks the tax administration makes of the request's amounts: the
 // bonuses paid above zero, the advance tax and the shortfall neither below
 // zero nor above the bonuses, an amount left on the account above zero.
-bool BonusAmountsRefused(const BonusRequestTexts& page, std::string& refusal) {
-    const auto value = [&page](const char* box) {
+bool BonusAmountsRefused(const BonusRequestTexts& page, const XmlBoxNames& names, std::string& refusal) {
+    const auto text = [&page](const char* box) {
         const auto it = page.find(box);
-        return it == page.end() ? 0.0L : StrToFloatLoose(it->second);
+        return it == page.end() ? std::string() : it->second;
     };
+    const auto value = [&text](const char* box) { return StrToFloatLoose(text(box)); };
     const long double bonuses = value("eML336"), advance = value("eSTACILO"), shortfall = value("eROZDIL");
-    if (bonuses <= 0)
-        refusal = "Daňové bonusy vyplacené v měsíci musí být větší než 0"_cp;
-    else if (advance < 0 || advance > bonuses)
-        refusal = "Zálohová daň nesmí být záporná ani větší než vyplacené daňové bonusy"_cp;
-    else if (shortfall <= 0 || shortfall > bonuses)
-        refusal = "Rozdíl k poukázání musí být větší než 0 a nejvýše roven vyplaceným daňovým bonusům"_cp;
-    else if (const auto kept = page.find("eKC_NECHAT");
-             kept != page.end() && !RemoveBlanks(kept->second).empty() && value("eKC_NECHAT") <= 0)
-        refusal = "Částka ponechaná na úhradu daňových povinností musí být větší než 0"_cp;
-    else
-        return false;
-    refusal += ", soubor XML nebyl vytvořen."_cp;
-    return true;
+    const auto refuse = [&](const char* box, std::string why) {
+        refusal = BonusRefusal(names, box, text(box), std::move(why));
+        return true;
+    };
+    if (bonuses <= 0) return refuse("eML336", "musí být větší než 0"_cp);
+    if (advance < 0 || advance > bonuses)
+        return refuse("eSTACILO", "nesmí být záporné ani větší než vyplacené daňové bonusy"_cp);
+    if (shortfall <= 0 || shortfall > bonuses)
+        return refuse("eROZDIL", "musí být větší než 0 a nejvýše rovný vyplaceným daňovým bonusům"_cp);
+    if (!RemoveBlanks(text("eKC_NECHAT")).empty() && value("eKC_NECHAT") <= 0)
+        return refuse("eKC_NECHAT", "musí být větší než 0"_cp);
+    return false;
 }
 
 }  // namespace
 
-std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const EpoTaxpayer& t, std::string& refusal) {
+std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const EpoTaxpayer& t, std::string& refusal,
+                                        const XmlBoxNames& names) {
     refusal.clear();
     const auto box = [&page](const char* name) {
         const auto it = page.find(name);
@@ -517,41 +543,45 @@ std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const Epo
     // shortfall; without them the request names no month.
     const int month = StrToIntLoose(box("eME"));
     if (RemoveBlanks(box("eME")).empty() || month < 1 || month > 12) {
-        refusal = "Žádost nemá vyplněný měsíc (eME), soubor XML nebyl vytvořen."_cp;
+        refusal = BonusRefusal(names, "eME", box("eME"), "musí být číslo měsíce od 1 do 12 (je "_cp + CutBlanks(box("eME")) + ")");
         return std::nullopt;
     }
     if (RemoveBlanks(box("eDENVYPLATY")).empty()) {
-        refusal = "Žádost nemá vyplněné datum výplaty (eDENVYPLATY), soubor XML nebyl vytvořen."_cp;
+        refusal = BonusRefusal(names, "eDENVYPLATY", box("eDENVYPLATY"));
         return std::nullopt;
     }
-    if (BonusAmountsRefused(page, refusal)) return std::nullopt;
+    if (BonusAmountsRefused(page, names, refusal)) return std::nullopt;
     const bool remitted = !RemoveBlanks(box("eROZDILB")).empty();
     const bool toAccount = !CutBlanks(box("eUCET")).empty();
     if (remitted && !toAccount && CutBlanks(box("eADRESAB")).empty()) {
-        refusal = "Žádost nemá vyplněný účet ani adresu pro poukázání (eUCET, eADRESAB), soubor XML nebyl vytvořen."_cp;
+        refusal = "Vyplňte "_cp + XmlBoxNamed(names, "eUCET") + " nebo "_cp + XmlBoxNamed(names, "eADRESAB") +
+                  ", soubor XML nebyl vytvořen."_cp;
         return std::nullopt;
     }
     std::optional<XmlWriter> doc = EpoBegin(kDpzmb1, refusal);
     if (!doc) return std::nullopt;
     XmlWriter& x = *doc;
+    // The box a value was typed in, as the page names it.
+    const auto typedIn = [&names](const char* b) { return XmlBoxNamed(names, b); };
+    std::string byBox;
 
     EpoRecord d;
-    d.Add("bonus_mesic", std::to_string(month))
-        .Add("bonus_rok", RemoveBlanks(box("eROK")))
+    d.Add("bonus_mesic", std::to_string(month), typedIn("eME"))
+        .Add("bonus_rok", RemoveBlanks(box("eROK")), typedIn("eROK"))
         .Add("zad_typ", "B")
         .Add("k_uladis", "DPZ")
         .Add("dokument", "MB1")
-        .Add("d_bonus", RemoveBlanks(box("eDENVYPLATY")))
+        .Add("d_bonus", RemoveBlanks(box("eDENVYPLATY")), typedIn("eDENVYPLATY"))
         .Add("c_ufo_cil", RemoveBlanks(t.office))
-        .Add("kc_bonus_celk", BonusCrowns(box("eML336")))
-        .Add("kc_zalohy", BonusCrowns(box("eSTACILO")))
-        .Add("kc_bonus_vl", BonusCrowns(box("eROZDIL")))
-        .Add("kc_ponech", RemoveBlanks(box("eKC_NECHAT")));
-    d.WriteTo(x, "VetaD");
+        .Add("kc_bonus_celk", BonusCrowns(box("eML336")), typedIn("eML336"))
+        .Add("kc_zalohy", BonusCrowns(box("eSTACILO")), typedIn("eSTACILO"))
+        .Add("kc_bonus_vl", BonusCrowns(box("eROZDIL")), typedIn("eROZDIL"))
+        .Add("kc_ponech", RemoveBlanks(box("eKC_NECHAT")), typedIn("eKC_NECHAT"));
+    d.WriteTo(x, "VetaD", &byBox);
 
     const std::string type = RemoveBlanks(t.type).empty() ? std::string("P") : RemoveBlanks(t.type);
     EpoRecord p;
-    p.Add("dic", CutBlanks(box("eDIC")));
+    p.Add("dic", CutBlanks(box("eDIC")), typedIn("eDIC"));
     EpoTaxpayerAddress(p, t);
     p.Add("psc", RemoveBlanks(t.company.postCode.view()))
         .Add("naz_obce", CutBlanks(t.company.town.view()))
@@ -560,44 +590,44 @@ std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const Epo
     for (std::string_view k :
          {"opr_postaveni", "opr_prijmeni", "opr_jmeno", "sest_prijmeni", "sest_jmeno", "zast_jmeno"})
         p.Add(k, CutBlanks(EpoParam(t.params, k)));
-    if (type == "P") p.Add("zkrobchjm", CutBlanks(box("eFIRMA")));
-    p.Add("zast_kod", CutBlanks(box("eKo")))
-        .Add("sest_telef", CutBlanks(box("eTELEFON")))
-        .Add("zast_dat_nar", RemoveBlanks(box("eDatnar")));
-    p.WriteTo(x, "VetaP");
+    if (type == "P") p.Add("zkrobchjm", CutBlanks(box("eFIRMA")), typedIn("eFIRMA"));
+    p.Add("zast_kod", CutBlanks(box("eKo")), typedIn("eKo"))
+        .Add("sest_telef", CutBlanks(box("eTELEFON")), typedIn("eTELEFON"))
+        .Add("zast_dat_nar", RemoveBlanks(box("eDatnar")), typedIn("eDatnar"));
+    p.WriteTo(x, "VetaP", &byBox);
 
     if (remitted) {
         EpoRecord v;
         if (toAccount) {
             const BankAccountParts account = SplitBankAccount(CutBlanks(box("eUCET")));
-            v.Add("vr_k_bank", RemoveBlanks(box("eKOD")))
+            v.Add("vr_k_bank", RemoveBlanks(box("eKOD")), typedIn("eKOD"))
                 .Add("vr_zpusob", "U")
-                .Add("vr_naz_bank", CutBlanks(box("eBANKA")))
-                .Add("kc_vraceni", RemoveBlanks(box("eROZDILB")))
-                .Add("vr_c_komds", RemoveBlanks(account.number))
-                .Add("vr_pbu", RemoveBlanks(account.prefix))
-                .Add("vr_sp_symb", RemoveBlanks(box("eSPECS")));
+                .Add("vr_naz_bank", CutBlanks(box("eBANKA")), typedIn("eBANKA"))
+                .Add("kc_vraceni", RemoveBlanks(box("eROZDILB")), typedIn("eROZDILB"))
+                .Add("vr_c_komds", RemoveBlanks(account.number), typedIn("eUCET"))
+                .Add("vr_pbu", RemoveBlanks(account.prefix), typedIn("eUCET"))
+                .Add("vr_sp_symb", RemoveBlanks(box("eSPECS")), typedIn("eSPECS"));
         } else {
             // The recipient by name and address: the employer.
             const BonusPostalAddress a = SplitBonusAddress(box("eADRESAB"));
-            v.Add("kc_vraceni", RemoveBlanks(box("eROZDILB"))).Add("vr_zpusob", "A");
+            v.Add("kc_vraceni", RemoveBlanks(box("eROZDILB")), typedIn("eROZDILB")).Add("vr_zpusob", "A");
             if (type == "F") {
                 const SplitNameParts n = SplitName(box("eFIRMA"));
-                v.Add("vr_prijmeni", CutBlanks(n.surname))
-                    .Add("vr_jmeno", CutBlanks(n.firstName))
-                    .Add("vr_titul", CutBlanks(n.rest));
+                v.Add("vr_prijmeni", CutBlanks(n.surname), typedIn("eFIRMA"))
+                    .Add("vr_jmeno", CutBlanks(n.firstName), typedIn("eFIRMA"))
+                    .Add("vr_titul", CutBlanks(n.rest), typedIn("eFIRMA"));
             } else {
-                v.Add("vr_prijmeni", CutBlanks(box("eFIRMA")));
+                v.Add("vr_prijmeni", CutBlanks(box("eFIRMA")), typedIn("eFIRMA"));
             }
-            v.Add("vr_ulice", a.street)
-                .Add("vr_c_pop", a.descriptive)
-                .Add("vr_c_orient", a.orientation)
-                .Add("vr_naz_obce", a.town)
-                .Add("vr_psc", a.postCode);
+            v.Add("vr_ulice", a.street, typedIn("eADRESAB"))
+                .Add("vr_c_pop", a.descriptive, typedIn("eADRESAB"))
+                .Add("vr_c_orient", a.orientation, typedIn("eADRESAB"))
+                .Add("vr_naz_obce", a.town, typedIn("eADRESAB"))
+                .Add("vr_psc", a.postCode, typedIn("eADRESAB"));
         }
-        v.WriteTo(x, "VetaV");
+        v.WriteTo(x, "VetaV", &byBox);
     }
-    return EpoEnd(x, kDpzmb1, refusal);
+    return EpoEnd(x, kDpzmb1, refusal, byBox);
 }
 
 EpoTaxpayer LoadEpoTaxpayer(const tCompany& company) {
@@ -781,14 +811,14 @@ void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company
     ShowMessage("Vytvořen soubor za rok "_cp + std::to_string(year) + ": " + out->file);
 }
 
-void WriteDpzmb1File(const BonusRequestTexts& page, const tCompany& company) {
+void WriteDpzmb1File(const BonusRequestTexts& page, const tCompany& company, const XmlBoxNames& names) {
     struct Flush {
         ~Flush() { ParFlush(); }
     } flush;
     EpoCheckOfficeList();
     const EpoTaxpayer taxpayer = LoadEpoTaxpayer(company);
     std::string refusal;
-    const std::optional<XmlWriter> x = Dpzmb1Document(page, taxpayer, refusal);
+    const std::optional<XmlWriter> x = Dpzmb1Document(page, taxpayer, refusal, names);
     if (!x) {
         ShowMessage(refusal);
         return;

@@ -89,11 +89,12 @@ bool Dpsvd2NothingWithheld(const EpoWithholdingMonths& months);
 // the pay date and the amounts of the closing that found the shortfall, the
 // employer, and the remittance to the account or, without one, by postal
 // order to the employer's address. A request the tax administration would
-// refuse (no month or pay date, amounts that do not make a shortfall) is
-// said instead.
+// refuse (no month or pay date, amounts that do not make a shortfall, a
+// value its schema does not allow) is said instead, naming the box of the
+// page as `names` name it.
 using BonusRequestTexts = std::map<std::string, std::string>;
 std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const EpoTaxpayer& taxpayer,
-                                        std::string& refusal);
+                                        std::string& refusal, const XmlBoxNames& names = {});
 
 // The taxpayer of the run: the company record (record 1 of the company
 // file), FIRMA.PAR as it stands (loaded, and as stored), the code of the place of work
@@ -137,7 +138,7 @@ void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company
 // "XML" when none is typed), the file written, "Vytvořen soubor <path>"
 // said.
 inline constexpr std::string_view kDpzmb1DefaultName = "dan_bon";
-void WriteDpzmb1File(const BonusRequestTexts& page, const tCompany& company);
+void WriteDpzmb1File(const BonusRequestTexts& page, const tCompany& company, const XmlBoxNames& names = {});
 
 // The tax administration's page for uploading a filing file.
 inline constexpr std::string_view kEpoPortal = "https://adisspr.mfcr.cz/pmd/epo/formulare";

@@ -62,7 +62,7 @@ constexpr BoxMeaning kBonusMeanings[] = {
     {"eADRESA", "adresa zaměstnavatele"_cpv},
     {"eME", "měsíc, za který se žádá"_cpv},
     {"eROK", "rok, za který se žádá"_cpv},
-    {"ebezna", "řádná žádost (x)"_cpv},
+    {"ebezna", "běžná žádost (x)"_cpv},
     {"edodat", "dodatečná žádost (x)"_cpv},
     {"eML336", "daňové bonusy vyplacené v měsíci"_cpv},
     {"eSTACILO", "zálohy na daň sražené v měsíci"_cpv},
@@ -258,7 +258,7 @@ BonusRequestTexts TfMF5241::Texts() const {
     return texts;
 }
 
-void TfMF5241::bxmlClick() { WriteDpzmb1File(Texts(), LoadCompanyRecord()); }
+void TfMF5241::bxmlClick() { WriteDpzmb1File(Texts(), LoadCompanyRecord(), BoxNames()); }
 
 TfMF5241& fMF5241() {
     static TfMF5241 page;

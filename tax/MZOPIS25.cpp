@@ -60,8 +60,8 @@ constexpr CertificateBox kCertificateChildColumns[] = {
 constexpr int kCertificateChildTop = 520, kCertificateChildPitch = 30;
 constexpr int kCertificateFurtherLeft = 520, kCertificateFurtherWidth = 70;
 
-// What the boxes of the certificate ask for, as the form says it; the
-// children's rows are made from their columns below.
+// What the boxes of the certificate hold, as the form says it where the
+// program fills them; the children's rows are made from their columns below.
 constexpr BoxMeaning kCertificateMeanings[] = {
     {"erok", "rok, za který se potvrzuje"_cpv},
     {"Edic", "DIČ zaměstnavatele"_cpv},
@@ -74,27 +74,28 @@ constexpr BoxMeaning kCertificateMeanings[] = {
     {"Eulice", "bydliště zaměstnance: ulice a číslo"_cpv},
     {"Emisto", "bydliště zaměstnance: obec"_cpv},
     {"EPSC", "bydliště zaměstnance: PSČ"_cpv},
-    {"evroce", "rok, v němž zaměstnanec uplatnil zvýhodnění"_cpv},
-    {"Enahrazuje", "datum potvrzení, které toto nahrazuje"_cpv},
+    {"evroce", "rok, za který se potvrzuje (podruhé v textu tiskopisu)"_cpv},
+    {"Enahrazuje", "pole tiskopisu nad údaji o vyhotovení; program je nevyplňuje"_cpv},
     {"Evyhotovil", "vyhotovil"_cpv},
     {"Etel", "telefon"_cpv},
     {"Edne", "datum vyhotovení"_cpv},
-    {"Efirma", "podpis a razítko: název zaměstnavatele"_cpv},
-    {"Eadr1", "podpis a razítko: adresa zaměstnavatele"_cpv},
+    {"Efirma", "druhý blok zaměstnavatele: název"_cpv},
+    {"Eadr1", "druhý blok zaměstnavatele: adresa"_cpv},
     {"Edico", "DIČ zaměstnavatele bez předpony CZ"_cpv},
 };
+// A child's name is split as the record keeps it: the first word, the
+// surname, in Ejm<n>, the second in Eprijm<n>.
 constexpr BoxMeaning kCertificateChildMeanings[] = {
-    {"Ejm", "jméno"_cpv},
-    {"Eprijm", "příjmení"_cpv},
+    {"Ejm", "příjmení (1. slovo jména)"_cpv},
+    {"Eprijm", "jméno (2. slovo jména)"_cpv},
     {"ERC", "rodné číslo"_cpv},
 };
-// The three further columns of a child's row: the months of the year in
-// which the employee claimed the child as the first, the second, the
-// third or further one.
+// The three further columns of a child's row, right of the birth number:
+// the program leaves them to the user.
 constexpr std::string_view kCertificateFurtherMeanings[] = {
-    "měsíce uplatnění na 1. dítě"_cpv,
-    "měsíce uplatnění na 2. dítě"_cpv,
-    "měsíce uplatnění na 3. a další dítě"_cpv,
+    "1. sloupec za rodným číslem; program jej nevyplňuje"_cpv,
+    "2. sloupec za rodným číslem; program jej nevyplňuje"_cpv,
+    "3. sloupec za rodným číslem; program jej nevyplňuje"_cpv,
 };
 
 std::string CertificateRow(std::string_view column, int n) { return std::string(column) + std::to_string(n); }

@@ -73,11 +73,11 @@ constexpr DeclarationBox kSecondPageChildColumns[] = {
 };
 constexpr int kSecondPageChildTop = 560;
 
-// What the boxes of the declaration ask for, as the form says it; the
-// rows are made from their columns below.
+// What the boxes of the declaration hold, as the form says it where the
+// program fills them; the rows are made from their columns below.
 constexpr BoxMeaning kFirstPageMeanings[] = {
     {"erok", "zdaňovací období (rok)"_cpv},
-    {"exxx", "další údaj záhlaví tiskopisu"_cpv},
+    {"exxx", "pole vpravo od zdaňovacího období; program je nevyplňuje"_cpv},
     {"eprijm", "poplatník: příjmení"_cpv},
     {"ejm", "poplatník: jméno"_cpv},
     {"erc", "poplatník: rodné číslo"_cpv},
@@ -94,33 +94,44 @@ constexpr BoxMeaning kFirstPageMeanings[] = {
     {"eslevainv", "sleva na invaliditu 1. nebo 2. stupně (X)"_cpv},
     {"eslevapinv", "sleva na invaliditu 3. stupně (X)"_cpv},
     {"eslevaztp", "sleva na držitele průkazu ZTP/P (X)"_cpv},
-    {"eyyy", "další údaj tiskopisu pod slevami"_cpv},
+    {"eyyy", "pole vpravo pod slevami na dani; program je nevyplňuje"_cpv},
 };
-// The children's rows of the first page and of the second: "edj1" and so on.
+// The children's rows of the first page: "edj1" and so on. A child's name
+// is split as the record keeps it, the surname first; the columns after
+// the birth number are those of the form's table of children.
 constexpr BoxMeaning kChildColumnMeanings[] = {
-    {"edj", "jméno"_cpv},
-    {"edp", "příjmení"_cpv},
+    {"edj", "příjmení (1. slovo jména)"_cpv},
+    {"edp", "jméno (2. slovo jména)"_cpv},
     {"erc", "rodné číslo"_cpv},
-    {"eu", "měsíce uplatnění daňového zvýhodnění"_cpv},
-    {"eztp", "držitel průkazu ZTP/P"_cpv},
-    {"ez", "pořadí dítěte"_cpv},
-    {"edod", "další údaj dítěte podle tiskopisu"_cpv},
+    {"eu", "uplatňuji nárok ve výši na (1., 2., 3. a další dítě)"_cpv},
+    {"eztp", "dítě je držitelem průkazu ZTP/P (X)"_cpv},
+    {"ez", "zletilé dítě (X)"_cpv},
+    {"edod", "dodatečně za kalendářní měsíce"_cpv},
+};
+// The children's rows of the second page, which the user fills.
+constexpr BoxMeaning kSecondPageChildMeanings[] = {
+    {"edj", "příjmení"_cpv},
+    {"edp", "jméno"_cpv},
+    {"erc", "rodné číslo"_cpv},
+    {"eu", "4. sloupec tabulky dětí; program jej nevyplňuje"_cpv},
+    {"eztp", "5. sloupec tabulky dětí; program jej nevyplňuje"_cpv},
+    {"ez", "6. sloupec tabulky dětí; program jej nevyplňuje"_cpv},
 };
 constexpr BoxMeaning kSecondPageMeanings[] = {
-    {"eano", "druhý z poplatníků uplatňuje zvýhodnění: ano (X)"_cpv},
-    {"ene", "druhý z poplatníků uplatňuje zvýhodnění: ne (X)"_cpv},
-    {"ejm", "druhý z poplatníků: jméno"_cpv},
-    {"eprijm", "druhý z poplatníků: příjmení"_cpv},
+    {"eano", "otázka tiskopisu na druhého z poplatníků: ano (X)"_cpv},
+    {"ene", "otázka tiskopisu na druhého z poplatníků: ne (X)"_cpv},
+    {"ejm", "druhý z poplatníků: příjmení (1. slovo jména)"_cpv},
+    {"eprijm", "druhý z poplatníků: jméno (2. slovo jména)"_cpv},
     {"erc", "druhý z poplatníků: rodné číslo"_cpv},
     {"eadr", "druhý z poplatníků: bydliště"_cpv},
-    {"eupl", "druhý z poplatníků: údaj o uplatnění"_cpv},
-    {"ezam", "druhý z poplatníků je zaměstnán (X)"_cpv},
+    {"eupl", "pole pod bydlištěm druhého z poplatníků; program je nevyplňuje"_cpv},
+    {"ezam", "pole vpravo od eupl; program je nevyplňuje"_cpv},
     {"ezamest", "zaměstnavatel druhého z poplatníků: název"_cpv},
     {"ezamestadr", "zaměstnavatel druhého z poplatníků: adresa"_cpv},
 };
 constexpr BoxMeaning kSecondPageOtherMeanings[] = {
-    {"ezm", "1. sloupec tabulky druhého z poplatníků"_cpv},
-    {"em", "2. sloupec tabulky druhého z poplatníků"_cpv},
+    {"ezm", "1. sloupec tabulky druhého z poplatníků; program jej nevyplňuje"_cpv},
+    {"em", "2. sloupec tabulky druhého z poplatníků; program jej nevyplňuje"_cpv},
 };
 
 // The years the declaration is asked for: four digits of this century.
@@ -457,7 +468,7 @@ Tfmzprohl2::Tfmzprohl2()
     LayOut();
     SetBoxMeanings(kSecondPageMeanings);
     ExplainRows(*this, kSecondPageOtherMeanings, "řádek"_cpv);
-    ExplainRows(*this, kChildColumnMeanings, "dítě"_cpv);
+    ExplainRows(*this, kSecondPageChildMeanings, "dítě"_cpv);
     TaxFormSecondPage(*this, [] () -> TfFormPage& { return fMZPROHL(); });
     OnActivate([this] { LoadPageImage("\\mz8\\prohlkdani2.bmp"); });
     buloz.OnClick([this] { bulozClick(); });

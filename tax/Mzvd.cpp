@@ -99,7 +99,7 @@ constexpr BoxMeaning kSheet4Meanings[] = {
     {"et", "kód podepisující osoby (zástupce)"_cpv},
     {"ej", "podepisující osoba: jméno, nebo název právnické osoby"_cpv},
     {"ep", "podepisující osoba: příjmení"_cpv},
-    {"epost", "vztah podepisující osoby k plátci"_cpv},
+    {"epost", "řádek pod zástupcem; program jej nevyplňuje"_cpv},
     {"edps", "osoba oprávněná k podpisu: jméno, příjmení, postavení"_cpv},
     {"edat", "datum podpisu (DDMMRRRR)"_cpv},
 };
@@ -140,6 +140,9 @@ public:
     std::string Get(int sheet, std::string_view name) const override { return MzvdSheets()[sheet - 1]->Value(name); }
     void Set(int sheet, std::string_view name, std::string text) override {
         MzvdSheets()[sheet - 1]->SetTextByName(name, text);
+    }
+    std::string Named(int sheet, std::string_view name) const override {
+        return MzvdSheets()[sheet - 1]->BoxNamed(name, StatementSheetPlace(sheet));
     }
 };
 

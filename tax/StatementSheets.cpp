@@ -8,6 +8,7 @@
 #include "registers/MzFma.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -46,6 +47,18 @@ std::string StmtFirmValue(std::string_view key) {
 }
 
 }  // namespace
+
+std::string StatementSheetPlace(int sheet) {
+    switch (sheet) {
+        case 2: return " na 2. listu, 1. části"_cp;
+        case 3: return " na 2. listu, 2. části"_cp;
+        default: return " na "_cp + std::to_string(sheet) + ". listu";
+    }
+}
+
+std::string StatementTexts::Named(int sheet, std::string_view name) const {
+    return "pole "_cp + std::string(name) + StatementSheetPlace(sheet);
+}
 
 void RecomputeStatement(StatementTexts& t) {
     std::array<long double, 11> total{};  // columns 1 to 10, by column number

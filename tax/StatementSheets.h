@@ -22,6 +22,10 @@ struct tCompany;
 // Tfmzvd_1 to Tfmzvd_4 number them.
 inline constexpr int kStatementSheets = 4;
 
+// Where a sheet's box stands, for a message: " na 1. listu", " na 2. listu,
+// 1. části".
+std::string StatementSheetPlace(int sheet);
+
 // The texts of the four sheets by sheet (1 to 4) and field name.
 class StatementTexts {
 public:
@@ -30,6 +34,9 @@ public:
     virtual std::string Get(int sheet, std::string_view name) const = 0;
     // Nothing for a name the sheet does not have.
     virtual void Set(int sheet, std::string_view name, std::string text) = 0;
+    // A box as a message names it: by its name and sheet; the sheets' own
+    // windows name it as their key lines do.
+    virtual std::string Named(int sheet, std::string_view name) const;
 };
 
 // The recomputation (vypocet_r): the row labels 8 and 9 of sheet 2 part 2,

@@ -287,5 +287,34 @@ TEST_F(BulkNoticeRun, PickedByHandFromTheMarkedList) {
         EXPECT_NE(WithoutBlanks(printed).find(name), std::string::npos) << name;
 }
 
+// The general page's addressee is the insurer chosen, its name over the
+// three lines of the heading: each line's key line says it holds a line of
+// the insurer's name, as it does.
+TEST_F(BulkNoticeRun, TheAddresseeLinesHoldTheInsurersName) {
+    const std::pair<const char*, std::string> lines[] = {
+        {"Edit1", "Vojenská zdravotní"_cp}, {"Edit2", "pojišťovna"_cp}, {"Edit3", "České republiky           ."_cp}};
+    rig.script.Resize({80, 24});
+    // "Údaji z pracovníků", the second insurer, March 2026.
+    rig.script.Key(kVkReturn).Key(kVkHome).Key(kVkDown).Key(kVkReturn);
+    rig.script.Type("03").Key(kVkDown).Type("2026").Key(kVkReturn);
+    for (int n = 0; n < 3; ++n) {
+        const auto& [box, holds] = lines[n];
+        rig.script
+            .Then([&] {
+                ASSERT_EQ(rig.app.ActiveForm(), &fMZHrO());
+                EXPECT_EQ(CutBlanks(PageText(fMZHrO(), box)), holds) << box;
+                ASSERT_TRUE(fMZHrO().FindControl(box)->SetFocus()) << box;
+            })
+            .Then([&, n] {
+                EXPECT_TRUE(rig.script.Shows(std::string(box) + ": adresát: název zdravotní pojišťovny, "_cp +
+                                             std::to_string(n + 1) + ". řádek"_cp))
+                    << rig.script.ScreenText();
+            });
+    }
+    rig.script.Key(kVkEscape).Type("n");
+    RunCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -11,6 +11,7 @@
 #include "platform/forms/keys.h"
 #include "reports/MZOPIS22.h"
 #include "reports/pr_urpr.h"
+#include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
@@ -55,6 +56,14 @@ TEST_F(CertificateBoxes, EveryBoxSaysWhatTheFormAsks) {
         // The main window fills the page from its key file and shows it.
         {fpr_urpr(), "edpc", "druh zaměstnání: dohoda o pracovní činnosti (X)"_cp,
          [] {
+             fpr_urpr().LoadValues();
+             fpr_urpr().ShowModal();
+         }},
+        // The mark the main window always writes, whose words on the form
+        // are not known: the key line says where it stands.
+        {fpr_urpr(), "eo3", "značka (X) 1. řádku pod dobami zaměstnání; program ji vyplňuje X"_cp,
+         [] {
+             ParSet(DataPath("urprace.dta"), "eo3", "X");
              fpr_urpr().LoadValues();
              fpr_urpr().ShowModal();
          }},

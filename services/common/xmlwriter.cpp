@@ -25,6 +25,25 @@ std::string_view Trimmed(std::string_view v) {
 
 std::string XmlValue(std::string_view value) { return XmlEscape(Trimmed(value)); }
 
+std::string XmlRefusal::Text() const {
+    const std::string named = !field.empty() ? field : parent.empty() ? element : element + " (" + parent + ")";
+    return "Údaj "_cp + named + " " + why;
+}
+
+std::string XmlBoxNamed(const XmlBoxNames& names, std::string_view box) {
+    return names ? names(box) : "pole "_cp + std::string(box);
+}
+
+std::string XmlBoxRefusal(std::string_view named, const XmlRefusal& r) {
+    return r.blank ? "Vyplňte "_cp + std::string(named) : "Opravte "_cp + std::string(named) + ": " + r.why;
+}
+
+void XmlWriter::Refuse(XmlRefusal r) {
+    if (refused_) return;
+    refusal_ = r.Text();
+    refused_ = std::move(r);
+}
+
 XmlWriter::XmlWriter(XmlLayout layout) : layout_(layout) {
     if (!layout.declaration) return;
     text_ = std::string("<?xml version=\"1.0\" encoding=\"windows-1250\"") +
@@ -68,16 +87,19 @@ std::string XmlWriter::SchemaPath(std::string_view tag) const {
     return path;
 }
 
-void XmlWriter::Check(std::string_view tag, std::string_view value, std::string_view field) {
-    if (!schema_ || !refusal_.empty()) return;
-    const XmlFacets* facets = schema_->Find(SchemaPath(tag));
+void XmlWriter::Check(std::string_view path, std::string_view value, XmlRefusal named) {
+    if (!schema_ || refused_) return;
+    const XmlFacets* facets = schema_->Find(SchemaPath(path));
     if (!facets) return;
-    if (std::optional<std::string> why = facets->Refusal(Trimmed(value)))
-        refusal_ = "Údaj "_cp + std::string(field.empty() ? tag : field) + " " + *why;
+    if (std::optional<std::string> why = facets->Refusal(Trimmed(value))) {
+        named.why = *why;
+        named.blank = Trimmed(value).empty();
+        Refuse(std::move(named));
+    }
 }
 
 void XmlWriter::Element(int indent, std::string_view tag, std::string_view value, std::string_view field) {
-    Check(tag, value, field);
+    Check(tag, value, {.element = std::string(tag), .field = std::string(field)});
     const std::string t(tag);
     Line(indent, "<" + t + ">" + XmlValue(value) + "</" + t + ">");
 }
@@ -92,7 +114,8 @@ std::string XmlWriter::StartTag(int& indent, std::string_view tag, const Attribu
                                 const AttributeLines& lines) {
     std::string line = "<" + std::string(tag);
     for (const auto& [name, value] : attributes) {
-        Check(std::string(tag) + "/@" + std::string(name), value, std::string(name) + " (" + std::string(tag) + ")");
+        Check(std::string(tag) + "/@" + std::string(name), value,
+              {.element = std::string(name), .parent = std::string(tag)});
         // A continuation line begins with its first attribute.
         line += (line.empty() ? "" : " ") + std::string(name) + "=\"" + XmlValue(value) + "\"";
         if (std::find(lines.breakAfter.begin(), lines.breakAfter.end(), name) != lines.breakAfter.end()) {
@@ -101,12 +124,12 @@ std::string XmlWriter::StartTag(int& indent, std::string_view tag, const Attribu
             line.clear();
         }
     }
-    if (schema_ && refusal_.empty())
+    if (schema_ && !refused_)
         for (const std::string& required : schema_->RequiredAttributes(SchemaPath(tag))) {
             bool given = false;
             for (const auto& a : attributes) given = given || a.first == required;
             if (!given) {
-                refusal_ = "Údaj "_cp + required + " (" + std::string(tag) + ") není vyplněn"_cp;
+                Refuse({.element = required, .parent = std::string(tag), .why = "není vyplněn"_cp, .blank = true});
                 break;
             }
         }

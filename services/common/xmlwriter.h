@@ -20,10 +20,14 @@
 //
 // A writer given the schema of its filing (CheckAgainst) checks each value
 // against what the schema allows in its element, as the value is added;
-// the first value refused is kept in the program's words naming the field
-// (Refusal) and the document is then never written.
+// the first value refused is kept (Refused), with the element and why, and
+// the document is then never written. A document built from the boxes of a
+// page says the refusal by the box the value was typed in (XmlBoxRefusal);
+// one built from records says it naming the element (XmlRefusal::Text).
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +36,29 @@
 namespace zido {
 
 class XmlSchema;
+
+// A value that is not allowed: the element it was to be written in, and why.
+struct XmlRefusal {
+    std::string element = {};  // the element's tag, or the attribute's name
+    std::string parent = {};   // for an attribute, the tag of the element that carries it
+    std::string field = {};    // where the caller said the value comes from; empty: the element
+    std::string why = {};      // the end of a sentence: "není vyplněn", "může mít nejvýše 18 znaků (má 20)"
+    bool blank = false;   // no value was given
+    // The sentence naming the element, without its end: "Údaj dic (VetaP)
+    // není vyplněn", "Údaj cisloRozhodnuti (pole enemr) může mít ...".
+    std::string Text() const;
+};
+
+// How the page a document's values were typed on names one of its boxes
+// in a message: as its key line does, "DIČ zaměstnavatele (eDIC)".
+using XmlBoxNames = std::function<std::string(std::string_view box)>;
+// The box as the names say it; a document built without its page names
+// the box alone ("pole eDIC").
+std::string XmlBoxNamed(const XmlBoxNames& names, std::string_view box);
+// A refused value in the words of its page, without the sentence's end:
+// what to fill ("Vyplňte DIČ zaměstnavatele (eDIC)") or what to correct
+// and why ("Opravte DIČ zaměstnavatele (eDIC): nemá tvar, ...").
+std::string XmlBoxRefusal(std::string_view named, const XmlRefusal& r);
 
 // What the layouts of the filings differ in: the character that indents a
 // line (a blank, or a tab), whether the declaration says the document
@@ -97,6 +124,13 @@ public:
     // ("Údaj cisloRozhodnuti (pole enemr) může mít nejvýše 18 znaků (má
     // 20)"); empty while every value is allowed.
     const std::string& Refusal() const { return refusal_; }
+    // The same with its element and reason; nothing while every value is
+    // allowed.
+    const std::optional<XmlRefusal>& Refused() const { return refused_; }
+    // A value the document itself refuses (one it requires, one its rules
+    // do not allow), kept as the schema's refusals are: the first refusal
+    // stands and the document is never written.
+    void Refuse(XmlRefusal r);
 
     // The text so far.
     const std::string& Text() const { return text_; }
@@ -115,7 +149,9 @@ private:
     // lines before the last are written, the last is returned without its
     // end, and `indent` becomes the last line's indent.
     std::string StartTag(int& indent, std::string_view tag, const Attributes& attributes, const AttributeLines& lines);
-    void Check(std::string_view tag, std::string_view value, std::string_view field);
+    // Checks the value of the element or attribute at `path` (below the
+    // open elements); a refusal is kept with the names given.
+    void Check(std::string_view path, std::string_view value, XmlRefusal named);
     std::string SchemaPath(std::string_view tag) const;
     XmlLayout layout_;
     std::string text_;
@@ -123,6 +159,7 @@ private:
     const XmlSchema* schema_ = nullptr;
     std::vector<std::pair<std::string, std::string>> sameAs_;
     std::string refusal_;
+    std::optional<XmlRefusal> refused_;
 };
 
 // The value as the writer puts it between tags: trimmed and escaped.

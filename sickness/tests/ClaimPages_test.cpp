@@ -195,7 +195,8 @@ TEST_F(ClaimPages, ThreeAttachmentsAndNoMoreThanNine) {
 // What the office would refuse is not written: a required value left blank,
 // or a value the published schema does not allow in its element (too long,
 // of the wrong form, out of its range, empty where the schema needs one).
-// The message names the element and the box with its page.
+// The message names the box as its page's key line does, with its page:
+// what to fill, or what to correct and why.
 TEST_F(ClaimPages, AValueTheOfficeWouldRefuseRefusesTheFile) {
     struct Case {
         const char* benefit;
@@ -203,41 +204,48 @@ TEST_F(ClaimPages, AValueTheOfficeWouldRefuseRefusesTheFile) {
         std::vector<std::pair<const char*, std::string>> changed;  // over the fixture
         std::string_view named;
     } const cases[] = {
-        {"NEM", "nem_min.wrk", {{"erc", " "}}, "pole erc na 1. straně"_cpv},
+        {"NEM", "nem_min.wrk", {{"erc", " "}}, "Vyplňte rodné číslo zaměstnance (erc na 1. straně přílohy)"_cpv},
         {"NEM", "nem_min.wrk", {{"evs", "604123456"}},
-         "VSZamestnavatel (pole evs na 1. straně přílohy) musí mít právě 10 znaků (má 9)"_cpv},
-        {"NEM", "nem_min.wrk", {{"evs", "0604123456"}}, "VSZamestnavatel (pole evs na 1. straně přílohy) nemá tvar"_cpv},
-        {"NEM", "nem_min.wrk", {{"ekod", " "}}, "Chybí údaj kodOSSZ (pole ekod na 1. straně přílohy)"_cpv},
-        {"NEM", "nem_min.wrk", {{"ekod", "12"}}, "kodOSSZ (pole ekod na 1. straně přílohy) musí být číslo od 100 do 999"_cpv},
+         "Opravte variabilní symbol zaměstnavatele (evs na 1. straně přílohy): musí mít právě 10 znaků (má 9)"_cpv},
+        {"NEM", "nem_min.wrk", {{"evs", "0604123456"}},
+         "Opravte variabilní symbol zaměstnavatele (evs na 1. straně přílohy): nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"ekod", " "}}, "Vyplňte kód OSSZ (ekod na 1. straně přílohy)"_cpv},
+        {"NEM", "nem_min.wrk", {{"ekod", "12"}},
+         "Opravte kód OSSZ (ekod na 1. straně přílohy): musí být číslo od 100 do 999"_cpv},
         {"NEM", "nem_min.wrk", {{"enemr", "1234567890123456789"}},
-         "cisloRozhodnuti (pole enemr na 1. straně přílohy) může mít nejvýše 18 znaků (má 19)"_cpv},
-        {"NEM", "nem_min.wrk", {{"emailpoj", "jana.novakova.cz"}}, "email (pole emailpoj na 1. straně přílohy) nemá tvar"_cpv},
-        {"NEM", "nem_min.wrk", {{"email", "mzdy@firma"}}, "email (pole email na 2. straně přílohy) nemá tvar"_cpv},
+         "(enemr na 1. straně přílohy): může mít nejvýše 18 znaků (má 19)"_cpv},
+        {"NEM", "nem_min.wrk", {{"emailpoj", "jana.novakova.cz"}},
+         "Opravte e-mail zaměstnance (emailpoj na 1. straně přílohy): nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"email", "mzdy@firma"}},
+         "Opravte e-mail kontaktní osoby zaměstnavatele (email na 2. straně přílohy): nemá tvar"_cpv},
         {"NEM", "nem_min.wrk", {{"etelpoj", std::string(34, '7')}},
-         "telefon (pole etelpoj na 1. straně přílohy) může mít nejvýše 33 znaků"_cpv},
-        {"NEM", "nem_min.wrk", {{"ejm", "Jana 2"}}, "jmeno (pole ejm na 1. straně přílohy) nemá tvar"_cpv},
-        {"NEM", "nem_min.wrk", {{"edruh", "ABCD"}}, "druhCinnosti (pole edruh na 1. straně přílohy) nemá tvar"_cpv},
+         "Opravte telefon zaměstnance (etelpoj na 1. straně přílohy): může mít nejvýše 33 znaků"_cpv},
+        {"NEM", "nem_min.wrk", {{"ejm", "Jana 2"}}, "Opravte jméno zaměstnance (ejm na 1. straně přílohy): nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"edruh", "ABCD"}}, "(edruh na 1. straně přílohy): nemá tvar"_cpv},
         {"NEM", "nem_min.wrk", {{"eDalsi", std::string(201, 'x')}},
-         "dalsiSdeleni (pole eDalsi na 2. straně přílohy) může mít nejvýše 200 znaků"_cpv},
+         "Opravte další sdělení (eDalsi na 2. straně přílohy): může mít nejvýše 200 znaků"_cpv},
         {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "13"}, {"eor1", "2025"}},
-         "kalendarniMesic (pole eo1 na 1. straně přílohy) musí být číslo od 1 do 12"_cpv},
+         "Opravte rozhodné období, 1. řádek: měsíc (eo1 na 1. straně přílohy): musí být číslo od 1 do 12"_cpv},
         {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"evd1", "32"}},
-         "vylouceneDny (pole evd1 na 1. straně přílohy) musí být číslo od 0 do 31"_cpv},
+         "(evd1 na 1. straně přílohy): musí být číslo od 0 do 31"_cpv},
         {"NEM", "nem_min.wrk", {{"eucr", "X"}, {"eucu", "123"}, {"eukodb", "100"}},
-         "bankaKod (pole eukodb na 2. straně přílohy) musí mít právě 4 znaky"_cpv},
-        {"NEM", "nem_min.wrk", {{"eprijat", " "}}, "pole eprijat"},
-        {"NEM", "nem_min.wrk", {{"edruh", " "}}, "pole edruh"},
-        {"NEM", "nem_min.wrk", {{"eod", "01.01.2025"}}, "pole edo"},
-        {"NEM", "nem_min.wrk", {{"eucr", "X"}, {"eukodb", "0100"}}, "pole eucu na 2. straně"_cpv},
+         "Opravte kód banky (eukodb na 2. straně přílohy): musí mít právě 4 znaky"_cpv},
+        {"NEM", "nem_min.wrk", {{"eprijat", " "}}, "Vyplňte zaměstnán od (eprijat na 1. straně přílohy)"_cpv},
+        {"NEM", "nem_min.wrk", {{"edruh", " "}}, "Vyplňte druh činnosti (kód) (edruh na 1. straně přílohy)"_cpv},
+        {"NEM", "nem_min.wrk", {{"eod", "01.01.2025"}}, "Vyplňte rozhodné období do (edo na 1. straně přílohy)"_cpv},
+        {"NEM", "nem_min.wrk", {{"eucr", "X"}, {"eukodb", "0100"}},
+         "Vyplňte účet v ČR: číslo účtu (eucu na 2. straně přílohy)"_cpv},
         {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"ep1", "-5"}},
-         "zapocitatelnyPrijem (pole ep1 na 1. straně přílohy) musí být číslo od 0 do 9999999999 (je -5)"_cpv},
-        {"PPM", "ppm_min.wrk", {{"eNastupPP", " "}}, "pole eNastupPP"},
-        {"PPM", "ppm_min.wrk", {{"ePrijmD1", "Nová"_cp}}, "pole eJmD1"},
-        {"OPP", "opp_min.wrk", {{"ejmenodite", " "}}, "pole ejmenodite"},
-        {"DLO", "dlo_min.wrk", {{"eOd3", "01.06.2026"}}, "pole eDo3 na 2. straně"_cpv},
-        {"OSE", "ose_min.wrk", {{"epoukazka", "X"}, {"eobec", "Praha"}, {"ePSC", "11000"}}, "pole ecd"},
+         "(ep1 na 1. straně přílohy): musí být číslo od 0 do 9999999999 (je -5)"_cpv},
+        {"PPM", "ppm_min.wrk", {{"eNastupPP", " "}}, "(eNastupPP na 2. straně přílohy)"_cpv},
+        {"PPM", "ppm_min.wrk", {{"ePrijmD1", "Nová"_cp}}, "Vyplňte 1. dítě: jméno (eJmD1 na 2. straně přílohy)"_cpv},
+        {"OPP", "opp_min.wrk", {{"ejmenodite", " "}}, "Vyplňte dítě: jméno (ejmenodite na 2. straně přílohy)"_cpv},
+        {"DLO", "dlo_min.wrk", {{"eOd3", "01.06.2026"}},
+         "Vyplňte pečoval ve dnech, 3. období: do (eDo3 na 2. straně přílohy)"_cpv},
+        {"OSE", "ose_min.wrk", {{"epoukazka", "X"}, {"eobec", "Praha"}, {"ePSC", "11000"}},
+         "Vyplňte adresa pro poukázku: číslo popisné (ecd na 2. straně přílohy)"_cpv},
         {"OSE", "ose_min.wrk", {{"epoukazka", "X"}, {"eobec", "Praha"}, {"ecd", "12"}, {"ePSC", "110 000"}},
-         "psc (pole ePSC na 2. straně přílohy) může mít nejvýše 5 znaků"_cpv},
+         "Opravte adresa pro poukázku: PSČ (ePSC na 2. straně přílohy): může mít nejvýše 5 znaků"_cpv},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.named));
@@ -285,7 +293,7 @@ TEST_F(ClaimPages, TheButtonSaysTheRefusalAndKeepsThePage) {
         EXPECT_TRUE(rig.script.Finished());
         EXPECT_EQ(Read("c/pril.xml"), "earlier");
         ASSERT_FALSE(messages_.messages().empty());
-        EXPECT_NE(messages_.messages().back().find("pole " + std::string(box)), std::string::npos)
+        EXPECT_NE(messages_.messages().back().find("(" + std::string(box) + " na 1. straně přílohy)"_cp), std::string::npos)
             << Cp1250ToUtf8(messages_.messages().back());
     }
 }

@@ -306,7 +306,7 @@ TEST(IncapacityEndXml, AsTheSchemaWantsIt) {
 
     boxes["ed5"] = "32.13.2024";
     EXPECT_EQ(HzupnDocument(box, "12041978", "02.03.26").error(),
-              "Údaj \"Pracoval od dne (3. údaj)\" neobsahuje platné datum (32.13.2024), soubor XML se nevytvoří."_cp);
+              "Opravte pole ed5: není platné datum (32.13.2024), soubor XML se nevytvoří."_cp);
     boxes["ed5"] = "";
     boxes["ea"] = " ";
     boxes["edne"] = "zítra"_cp;
@@ -318,8 +318,8 @@ TEST(IncapacityEndXml, AsTheSchemaWantsIt) {
 }
 
 // The notice refuses what the claim attachment refuses, as its schema
-// says: each value below is refused with a message naming its element and
-// box, and no document is made.
+// says: each value below is refused with a message naming its box (by its
+// name alone, without the page), and no document is made.
 TEST(IncapacityEndXml, WhatTheClaimRefusesTheNoticeRefuses) {
     const std::map<std::string, std::string, std::less<>> good = {
         {"ekodossz", "710"}, {"eossz", "Praha"},     {"ecr", "AB 123456"},     {"eprijm", "Horák"_cp},
@@ -332,19 +332,19 @@ TEST(IncapacityEndXml, WhatTheClaimRefusesTheNoticeRefuses) {
         std::string value;
         std::string_view named;
     } const cases[] = {
-        {"ecr", "2024/0815-NEM-00012", "cisloPotvrzeni (pole ecr) může mít nejvýše 18 znaků (má 19)"_cpv},
-        {"ekodossz", "", "kodOSSZ (pole ekodossz) není vyplněn"_cpv},
-        {"ekodossz", "71", "kodOSSZ (pole ekodossz) musí být číslo od 100 do 999 (je 71)"_cpv},
-        {"evs", "   ", "variabilniSymbol (pole evs) není vyplněn"_cpv},
-        {"evs", "123456789", "variabilniSymbol (pole evs) musí mít právě 10 znaků (má 9)"_cpv},
-        {"evs", "0123456789", "variabilniSymbol (pole evs) nemá tvar"_cpv},
-        {"ejm", "", "jmeno (pole ejm) není vyplněn"_cpv},
-        {"eprijm", "Horák 2."_cp, "prijmeni (pole eprijm) nemá tvar"_cpv},
-        {"erc", "78041", "rodCislo (pole erc) musí mít nejméně 9 znaků (má 5)"_cpv},
-        {"erc", "78041212AB", "rodCislo (pole erc) nemá tvar"_cpv},
-        {"efirma", std::string(151, 'F'), "nazevZamestnavatel (pole efirma) může mít nejvýše 150 znaků"_cpv},
-        {"epd", "25", "pracovniDobaPoslDenPD (pole epd) musí být číslo od 0 do 24 (je 25)"_cpv},
-        {"ehod", "8,5", "pocetOdpracHodinPoslDenPD (pole ehod) není číslo (8,5)"_cpv},
+        {"ecr", "2024/0815-NEM-00012", "Opravte pole ecr: může mít nejvýše 18 znaků (má 19)"_cpv},
+        {"ekodossz", "", "Vyplňte pole ekodossz,"_cpv},
+        {"ekodossz", "71", "Opravte pole ekodossz: musí být číslo od 100 do 999 (je 71)"_cpv},
+        {"evs", "   ", "Vyplňte pole evs,"_cpv},
+        {"evs", "123456789", "Opravte pole evs: musí mít právě 10 znaků (má 9)"_cpv},
+        {"evs", "0123456789", "Opravte pole evs: nemá tvar"_cpv},
+        {"ejm", "", "Vyplňte pole ejm,"_cpv},
+        {"eprijm", "Horák 2."_cp, "Opravte pole eprijm: nemá tvar"_cpv},
+        {"erc", "78041", "Opravte pole erc: musí mít nejméně 9 znaků (má 5)"_cpv},
+        {"erc", "78041212AB", "Opravte pole erc: nemá tvar"_cpv},
+        {"efirma", std::string(151, 'F'), "Opravte pole efirma: může mít nejvýše 150 znaků"_cpv},
+        {"epd", "25", "Opravte pole epd: musí být číslo od 0 do 24 (je 25)"_cpv},
+        {"ehod", "8,5", "Opravte pole ehod: není číslo (8,5)"_cpv},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -356,7 +356,7 @@ TEST(IncapacityEndXml, WhatTheClaimRefusesTheNoticeRefuses) {
         };
         const Result<XmlWriter> x = HzupnDocument(box, "12041978", "02.03.26");
         ASSERT_FALSE(x.ok());
-        EXPECT_TRUE(x.error().starts_with("Údaj "_cp + std::string(c.named))) << Cp1250ToUtf8(x.error());
+        EXPECT_TRUE(x.error().starts_with(c.named)) << Cp1250ToUtf8(x.error());
         EXPECT_TRUE(x.error().ends_with(", soubor XML se nevytvoří."_cpv)) << Cp1250ToUtf8(x.error());
     }
     const auto box = [&good](std::string_view name) {
@@ -418,7 +418,7 @@ TEST_F(Notice, ARefusedValueWritesNothing) {
     rig.script.Then([this] {
         EXPECT_EQ(rig.app.ActiveForm(), &fmznem_konec());
         ASSERT_FALSE(messages_.messages().empty());
-        EXPECT_NE(messages_.messages().back().find("kodOSSZ (pole ekodossz) není vyplněn"_cp), std::string::npos)
+        EXPECT_EQ(messages_.messages().back(), "Vyplňte kód OSSZ (ekodossz), soubor XML se nevytvoří."_cp)
             << Cp1250ToUtf8(messages_.messages().back());
     });
     rig.script.Key(kVkEscape);

@@ -34,17 +34,20 @@ TEST_F(SicknessPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
         claim("NEM", 0, "ep3", "ep3: rozhodné období, 3. řádek: započitatelný příjem"_cp),
         claim("NEM", 1, "einsola", "einsola: insolvence: je (X)"_cp),
         claim("PPM", 0, "edloos", "edloos: nárok na dávku vzniká (X)"_cp),
-        claim("PPM", 1, "eD3", "eD3: důvod nároku: matka nemůže pečovat pro nemoc (X)"_cp),
+        claim("PPM", 1, "eD3", "eD3: důvod péče ONE: matka nemůže pečovat pro nemoc (X)"_cp),
+        claim("PPM", 1, "eByl", "eByl: otázka tiskopisu eByl/eNebyl: ano (X); do XML se nepíše"_cp),
         claim("OPP", 0, "ePrac", "ePrac: příjmení zaměstnance"_cp),
         claim("OPP", 1, "epracovaldo2", "epracovaldo2: pracoval v době otcovské, 2. období: do"_cp),
         claim("VPM", 0, "easi", "easi: pravděpodobný měsíční příjem (celé Kč)"_cp),
-        claim("VPM", 1, "Edit3", "Edit3: datum vyplnění"_cp),
+        claim("VPM", 1, "Edit3", "Edit3: pole na konci tiskopisu; program je nevyplňuje"_cp),
         claim("DLO", 0, "etrvani", "etrvani: nárok na dávku trvá (X)"_cp),
         claim("DLO", 1, "eOd10", "eOd10: pečoval ve dnech, 10. období: od"_cp),
         claim("DLO", 2, "eDo42", "eDo42: pracoval v době dávky, 6. období: do"_cp),
         claim("OSE", 0, "eukon", "eukon: nárok na dávku končí (X)"_cp),
         claim("OSE", 1, "eKarD10", "eKarD10: důvod: karanténa dítěte do 10 let (X)"_cp),
-        claim("OSE", 2, "Edit1", "Edit1: místo vyplnění"_cp),
+        // The box the claim file reads as another person's claim to maternity.
+        claim("OSE", 1, "ePrispA", "ePrispA: nárok na peněžitou pomoc v mateřství má jiná osoba: ano (X)"_cp),
+        claim("OSE", 2, "Edit1", "Edit1: 1. pole na konci tiskopisu; program je nevyplňuje"_cp),
     };
     rig.script.Resize({80, 24});
     for (const Case& c : cases) {

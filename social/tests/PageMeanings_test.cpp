@@ -39,7 +39,7 @@ TEST_F(SocialPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
          "evz_zachranari: vyměřovací základy záchranářů (skupina B)"_cp},
         {[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }, "esleva_duch",
          "esleva_duch: sleva na pojistném pracujících důchodců"_cp},
-        {[]() -> TfFormPage& { return fPrihlNem(); }, [] { fPrihlNem().ShowModal(); }, "RSt", "RSt: rodinný stav"_cp},
+        {[]() -> TfFormPage& { return fPrihlNem(); }, [] { fPrihlNem().ShowModal(); }, "RSt", "RSt: jednoznakové pole za PSČ trvalého pobytu, před místem narození"_cp},
     };
     rig.script.Resize({80, 24});
     for (const Case& c : cases) {

@@ -196,8 +196,9 @@ TEST_F(EpoFiles, ANaturalPersonFilesUnderHisName) {
     EXPECT_TRUE(Valid(*a, "dpzvd6.xsd"));
 }
 
-// What the schema would refuse is said, naming the value, and no document
-// is made.
+// What the schema would refuse is said and no document is made: a value
+// typed on a sheet by its box and sheet, one taken from the company, the
+// firm's parameters or an employee by its element.
 TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
     struct Case {
         const char* what;
@@ -209,9 +210,9 @@ TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
         {"a tax office of five digits", [](EpoTexts&, EpoTaxpayer& t, auto&) { t.office = "27011"; },
          "Údaj c_ufo_cil (VetaD) může mít nejvýše 4 číslice (je 27011), soubor XML nebyl vytvořen."_cp},
         {"no tax number", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "edic", ""); },
-         "Údaj dic (VetaP) není vyplněn, soubor XML nebyl vytvořen."_cp},
+         "Vyplňte pole edic na 1. listu, soubor XML nebyl vytvořen."_cp},
         {"a date typed wrong", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "eod", "3201202"); },
-         "Údaj zdobd_od (VetaD) nemá tvar, který schéma dovoluje (3201202), soubor XML nebyl vytvořen."_cp},
+         "Opravte pole eod na 1. listu: nemá tvar, který schéma dovoluje (3201202), soubor XML nebyl vytvořen."_cp},
         {"a house number of seven digits",
          [](EpoTexts&, EpoTaxpayer& t, auto&) { t.company.street = "Dlouhá 1234567/8"_cp; },
          "Údaj c_pop (VetaP) může mít nejvýše 6 číslic (je 1234567), soubor XML nebyl vytvořen."_cp},
@@ -333,8 +334,9 @@ TEST_F(BonusFile, TheAttributesCaseByCase) {
     }
 }
 
-// A request the tax administration would refuse is said, naming what is
-// missing, and gives no file.
+// A request the tax administration would refuse is said, naming the box
+// that is missing or wrong (by its name alone, without its page), and
+// gives no file.
 TEST_F(BonusFile, ARequestTheAdministrationWouldRefuseIsSaid) {
     struct Case {
         const char* what;
@@ -342,25 +344,27 @@ TEST_F(BonusFile, ARequestTheAdministrationWouldRefuseIsSaid) {
         std::string refusal;
     };
     const std::vector<Case> cases = {
-        {"no month", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eME"] = "  "; },
-         "Žádost nemá vyplněný měsíc (eME), soubor XML nebyl vytvořen."_cp},
-        {"no pay date", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDENVYPLATY"] = ""; },
-         "Žádost nemá vyplněné datum výplaty (eDENVYPLATY), soubor XML nebyl vytvořen."_cp},
+        {"no month", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eME"] = "  "; }, "Vyplňte pole eME"_cp},
+        {"no such month", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eME"] = "13"; },
+         "Opravte pole eME: musí být číslo měsíce od 1 do 12 (je 13)"_cp},
+        {"no pay date", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDENVYPLATY"] = ""; }, "Vyplňte pole eDENVYPLATY"_cp},
         {"no tax office", [](BonusRequestTexts&, EpoTaxpayer& t) { t.office = ""; },
-         "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy, soubor XML nebyl vytvořen."_cp},
-        {"no bonuses", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eML336"] = ""; },
-         "Daňové bonusy vyplacené v měsíci musí být větší než 0, soubor XML nebyl vytvořen."_cp},
+         "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy"_cp},
+        {"no bonuses", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eML336"] = ""; }, "Vyplňte pole eML336"_cp},
+        {"more advance tax than bonuses", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eSTACILO"] = "1 600"; },
+         "Opravte pole eSTACILO: nesmí být záporné ani větší než vyplacené daňové bonusy"_cp},
         {"no shortfall",
          [](BonusRequestTexts& p, EpoTaxpayer&) {
              p["eSTACILO"] = "1500";
              p["eROZDIL"] = "";
          },
-         "Rozdíl k poukázání musí být větší než 0 a nejvýše roven vyplaceným daňovým bonusům, soubor XML nebyl vytvořen."_cp},
+         "Vyplňte pole eROZDIL"_cp},
         {"neither account nor address",
-         [](BonusRequestTexts& p, EpoTaxpayer&) { p["eUCET"] = ""; },
-         "Žádost nemá vyplněný účet ani adresu pro poukázání (eUCET, eADRESAB), soubor XML nebyl vytvořen."_cp},
+         [](BonusRequestTexts& p, EpoTaxpayer&) { p["eUCET"] = ""; }, "Vyplňte pole eUCET nebo pole eADRESAB"_cp},
+        // The schema's refusals: a value it does not allow, a value it requires.
         {"a tax number with its prefix", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDIC"] = "CZ27483151"; },
-         "Údaj dic (VetaP) nemá tvar, který schéma dovoluje (CZ27483151), soubor XML nebyl vytvořen."_cp},
+         "Opravte pole eDIC: nemá tvar, který schéma dovoluje (CZ27483151)"_cp},
+        {"no tax number", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDIC"] = " "; }, "Vyplňte pole eDIC"_cp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,7 +373,7 @@ TEST_F(BonusFile, ARequestTheAdministrationWouldRefuseIsSaid) {
         c.change(p, t);
         std::string refusal;
         EXPECT_FALSE(Dpzmb1Document(p, t, refusal));
-        EXPECT_EQ(Cp1250ToUtf8(refusal), Cp1250ToUtf8(c.refusal));
+        EXPECT_EQ(Cp1250ToUtf8(refusal), Cp1250ToUtf8(c.refusal + ", soubor XML nebyl vytvořen."_cp));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
 #include "tax/MZOPIS25.h"
@@ -40,13 +41,26 @@ protected:
 TEST_F(TaxFormBoxes, EveryBoxSaysWhatTheFormAsks) {
     SetChosenYearContext(YearContextOf(2025, YearFiles::Archives));
     ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
-    const tEmployee e = EmployeeRecord("00012", "Novák Jan"_cp);
-    // A page as it comes up: its box shown with its meaning once it has
-    // the focus; a page without boxes has no box named.
+    // An employee as the demo keeps one: the children and the spouse named
+    // surname first, one child marked for the declaration.
+    tEmployee e = EmployeeRecord("00012", "Novák Jan"_cp);
+    e.child1Name = "*Horák Petr"_cp;
+    e.child1BirthNo = "150101/1234";
+    e.spouseName = "Horáková Eva"_cp;
+    // The second page of the declaration fills the other parent when its
+    // question is answered yes.
+    SetPageText(fmzprohl2(), "eano", "X");
+    // A box of a page: what the page holds in it ("" for a box the program
+    // leaves to the user) and what its key line says.
+    struct Box {
+        const char* name;
+        std::string holds, meaning;
+    };
+    // A page as it comes up: its boxes shown with their meanings once each
+    // has the focus; a page without boxes has none.
     struct Look {
         std::function<TfFormPage&()> page;
-        const char* box;
-        std::string meaning;
+        std::vector<Box> boxes;
     };
     // A module's road to its pages, each left with Esc, which brings up the
     // next one.
@@ -61,10 +75,12 @@ TEST_F(TaxFormBoxes, EveryBoxSaysWhatTheFormAsks) {
     const auto of = [](auto f) { return [f]() -> TfFormPage& { return f(); }; };
     const std::vector<Road> roads = {
         // The statement's sheets from the hub's monthly rows: F7 and "start".
-        {{{of(fmzvd_1), "ebonus", "úhrn doplatků na daňovém bonusu z ročního zúčtování"_cp},
-          {of(fmzvd_2), "e123kc", "měsíc 12, sl. 3, částka podle rozhodnutí"_cp},
-          {of(fmzvd_3), "ekc7", "měsíc 7, sl. 11, částka odvedená finančnímu úřadu"_cp},
-          {of(fmzvd_4), "edps", "osoba oprávněná k podpisu: jméno, příjmení, postavení"_cp}},
+        {{{of(fmzvd_1), {{"ebonus", "", "úhrn doplatků na daňovém bonusu z ročního zúčtování"_cp}}},
+          {of(fmzvd_2), {{"e123kc", "", "měsíc 12, sl. 3, částka podle rozhodnutí"_cp}}},
+          {of(fmzvd_3), {{"ekc7", "", "měsíc 7, sl. 11, částka odvedená finančnímu úřadu"_cp}}},
+          {of(fmzvd_4),
+           {{"edps", "", "osoba oprávněná k podpisu: jméno, příjmení, postavení"_cp},
+            {"epost", "", "řádek pod zástupcem; program jej nevyplňuje"_cp}}}},
          [] {
              fMZROZU().FormActivate();
              fMZROZU().Button4Click();
@@ -73,13 +89,23 @@ TEST_F(TaxFormBoxes, EveryBoxSaysWhatTheFormAsks) {
              rig.script.Key(forms::FunctionKey(7)).Then([] { fmzvd().bstart.SetFocus(); }).Key(forms::kVkReturn);
          },
          [&] { rig.script.Key(kVkEscape).Key(kVkEscape); }},
-        {{{of(fMZPROHL), "eztp3", "dítě 3: držitel průkazu ZTP/P"_cp},
-          {of(fmzprohl2), "ezamest", "zaměstnavatel druhého z poplatníků: název"_cp}},
+        {{{of(fMZPROHL),
+           {{"edj1", "Horák"_cp, "dítě 1: příjmení (1. slovo jména)"_cp},
+            {"edp1", "Petr", "dítě 1: jméno (2. slovo jména)"_cp},
+            {"ez1", "", "dítě 1: zletilé dítě (X)"_cp},
+            {"edod1", "", "dítě 1: dodatečně za kalendářní měsíce"_cp},
+            {"exxx", "", "pole vpravo od zdaňovacího období; program je nevyplňuje"_cp}}},
+          {of(fmzprohl2),
+           {{"ejm", "Horáková"_cp, "druhý z poplatníků: příjmení (1. slovo jména)"_cp},
+            {"eprijm", "Eva", "druhý z poplatníků: jméno (2. slovo jména)"_cp},
+            {"eupl", "", "pole pod bydlištěm druhého z poplatníků; program je nevyplňuje"_cp}}}},
          [&] { fMZPROHL().FillFromEmployee(e); }},
-        {{{of(fMZZADOSTROZU), "erc", "poplatník: rodné číslo"_cp},
-          {of(fmzzadostrozu2), nullptr, ""}},
+        {{{of(fMZZADOSTROZU), {{"erc", "", "poplatník: rodné číslo"_cp}}}, {of(fmzzadostrozu2), {}}},
          [&] { fMZZADOSTROZU().FillFromEmployee(e); }},
-        {{{of(fMZOPIS25), "d2m3", "dítě 2: měsíce uplatnění na 3. a další dítě"_cp}},
+        {{{of(fMZOPIS25),
+           {{"Ejm1", "Horák"_cp, "dítě 1: příjmení (1. slovo jména)"_cp},
+            {"Eprijm1", "Petr", "dítě 1: jméno (2. slovo jména)"_cp},
+            {"d2m3", "", "dítě 2: 3. sloupec za rodným číslem; program jej nevyplňuje"_cp}}}},
          [&] { fMZOPIS25().FillFromEmployee(e); }},
     };
     rig.script.Resize({80, 24});
@@ -90,14 +116,20 @@ TEST_F(TaxFormBoxes, EveryBoxSaysWhatTheFormAsks) {
                 TfFormPage& page = look.page();
                 ASSERT_EQ(rig.app.ActiveForm(), &page) << page.Name();
                 EXPECT_EQ(UnexplainedValueBoxes(page), std::vector<std::string>()) << page.Name();
-                if (look.box) {
-                    ASSERT_TRUE(page.FindControl(look.box)->SetFocus()) << look.box;
-                }
             });
-            if (look.box)
-                rig.script.Then([&] {
-                    EXPECT_TRUE(rig.script.Shows(std::string(look.box) + ": " + look.meaning)) << rig.script.ScreenText();
-                });
+            for (const Box& box : look.boxes)
+                rig.script
+                    .Then([&] {
+                        TfFormPage& page = look.page();
+                        if (!box.holds.empty()) {
+                            EXPECT_EQ(CutBlanks(PageText(page, box.name)), box.holds) << box.name;
+                        }
+                        ASSERT_TRUE(page.FindControl(box.name)->SetFocus()) << box.name;
+                    })
+                    .Then([&] {
+                        EXPECT_TRUE(rig.script.Shows(std::string(box.name) + ": " + box.meaning))
+                            << rig.script.ScreenText();
+                    });
             rig.script.Key(kVkEscape);
         }
         road.after();

@@ -379,12 +379,14 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_TRUE(messages_.messages()[0].ends_with(" při zápisu souboru c:\\VYSTUP\\jiny.xml, výkaz nebyl vytvořen."_cp))
         << messages_.messages()[0];
-    // A value the schema refuses is said before the place is asked.
+    // A value the schema refuses is said before the place is asked, naming
+    // the box as its sheet's key line does.
     messages_.clear();
     fmzvd_1().SetTextByName("edic", "");
     fmzvd().bxml.Click();
     EXPECT_EQ(messages_.messages(),
-              std::vector<std::string>{"Údaj dic (VetaP) není vyplněn, soubor XML nebyl vytvořen."_cp});
+              std::vector<std::string>{
+                  "Vyplňte DIČ plátce bez předpony CZ (edic na 1. listu), soubor XML nebyl vytvořen."_cp});
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }
 

@@ -92,6 +92,12 @@ std::string TfFormPage::BoxHint(const forms::Control& c) const {
     return it == meanings_.end() ? c.Name() : c.Name() + ": " + it->second;
 }
 
+std::string TfFormPage::BoxNamed(std::string_view box, std::string_view where) const {
+    const std::string name = std::string(box) + std::string(where);
+    const auto it = meanings_.find(box);
+    return it == meanings_.end() ? "pole "_cp + name : it->second + " (" + name + ")";
+}
+
 void TfFormPage::MarkBoxes() {
     const bool blank = Image1.Picture().empty();
     for (forms::Control* c : Children())

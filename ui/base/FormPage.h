@@ -26,6 +26,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/popup_menu.h"
 #include "services/common/printing.h"
+#include "services/common/xmlwriter.h"
 #include "services/real48.h"
 
 namespace zido {
@@ -90,6 +91,14 @@ public:
     // The key line of a focused control: "eME: měsíc, za který se žádá";
     // empty for a control that holds no value (a button).
     std::string BoxHint(const forms::Control& c) const;
+    // A box as a message names it, by the meaning its key line shows:
+    // "měsíc, za který se žádá (eME)"; `where` follows the name ("eOd3 na
+    // 2. straně přílohy"). A box without a meaning is named alone.
+    std::string BoxNamed(std::string_view box, std::string_view where = {}) const;
+    // The same for the refusals of a document written from the page's boxes.
+    XmlBoxNames BoxNames() const {
+        return [this](std::string_view box) { return BoxNamed(box); };
+    }
 
     // What Button1 and the pop-up's "Tisk" do.
     void OnPrint(std::function<void()> h) { onPrint_ = std::move(h); }

@@ -330,16 +330,20 @@ TEST_F(XmlSchemaFile, TheWriterRefusesNamingTheFieldAndWritesNothing) {
 }
 
 // A record of attributes is one tag; each value is held to its attribute,
-// and an attribute the element requires must be there.
+// and an attribute the element requires must be there. The refusal keeps
+// the attribute, so that the box it was typed in can be named: what to
+// fill when it is missing, what to correct and why when it is wrong.
 TEST_F(XmlSchemaFile, ARecordOfAttributesIsCheckedWholeAndEscaped) {
     struct Case {
         XmlWriter::Attributes attributes;
         std::string refusal;
+        std::string attribute, byBox;
     } const cases[] = {
-        {{{"amount", "12.50"}, {"office", "DPZ"}, {"kind", "A"}}, ""},
+        {{{"amount", "12.50"}, {"office", "DPZ"}, {"kind", "A"}}, "", "", ""},
         {{{"office", "DPZ"}, {"amount", "1.234"}, {"kind", "A"}},
-         "Údaj amount (rec) může mít nejvýše 2 desetinná místa (je 1.234)"_cp},
-        {{{"office", "DPZ"}}, "Údaj kind (rec) není vyplněn"_cp},
+         "Údaj amount (rec) může mít nejvýše 2 desetinná místa (je 1.234)"_cp, "amount",
+         "Opravte částku (ekc): může mít nejvýše 2 desetinná místa (je 1.234)"_cp},
+        {{{"office", "DPZ"}}, "Údaj kind (rec) není vyplněn"_cp, "kind", "Vyplňte částku (ekc)"_cp},
     };
     for (const Case& c : cases) {
         XmlWriter x;
@@ -348,6 +352,10 @@ TEST_F(XmlSchemaFile, ARecordOfAttributesIsCheckedWholeAndEscaped) {
         x.Empty(1, "rec", c.attributes);
         x.Close(0, "r");
         EXPECT_EQ(x.Refusal(), c.refusal);
+        ASSERT_EQ(x.Refused().has_value(), !c.refusal.empty());
+        if (!x.Refused()) continue;
+        EXPECT_EQ(x.Refused()->element + "@" + x.Refused()->parent, c.attribute + "@rec");
+        EXPECT_EQ(XmlBoxRefusal("částku (ekc)"_cp, *x.Refused()), c.byBox);
     }
     XmlWriter x;
     x.Open(0, "r");

@@ -4,14 +4,10 @@
 // through the filing's own command.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "employees/tests/employee_fixture.h"
 #include "health/BulkNoticePages.h"
 #include "health/OverviewPages.h"
 #include "platform/forms/keys.h"
@@ -29,14 +25,13 @@
 #include "social/PremiumOverviewXml.h"
 #include "tax/EpoFiles.h"
 #include "app/shell/Prog_outputs.h"
-#include "tools/demodata/DemoData.h"
+#include "tools/demodata/tests/demo_filings.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/InOut.h"
 
 namespace zido::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace forms;
 
 // The kept answers of every place, none of them what the form offers when
@@ -54,15 +49,10 @@ constexpr std::string_view kKeptPlaces =
     "ROZUSRD_disk : d\r\nROZUSRD_nazev : srd\r\n"
     "RELDP_disk : d\r\nRELDP_nazev : eldp\r\n";
 
-class EscOnThePlace : public EmployeeTest {
+class EscOnThePlace : public DemoFilings {
 protected:
     void SetUp() override {
-        EmployeeTest::SetUp();
-        ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
-        for (const char* drive : {"c", "d"}) fs::create_directories(dir_ / drive);
-        Write("drives.map", "C:  " + (dir_ / "c").string() + "\nD:  " + (dir_ / "d").string() + "\n");
-        ResetFolderCaches();
-        ResetKeyFiles();
+        DemoFilings::SetUp();
         Write("data/MZ.PAR", std::string(kKeptPlaces));
         Write("data/JHVYK0326.dta", "items");
         for (const auto& builder : {handover::kBuildMonthlyReport, handover::kBuildRegistration})
@@ -77,19 +67,7 @@ protected:
         for (const auto& builder : {handover::kBuildMonthlyReport, handover::kBuildRegistration})
             Modules().Remove(builder.name);
         Modules().Remove(handover::kReportBuilderNotes.name);
-        EmployeeTest::TearDown();
-    }
-    static std::string FileText(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    // The files on the two drives.
-    std::vector<std::string> DriveFiles() const {
-        std::vector<std::string> files;
-        for (const char* drive : {"c", "d"})
-            for (const auto& entry : fs::recursive_directory_iterator(dir_ / drive))
-                files.push_back(fs::relative(entry.path(), dir_).string());
-        return files;
+        DemoFilings::TearDown();
     }
     std::vector<std::string> built_;
 };
