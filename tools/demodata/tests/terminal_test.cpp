@@ -26,7 +26,11 @@
 
 #include "employees/Employee.h"
 #include "gross/GrossMonth.h"
+#include "platform/forms/edit.h"
 #include "platform/term/tests/tmux_session.h"
+#include "reports/pr_urpr.h"
+#include "services/common/keyfiles.h"
+#include "services/common/text.h"
 #include "services/records/AccountingEntry.h"
 #include "services/records/CumulativeItem.h"
 #include "services/codepage.h"
@@ -177,12 +181,28 @@ bool InsideItsFrame(const std::string& screen, const std::string& caption, const
 // The first place where two buttons overlap on the screen: a "[" inside
 // another button's brackets, close after its opening (buttons side by side
 // stand a blank apart; a button's face over two rows leaves its row open
-// before wide blanks). Empty where none do.
+// before wide blanks); or where a button covers a label or a box: a
+// character of its text touching the button's face, which a frame, a blank
+// or another face stands beside. Empty where none do.
 std::string OverlappingButtons(const std::string& screen) {
+    // A scroll mark stands on the window's right frame, the last cell of
+    // its row or one before a blank.
+    const auto text = [](const std::u32string& line, std::size_t at) {
+        if (at >= line.size()) return false;
+        const char32_t c = line[at];
+        if (c == U' ' || c == U'|' || c == U'[' || c == U']') return false;
+        return !((c == U'v' || c == U'^') && (at + 1 == line.size() || line[at + 1] == U' '));
+    };
     for (const std::u32string& line : Cells(screen)) {
         std::size_t open = std::u32string::npos;
         for (std::size_t at = 0; at < line.size(); ++at) {
-            if (line[at] == U']') open = std::u32string::npos;
+            if (line[at] == U']') {
+                // The close box and a check box ("[x]", "[ ]") are no faces.
+                if (open != std::u32string::npos && at - open > 2 &&
+                    ((open > 0 && text(line, open - 1)) || text(line, at + 1)))
+                    return Utf8(line.substr(open > 0 ? open - 1 : open, at - open + 3));
+                open = std::u32string::npos;
+            }
             if (line[at] != U'[') continue;
             if (open != std::u32string::npos && line.substr(open, at - open).find(U"   ") == std::u32string::npos)
                 return Utf8(line.substr(open));
@@ -1208,6 +1228,78 @@ TEST_F(DemoInTerminal, TheCpzpPaymentOverviewShowsTheMonthsValuesAt80x24) {
         }
     }
     EXPECT_TRUE(seen) << screen;
+    EndProgram();
+}
+
+// The labour office's confirmation from the main window at 80 x 24, as an
+// accountant prepares it: the first employee picked, the note of the
+// missing picture confirmed, the page addressed to the labour office the
+// demo sets, its red line whole above the boxes; walked with Tab round the
+// page, every box named on the key line as it takes the focus and showing
+// the value the command prepared for it, and no button over a label, a box
+// or another button on the way.
+TEST_F(DemoInTerminal, TheLabourOfficeConfirmationIsWalkedWholeAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] {
+        return FindOnScreen(tmux_.Screen(), "[Potvrzen\xC3\xAD pro \xC3\xBA\xC5\x99" "ad pr\xC3\xA1" "ce]", col, row);
+    })) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    const std::string caption = "\xC3\x9A\xC5\x99" "adu pr\xC3\xA1" "ce : Potvrzen\xC3\xAD zam.pro posouzen\xC3\xAD "
+                                "n\xC3\xA1roku na podporu v nezam\xC4\x9Bstnanosti";
+    ASSERT_TRUE(WaitFor([&] {
+        screen = SteadyScreen();
+        if (screen.find("[OK]") == std::string::npos)
+            return CaptionFrom(screen, "\xC3\x9A\xC5\x99" "adu pr") == caption;
+        tmux_.Keys("Enter");
+        WaitFor([&] { return tmux_.Screen() != screen; });
+        return false;
+    })) << screen;
+    EXPECT_NE(screen.find("\xC3\x9A" "DAJE V TISKOPISE P\xC5\x98KONTROLUJTE, P\xC5\x98\xC3\x8DPADN\xC4\x9A OPRAVTE A "
+                          "DOPL\xC5\x87TE CHYB\xC4\x9AJ\xC3\x8D" "C\xC3\x8D"),
+              std::string::npos)
+        << screen;
+    // What the command prepared, box by box.
+    const std::string prepared = (work_ / "data" / "urprace.dta").string();
+    const auto value = [&](const std::string& box) { return Cp1250ToUtf8(CutBlanks(ParGet(prepared, box))); };
+    EXPECT_EQ(value("eupr"), "\xC3\x9AP \xC4\x8CR krajsk\xC3\xA1 pobo\xC4\x8Dka v Pardubic\xC3\xAD"
+                             "ch, Bo\xC5\xBE" "eny Vikov\xC3\xA9 1570");
+    std::vector<std::string> named;
+    const std::regex keyLine("\\|([A-Za-z0-9]+): ");
+    for (int step = 0; step < 120; ++step) {
+        screen = SteadyScreen();
+        EXPECT_EQ(OverlappingButtons(screen), "") << screen;
+        std::smatch m;
+        if (std::regex_search(screen, m, keyLine)) {
+            const std::string box = m[1];
+            if (!named.empty() && box == named.front()) break;  // round to the first box again
+            named.push_back(box);
+            // The box in focus shows its value, or the end of one longer
+            // than the box, on the cursor's row.
+            const std::u32string shown = Cells(value(box))[0];
+            const Picture p = Cells(screen);
+            const int crow = tmux_.CursorCell().second;
+            ASSERT_LT(crow, static_cast<int>(p.size())) << screen;
+            const std::u32string tail = shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 12));
+            if (!shown.empty()) {
+                EXPECT_TRUE(p[crow].find(shown) != std::u32string::npos || p[crow].find(tail) != std::u32string::npos)
+                    << box << ": " << value(box) << "\n" << screen;
+            }
+        }
+        const std::pair<int, int> was = tmux_.CursorCell();
+        tmux_.Keys("Tab");
+        WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != screen; });
+    }
+    // Every box of the page, each once.
+    std::vector<std::string> boxes;
+    for (const forms::Control* c : fpr_urpr().Children())
+        if (c->Tag() >= 0 && dynamic_cast<const forms::Edit*>(c) != nullptr) boxes.push_back(c->Name());
+    std::sort(boxes.begin(), boxes.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, boxes);
     EndProgram();
 }
 
