@@ -33,6 +33,10 @@ void SaveFirmParams() {
     for (std::size_t i = 0; i < kFirmParameters.size(); ++i) ParSet(kFirmParameterFile, kFirmParameters[i].key, values[i]);
 }
 
+std::string LabourOfficeSetting() {
+    return CutBlanks(ParGet(kFirmParameterFile, kFirmParameters[kLabourOffice].key));
+}
+
 bool EditFirmParams() {
     LoadFirmParams();
     tFirmParams& values = FirmParams();

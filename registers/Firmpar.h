@@ -1,9 +1,10 @@
 // The company parameters for the statutory forms: what the annual tax
 // statements and the tax-bonus request need beyond the company record (the
 // person authorised to sign, the compiler of the form, a representative,
-// the tax office, the type of the taxpayer, the data box), kept in the key
-// file "FIRMA.PAR" of the station's working folder and confirmed by the user
-// in the dialog "Parametry firmy pro výkazy" before every statement.
+// the tax office, the type of the taxpayer, the data box), and the labour
+// office that the employer's confirmations of employment go to, kept in the
+// key file "FIRMA.PAR" of the station's working folder and confirmed by the
+// user in the dialog "Parametry firmy pro výkazy" before every statement.
 #pragma once
 
 #include <array>
@@ -22,7 +23,7 @@ struct FirmParameter {
     std::string_view prompt;
 };
 
-inline constexpr std::array<FirmParameter, 19> kFirmParameters = {{
+inline constexpr std::array<FirmParameter, 20> kFirmParameters = {{
     {"opr_jmeno", 20, "Oprávněná osoba - jméno    "_cpv},
     {"opr_prijmeni", 36, "                - příjmení "_cpv},
     {"opr_postaveni", 40, "                - postavení"_cpv},
@@ -42,10 +43,13 @@ inline constexpr std::array<FirmParameter, 19> kFirmParameters = {{
     {"c_pracufo", 4, "Číslo pracoviště fin.úřadu "_cpv},
     {"typ_ds", 1, "Typ daňového subjektu P/F  "_cpv},
     {"datschr", 10, "Id datové schránky         "_cpv},
+    {"urad_prace", 64, "Úřad práce (potvrzení zam.)"_cpv},
 }};
 
 // The place of the taxpayer's type ("P" legal, "F" natural person).
 inline constexpr std::size_t kTaxpayerType = 17;
+// The place of the labour office.
+inline constexpr std::size_t kLabourOffice = 19;
 inline constexpr std::string_view kFirmParameterFile = "FIRMA.PAR";
 
 // The values of the run, in the order of kFirmParameters, each padded with
@@ -57,6 +61,9 @@ tFirmParams& FirmParams();
 void LoadFirmParams();
 // Writes the values back (they reach the disk with the key files).
 void SaveFirmParams();
+// The labour office the station's confirmations of employment are
+// addressed to, without the blanks that pad it; empty where none is set.
+std::string LabourOfficeSetting();
 // The dialog: the loaded values shown, and when confirmed stored (the
 // taxpayer type upper-cased) and saved. True when confirmed.
 bool EditFirmParams();

@@ -1,6 +1,7 @@
 #include "reports/pr_urpr.h"
 
 #include "platform/forms/keys.h"
+#include "registers/Firmpar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
@@ -149,6 +150,7 @@ Tfpr_urpr::Tfpr_urpr()
                  kLabourPageWidth, kLabourPageHeight),
       Label1(Add<forms::Label>("Label1")),
       Button2(AddPrintWithoutImage(704, "Tisk do předtištěného formuláře"_cp)),
+      bfirma(AddButton("bfirma", "Parametry firmy"_cp, 870, 111)),
       lKeys(Add<forms::Label>("lKeys")) {
     SetFont(LabourFont(11));
     Image1.SetBounds(0, 4, kLabourImageWidth, kLabourImageHeight);
@@ -165,7 +167,7 @@ Tfpr_urpr::Tfpr_urpr()
     int order = 0;
     for (forms::Control* b : {static_cast<forms::Control*>(&Button1), static_cast<forms::Control*>(&Button2),
                               static_cast<forms::Control*>(&Button3), static_cast<forms::Control*>(&Button4),
-                              static_cast<forms::Control*>(&bpismo)})
+                              static_cast<forms::Control*>(&bpismo), static_cast<forms::Control*>(&bfirma)})
         b->SetTabOrder(order++);
     for (const LabourBox& box : kLabourBoxes) {
         forms::Edit& edit = AddBox(box.name, box.left, box.top, box.width, box.height);
@@ -191,6 +193,10 @@ Tfpr_urpr::Tfpr_urpr()
     });
     bpismo.OnClick([this] {
         ChooseClaimFont(*this, PageFontChoice{.nameFile = kLabourOfficeFontFile, .sizeFile = kLabourOfficeFontFile});
+    });
+    bfirma.OnClick([this] {
+        if (!EditFirmParams()) return;
+        if (const std::string office = LabourOfficeSetting(); !office.empty()) SetFieldText("eupr", office);
     });
     OnActivate([this] { FormActivate(); });
     OnKeyDown([this](int& key, forms::ShiftState shift) {

@@ -7,7 +7,9 @@
 // picture or into a preprinted form; what is typed on the page is printed
 // and not kept. The calibration of the print is the station's "MZurpr.dta"
 // (the older corrections of that file taken over into it once), the font
-// the station's "par\mzurpr.par".
+// the station's "par\mzurpr.par"; the office addressed is the station's
+// among the company's parameters for the statutory forms, which the page's
+// button "Parametry firmy" opens.
 #pragma once
 
 #include <string>
@@ -47,6 +49,10 @@ public:
 
     forms::Label& Label1;
     forms::Button& Button2;
+    // "Parametry firmy": the company's parameters for the statutory forms,
+    // the office that the confirmations go to among them; the office set
+    // there is the page's at once.
+    forms::Button& bfirma;
     forms::Label& lKeys;
 
 private:

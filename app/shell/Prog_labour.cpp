@@ -16,6 +16,7 @@
 #include "services/common/words.h"
 #include "services/pstr.h"
 #include "services/common/ModuleRegistry.h"
+#include "registers/Firmpar.h"
 #include "ui/base/Handovers.h"
 #include "app/shell/Prog_outputs.h"
 #include "ui/soub/Soub.h"
@@ -26,7 +27,6 @@ namespace zido {
 namespace {
 
 constexpr std::string_view kCaption = "Potvrzení pro úřad práce"_cpv;
-static_assert(kDefaultLabourOffice.size() <= kKeyValueWidth, "the default office is read back whole");
 
 // The beginning of the employee record, as far as the confirmation reads
 // it; the rest of the 1812 bytes is the employee module's.
@@ -93,7 +93,7 @@ void Confirm(TfRol& employees, const std::function<TfSoub*()>& loadCompany,
     if (const auto* file = dynamic_cast<const TfSoub*>(&employees)) record = file->RecordBuffer();
 
     const std::string keys = DataPath(kLabourOfficeFile);
-    if (ParGet(keys, "eupr").empty()) ParSet(keys, "eupr", kDefaultLabourOffice);
+    if (const std::string office = LabourOfficeSetting(); !office.empty()) ParSet(keys, "eupr", office);
 
     if (TfSoub* company = loadCompany()) {
         // Without a current record the buffer is taken as the window loaded it.

@@ -5,8 +5,10 @@
 // file "urprace.dta", and the confirmation page, which fills itself from
 // that file, is shown.
 //
-// What the user corrects on the page stays in the key file for the next
-// time, except the values this command writes anew.
+// The confirmation is addressed to the labour office that the station sets
+// among the company's parameters for the statutory forms; where none is
+// set, the key file keeps the office it names. The page stores nothing of
+// what the user types on it.
 #pragma once
 
 #include <span>
@@ -15,16 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "services/cp.h"
 
 namespace zido {
 
 // The key file of the confirmation, in the data folder.
 inline constexpr std::string_view kLabourOfficeFile = "urprace.dta";
-// Configuration: the labour office the confirmation is addressed to until
-// the user writes another one on the page (kept within a key file's value).
-inline constexpr std::string_view kDefaultLabourOffice =
-    "ÚP ČR krajská pobočka v Praze, Domažlická 1139/11, Praha 3"_cpv;
 
 // The firm's data as the confirmation takes them from the company record.
 struct LabourOfficeFirm {

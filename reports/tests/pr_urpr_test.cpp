@@ -17,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/image/image.h"
 #include "platform/image/tests/jpeg_maker.h"
+#include "registers/Firmpar.h"
 #include "registers/MzFma.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
@@ -26,6 +27,7 @@
 #include "services/common/words.h"
 #include "ui/base/Handovers.h"
 #include "ui/base/StandardDialogs.h"
+#include "ui/dialogs/Dotazy_.h"
 #include "ui/tests/printed_report.h"
 
 namespace zido::testing {
@@ -74,6 +76,7 @@ TEST_F(LabourPage, FromTheMainWindowThePageOfThePickedEmployee) {
     firm.accountant = "Eva Malá"_cp;
     firm.phone = "222333444";
     WriteFile<tCompany>("Mzfma01.dta", {firm});
+    Write("FIRMA.PAR", "urad_prace : ÚP ČR krajská pobočka v Brně, Polní 1011/37"_cp);
     struct Case {
         const char* activity;
         const char* marks;  // epp, edpc, edpp
@@ -103,7 +106,44 @@ TEST_F(LabourPage, FromTheMainWindowThePageOfThePickedEmployee) {
                             "05.03.1985", "01.03.2020", "28.02.2026", "01.03.2020", "28.02.2026", "   25430",
                             AmountInWords(Real48(25430.0L)), "X", "X", " ", c.marks}));
     }
-    EXPECT_EQ(Field("eupr"), std::string(kDefaultLabourOffice));
+    // Addressed to the office the station sets.
+    EXPECT_EQ(Field("eupr"), "ÚP ČR krajská pobočka v Brně, Polní 1011/37"_cp);
+}
+
+// The page's "Parametry firmy" opens the company's parameters for the
+// statutory forms: the labour office confirmed there addresses the page at
+// once and the next confirmation; left with Esc, nothing changes.
+TEST_F(LabourPage, TheOfficeSetFromThePageAddressesTheNextConfirmations) {
+    InstallEmployees();
+    InstallCompany();
+    InstallLabourOfficeCommand();
+    WriteEmployees({EmployeeRecord("00001", "Novák Jan"_cp), EmployeeRecord("00002", "Malá Eva"_cp)});
+    const std::string before = "ÚP ČR krajská pobočka v Brně"_cp;
+    const std::string after = "ÚP ČR krajská pobočka v Pardubicích, Boženy Vikové 1570"_cp;
+    Write("FIRMA.PAR", "urad_prace : " + before + "\r\n");
+    Tfpr_urpr& page = fpr_urpr();
+    std::vector<std::string> offices;
+    const auto look = [&] { offices.push_back(Field("eupr")); };
+    // The office typed into the dialog, which is confirmed with F2 or left
+    // with Esc.
+    const auto setOffice = [&](std::string office, int key) {
+        rig.script.Then([&page] { page.bfirma.Click(); })
+            .Then([office] {
+                EXPECT_EQ(fDotazy().Caption(), "Parametry firmy pro výkazy"_cp);
+                EXPECT_EQ(fDotazy().Prompt(kLabourOffice + 1)->Caption(), kFirmParameters[kLabourOffice].prompt);
+                fDotazy().Field(kLabourOffice + 1)->SetText(office);
+            })
+            .Key(key);
+    };
+    rig.script.Key(kVkReturn).Then(look);
+    setOffice("ÚP Kolín"_cp, kVkEscape);
+    rig.script.Then(look);
+    setOffice(after, FunctionKey(2));
+    rig.script.Then(look).Key(kVkEscape).Key(kVkDown).Key(kVkReturn).Then(look).Key(kVkEscape).Key(kVkEscape);
+    LabourOfficeCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(offices, (std::vector<std::string>{before, before, after, after}));
+    EXPECT_EQ(LabourOfficeSetting(), after);
 }
 
 // The amount in words follows the amount as it is typed, a decimal comma

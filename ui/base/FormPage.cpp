@@ -105,6 +105,9 @@ void TfFormPage::MarkBoxes() {
 }
 
 void TfFormPage::BeforeShow() {
+    // The screen may be narrower or wider than at the last showing: the
+    // buttons are laid out from the page's own places.
+    RestorePlaces();
     std::vector<forms::Button*> bar;
     for (forms::Control* c : Children())
         if (auto* b = dynamic_cast<forms::Button*>(c); b && b->Tag() == kFurnitureTag && b->Visible()) bar.push_back(b);
@@ -128,6 +131,7 @@ void TfFormPage::BeforeShow() {
         b->SetBounds(left, 2 + row * forms::kCellHeight, face, b->Height());
         left += face + forms::kCellWidth;
     }
+    if (!bar.empty()) MakeRoomForButtons(bar, row + 1);
     // Tab goes through the page as it is read: row by row, each from the left.
     std::vector<forms::Control*> order = Children();
     const auto rowOf = [](const forms::Control* c) { return (c->Top() + c->Height() / 2) / forms::kCellHeight; };
@@ -136,6 +140,43 @@ void TfFormPage::BeforeShow() {
     });
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetTabOrder(static_cast<int>(i));
     MarkBoxes();
+}
+
+void TfFormPage::MakeRoomForButtons(const std::vector<forms::Button*>& bar, int rows) {
+    const auto inBar = [&bar](const forms::Control* c) { return std::find(bar.begin(), bar.end(), c) != bar.end(); };
+    // The rows of cells as the screen maps the page, counted from its top.
+    const forms::Application* app = forms::CurrentApplication();
+    const forms::FormPlacement place(*this, app ? app->Screen()
+                                                : forms::ScreenSize{ClientWidth() / forms::kCellWidth + 2,
+                                                                    ClientHeight() / forms::kCellHeight + 3});
+    const int top = place.RowOfY(0);
+    // The picture lies under everything, and the key line at the page's
+    // foot; what else shows on the buttons' rows would be covered.
+    bool covered = false;
+    for (const forms::Control* c : Children())
+        if (!inBar(c) && c->Visible() && !c->KeyHelp() && dynamic_cast<const forms::Image*>(c) == nullptr)
+            covered = covered || place.CellsOf(*c).row - top < rows;
+    if (!covered) return;
+    room_ = rows * forms::kCellHeight;
+    for (forms::Control* c : Children())
+        if (!inBar(c)) {
+            c->SetTop(c->Top() + room_);
+            moved_.push_back(c);
+        }
+    SetClientSize(ClientWidth(), ClientHeight() + room_);
+}
+
+void TfFormPage::RestorePlaces() {
+    if (room_ == 0) return;
+    for (forms::Control* c : Children())
+        if (std::find(moved_.begin(), moved_.end(), c) != moved_.end()) c->SetTop(c->Top() - room_);
+    SetClientSize(ClientWidth(), ClientHeight() - room_);
+    room_ = 0;
+    moved_.clear();
+}
+
+int TfFormPage::PaperTop(const forms::Control& control) const {
+    return std::find(moved_.begin(), moved_.end(), &control) != moved_.end() ? control.Top() - room_ : control.Top();
 }
 
 forms::Edit& TfFormPage::AddBox(std::string name, int left, int top, int width, int height) {

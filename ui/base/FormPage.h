@@ -28,6 +28,7 @@
 #include "services/common/printing.h"
 #include "services/common/xmlwriter.h"
 #include "services/real48.h"
+#include "ui/base/FormPrint.h"
 
 namespace zido {
 
@@ -54,7 +55,7 @@ struct BoxMeaning {
     std::string_view meaning;
 };
 
-class TfFormPage : public forms::Form {
+class TfFormPage : public forms::Form, public PaperPlaces {
 public:
     TfFormPage(std::string name, std::string caption, int width, int height);
 
@@ -121,22 +122,39 @@ public:
     forms::Button& bpismo;   // "Nastavení písma"
     forms::PopupMenu PopupMenu1{"PopupMenu1"};
 
+    // Where a control stands on the paper form: where the page placed it,
+    // above the room its showing made for the buttons.
+    int PaperTop(const forms::Control& control) const override;
+
 protected:
     // The buttons at the top as wide as their captions, each right of the
     // one before it and on a further row where the screen's width ends: a
     // page's own places for them come from a screen whose font is narrower
-    // than a character cell. The boxes take Tab in reading order and, on
-    // blank paper, show where they stand.
+    // than a character cell. Where anything else of the page (a label, a
+    // box) stands on the rows the buttons take, the rest of the page moves
+    // down by those rows, so that no button covers it; each showing lays
+    // the buttons out anew for its screen. The boxes take Tab in reading
+    // order and, on blank paper, show where they stand.
     void BeforeShow() override;
 
 private:
     void MarkBoxes();
+    // The page's own places again: what the last showing moved down for its
+    // buttons moves back up.
+    void RestorePlaces();
+    // Moves every control but the buttons of the bar down by the rows the
+    // bar takes, when one of them stands on those rows.
+    void MakeRoomForButtons(const std::vector<forms::Button*>& bar, int rows);
 
     std::map<std::string, std::string, std::less<>> meanings_;
     bool imageLoaded_ = false;
     std::string loadedImage_;
     bool activated_ = false;
     std::function<void()> onPrint_;
+    // The room made above the page for its buttons, in pixels, and the
+    // controls moved down by it.
+    int room_ = 0;
+    std::vector<const forms::Control*> moved_;
 };
 
 // The value boxes of a shown page that take the focus and have no meaning

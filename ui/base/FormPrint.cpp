@@ -46,6 +46,10 @@ struct Layout {
     long double ox, oy;
     long double fx, fy;
     FormPrintPass pass;
+    const PaperPlaces* paper;
+
+    // Where the control stands on paper.
+    int Top(const forms::Control& c) const { return paper ? paper->PaperTop(c) : c.Top(); }
 
     // An offset with decimals (10.6 dots) is added to the exact position
     // before it is cut to a dot; a whole offset to the position in dots.
@@ -59,7 +63,7 @@ struct Layout {
     void Text(print::PrintJob& job, const forms::Control& c, std::string_view text) const {
         const forms::Font font = c.GetFont();
         const print::PrintFont pf = PrintFontOf(font, scale.dpiY);
-        const int x = X(c.Left()), y = Y(c.Top());
+        const int x = X(c.Left()), y = Y(Top(c));
         if (pass == FormPrintPass::B) {
             switch (TagPrintMode(c.Tag())) {
                 case kPrintOwnPitch: PrintSpaced(job, x, y, scale.pitchA, text, pf); break;
@@ -93,7 +97,7 @@ struct Layout {
         auto picture = std::make_shared<const image::RgbImage>(std::move(loaded.image));
         // Pass B puts the picture at the page's corner first.
         const std::int64_t left = pass == FormPrintPass::B ? 0 : image.Left();
-        const std::int64_t top = pass == FormPrintPass::B ? 0 : image.Top();
+        const std::int64_t top = pass == FormPrintPass::B ? 0 : Top(image);
         DrawBitmapStretched(job, X(left), Y(top), X(left + picture->width), Y(top + picture->height), picture);
     }
 };
@@ -107,7 +111,8 @@ void DrawFormImage(print::PrintJob& job, const forms::Form& window, int ox, int 
 
 void DrawFormImageAt(print::PrintJob& job, const forms::Form& window, long double ox, long double oy, Real48 fx,
                      Real48 fy, FormPrintPass pass, const PrintScale* scale) {
-    const Layout layout{scale ? *scale : CurrentPrintScale(), ox, oy, fx.value(), fy.value(), pass};
+    const Layout layout{scale ? *scale : CurrentPrintScale(), ox, oy, fx.value(), fy.value(), pass,
+                        dynamic_cast<const PaperPlaces*>(&window)};
     for (const forms::Control* c : window.Children()) {
         if (!c->Visible()) continue;
         // Pass B prints its picture and the values; the rest is furniture.
@@ -127,8 +132,8 @@ void DrawFormImageAt(print::PrintJob& job, const forms::Form& window, long doubl
             const std::vector<std::string>& lines = memo->Lines();
             for (std::size_t k = 0; k < lines.size(); ++k)
                 job.Text(layout.X(memo->Left()),
-                         layout.Y(std::int64_t{memo->Top()} + kMemoLineStep * static_cast<std::int64_t>(k)), lines[k],
-                         font);
+                         layout.Y(std::int64_t{layout.Top(*memo)} + kMemoLineStep * static_cast<std::int64_t>(k)),
+                         lines[k], font);
         }
     }
 }

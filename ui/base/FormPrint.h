@@ -19,8 +19,20 @@
 namespace zido {
 
 namespace forms {
+class Control;
 class Form;
 }  // namespace forms
+
+// A window that shows some of its controls lower than its paper form has
+// them (a form page that makes room above its boxes for its buttons): the
+// print asks it where each control stands on paper, so that the screen's
+// room never moves a printed text.
+class PaperPlaces {
+public:
+    virtual ~PaperPlaces() = default;
+    // The control's top on paper, in window units.
+    virtual int PaperTop(const forms::Control& control) const = 0;
+};
 
 // The two ways a page prints. Pass A prints every visible picture, edit
 // field, label and memo; a Tag's tens digit 1 puts one letter in each box of
@@ -35,9 +47,10 @@ enum class FormPrintPass { A, B };
 // The window's controls laid out on the job's current page. The offsets are
 // printer dots, fx and fy the calibration factors (0, 0, 1, 1 uncalibrated).
 // Only the window's direct children that are visible are printed, in their
-// order: pictures (stretched to their scaled rectangle; one that cannot be
-// read is left out and the rest is printed), edit fields (at most 250
-// characters), labels, and memos (line k at Top + 20 x k).
+// order, each at its place on paper (PaperPlaces): pictures (stretched to
+// their scaled rectangle; one that cannot be read is left out and the rest
+// is printed), edit fields (at most 250 characters), labels, and memos
+// (line k at Top + 20 x k).
 void DrawFormImage(print::PrintJob& job, const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy,
                    FormPrintPass pass = FormPrintPass::A);
 // Prints the window as one page (a PDF named after the window, handed to the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/forms/keys.h"
@@ -331,6 +332,58 @@ TEST_F(FormPage, APagePrintsWithItsStoredCalibrationOrWhatTheRunHeld) {
         EXPECT_EQ(got.x, c.x) << c.what;
         EXPECT_EQ(got.y, c.y) << c.what;
         EXPECT_EQ(got.fx, Real48(c.fx)) << c.what;
+    }
+}
+
+// The buttons take rows of their own where anything else of the page stands
+// on their rows: the page below them moves down by their rows, as many as
+// the screen's width makes, anew at each showing; a hidden control covers
+// nothing. The print puts every text where the page placed it.
+TEST_F(FormPage, TheButtonsTakeRowsOfTheirOwnAndThePagePrintsAsPlaced) {
+    const std::string words = "ÚDAJE V TISKOPISE PŘEKONTROLUJTE"_cp;
+    forms::Label& heading = page_.Add<forms::Label>("lNadpis");
+    heading.SetBounds(22, 2, 300, 16);
+    heading.SetCaption(words);
+    const auto printed = [&] {
+        SetPrintScale();
+        print::PrintJob job("x");
+        DrawFormImage(job, page_, 0, 0, Real48(1.0L), Real48(1.0L));
+        std::vector<std::tuple<std::string, int, int>> texts;
+        for (const print::TextItem& t : job.TextsOf(0)) texts.emplace_back(t.text, t.x, t.y);
+        return texts;
+    };
+    const auto asPlaced = printed();
+    ASSERT_FALSE(asPlaced.empty());
+    struct Case {
+        const char* what;
+        forms::ScreenSize screen;
+        bool shown;  // the heading
+        int rows;    // moved down by
+    };
+    const Case cases[] = {
+        {"one row of buttons on a wide screen", {200, 60}, true, 1},
+        {"two rows of them on 80 x 24", {80, 24}, true, 2},
+        {"the heading hidden: nothing stands on their rows", {80, 24}, false, 0},
+        {"the heading shown again", {200, 60}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heading.SetVisible(c.shown);
+        // The screen takes its size while the page is shown once; the
+        // page's next showing is laid out for it.
+        rig_.script.Resize(c.screen).CloseWindow().Then([&] {
+            EXPECT_EQ(page_.FindControl("efirma")->Top(), 200 + c.rows * forms::kCellHeight);
+            EXPECT_EQ(page_.PaperTop(*page_.FindControl("efirma")), 200);
+            EXPECT_EQ(page_.ClientHeight(), 900 + c.rows * forms::kCellHeight);
+            EXPECT_EQ(rig_.script.Shows(words), c.shown) << rig_.script.ScreenText();
+            EXPECT_TRUE(rig_.script.Shows("[Tisk včetně formuláře]"_cp)) << rig_.script.ScreenText();
+        });
+        rig_.script.CloseWindow();
+        page_.ShowModal();
+        page_.ShowModal();
+        EXPECT_TRUE(rig_.script.Finished());
+        heading.Show();
+        EXPECT_EQ(printed(), asPlaced);
     }
 }
 

@@ -292,11 +292,12 @@ TEST_F(Labour, WithoutItsModulesTheCommandSaysSo) {
 TEST_F(Labour, EachEmployeePickedWithEnterGetsItsPageUntilEsc) {
     struct Case {
         const char* what;
-        std::string before;  // "urprace.dta"
+        std::string setting;  // "FIRMA.PAR" of the station
+        std::string before;   // "urprace.dta"
         std::vector<int> downs;  // rows moved down before each Enter
         std::vector<Keys> pages;
     };
-    const std::string office(kDefaultLabourOffice);
+    const std::string office = "ÚP ČR krajská pobočka v Pardubicích, Boženy Vikové 1570"_cp;
     const Keys firm = FirmKeysOfTheRecord();
     auto page = [&](std::string eupr, std::string name, std::string epp, std::string edpp, std::string net,
                     std::string own) {
@@ -313,12 +314,21 @@ TEST_F(Labour, EachEmployeePickedWithEnterGetsItsPageUntilEsc) {
         return k;
     };
     const Case cases[] = {
-        {"Esc at once: no page", "", {}, {}},
-        {"an empty office gets the default; two employees one after the other",
+        {"Esc at once: no page", "", "", {}, {}},
+        {"the office the station sets, padded as its dialog keeps it; two employees one after the other",
+         "urad_prace : " + office + "     \r\n",
          "",
          {1, 0},
          {page(office, "Novák Jan"_cp, "X", " ", "   25430", ""), page(office, "Novák Jan"_cp, "X", " ", "   25430", "")}},
-        {"the user's own office and own keys survive; the marks of the page are blank again",
+        {"the office the station sets replaces the one the file names",
+         "urad_prace : " + office + "\r\n",
+         "eupr : ÚP Brno\r\n"_cp,
+         {0},
+         {page(office, "Malá Eva"_cp, " ", "X", "    4200", "")}},
+        {"no office set: none is made up", "urad_prace :           \r\n", "", {0},
+         {page("", "Malá Eva"_cp, " ", "X", "    4200", "")}},
+        {"no office set: the file's own office and own keys survive; the marks of the page are blank again",
+         "",
          "eupr : ÚP Brno\r\nesps : X\r\nespb : X\r\nvlastni : poznámka\r\nepp : X\r\n"_cp,
          {0},
          {page("ÚP Brno"_cp, "Malá Eva"_cp, " ", "X", "    4200", "poznámka"_cp)}},
@@ -326,6 +336,7 @@ TEST_F(Labour, EachEmployeePickedWithEnterGetsItsPageUntilEsc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetKeyFiles();
+        Write("FIRMA.PAR", c.setting);
         Write("urprace.dta", c.before);
         trail_.clear();
         pages_.clear();

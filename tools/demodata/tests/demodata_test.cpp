@@ -98,10 +98,15 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     EXPECT_EQ(JobGetIn((Fresh() / "").string(), "MZPROMIL"), "2.8");
     EXPECT_EQ(Read("demo/data.adr"), (data / "").string() + "\r\n");
     EXPECT_EQ(Read("demo/prog.adr"), std::string(ZIDO_PROGRAM_FOLDER) + "\r\n");
-    // The company's parameters for the tax forms, as the company keeps them.
+    // The company's parameters for the statutory forms, as the company
+    // keeps them: the tax office, and the labour office of its region.
     for (const auto& [key, value] : std::vector<std::pair<const char*, std::string>>{
-             {"c_ufo", "459"}, {"c_pracufo", "2801"}, {"typ_ds", "P"}, {"opr_prijmeni", "Horák"_cp},
-             {"sest_prijmeni", "Dvořáková"_cp}})
+             {"c_ufo", "459"},
+             {"c_pracufo", "2801"},
+             {"typ_ds", "P"},
+             {"opr_prijmeni", "Horák"_cp},
+             {"sest_prijmeni", "Dvořáková"_cp},
+             {"urad_prace", "ÚP ČR krajská pobočka v Pardubicích, Boženy Vikové 1570"_cp}})
         EXPECT_EQ(ParGet((Fresh() / "FIRMA.PAR").string(), key), value) << key;
 
     const std::vector<tEmployee> staff = RecordsOf<tEmployee>(data / "pr2000.dta");

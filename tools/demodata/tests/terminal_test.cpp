@@ -26,7 +26,11 @@
 
 #include "employees/Employee.h"
 #include "gross/GrossMonth.h"
+#include "platform/forms/edit.h"
 #include "platform/term/tests/tmux_session.h"
+#include "reports/pr_urpr.h"
+#include "services/common/keyfiles.h"
+#include "services/common/text.h"
 #include "services/records/AccountingEntry.h"
 #include "services/records/CumulativeItem.h"
 #include "services/codepage.h"
@@ -177,12 +181,28 @@ bool InsideItsFrame(const std::string& screen, const std::string& caption, const
 // The first place where two buttons overlap on the screen: a "[" inside
 // another button's brackets, close after its opening (buttons side by side
 // stand a blank apart; a button's face over two rows leaves its row open
-// before wide blanks). Empty where none do.
+// before wide blanks); or where a button covers a label or a box: a
+// character of its text touching the button's face, which a frame, a blank
+// or another face stands beside. Empty where none do.
 std::string OverlappingButtons(const std::string& screen) {
+    // A scroll mark stands on the window's right frame, the last cell of
+    // its row or one before a blank.
+    const auto text = [](const std::u32string& line, std::size_t at) {
+        if (at >= line.size()) return false;
+        const char32_t c = line[at];
+        if (c == U' ' || c == U'|' || c == U'[' || c == U']') return false;
+        return !((c == U'v' || c == U'^') && (at + 1 == line.size() || line[at + 1] == U' '));
+    };
     for (const std::u32string& line : Cells(screen)) {
         std::size_t open = std::u32string::npos;
         for (std::size_t at = 0; at < line.size(); ++at) {
-            if (line[at] == U']') open = std::u32string::npos;
+            if (line[at] == U']') {
+                // The close box and a check box ("[x]", "[ ]") are no faces.
+                if (open != std::u32string::npos && at - open > 2 &&
+                    ((open > 0 && text(line, open - 1)) || text(line, at + 1)))
+                    return Utf8(line.substr(open > 0 ? open - 1 : open, at - open + 3));
+                open = std::u32string::npos;
+            }
             if (line[at] != U'[') continue;
             if (open != std::u32string::npos && line.substr(open, at - open).find(U"   ") == std::u32string::npos)
                 return Utf8(line.substr(open));
@@ -272,13 +292,14 @@ protected:
 
     // Pictures the window on top whole on the wide terminal, then comes back
     // to 80 x 24.
-    Picture WholePicture(const std::u32string& caption) {
-        tmux_.Resize(250, 60);
+    Picture WholePicture(const std::u32string& caption, int rows = 60) {
+        tmux_.Resize(250, rows);
         Picture wide;
         EXPECT_TRUE(WaitFor([&] {
             wide = Cells(SteadyScreen());
             // Drawn anew at the wide size: the close box beyond 80 columns.
-            return wide.size() >= 60 && wide[0].rfind(caption, 0) == 0 && wide[0].find(U"[x]") > 80;
+            return static_cast<int>(wide.size()) >= rows && wide[0].rfind(caption, 0) == 0 &&
+                   wide[0].find(U"[x]") > 80;
         })) << tmux_.Screen();
         // Drawn anew at 80 columns: the window takes the whole width, its
         // close box ends the top row.
@@ -382,10 +403,14 @@ protected:
     // names it ("eprijm: ..."), and the box's row of the view reads cell for
     // cell as a row of the page shown whole on the wide terminal, where the
     // box stands without the focus: the focused box shows its value, never
-    // the blanks that pad it. No button stands over another. The names of
-    // the boxes in the order met.
-    std::vector<std::string> WalkPageBoxes(const std::u32string& caption) {
-        const Picture wide = WholePicture(caption);
+    // the blanks that pad it; where `value` is given, the box's value, or
+    // the end of one longer than the box (which then differs from the wide
+    // picture), is read on its row. No button stands over another or over a
+    // label. The names of the boxes in the order met.
+    std::vector<std::string> WalkPageBoxes(const std::u32string& caption,
+                                           const std::function<std::string(const std::string&)>& value = {}) {
+        // A page is taller than the wide terminal's usual 60 rows.
+        const Picture wide = WholePicture(caption, 80);
         const auto inWide = [&](const std::u32string& cells) {
             return std::any_of(wide.begin(), wide.end(),
                                [&](const std::u32string& line) { return line.find(cells) != std::u32string::npos; });
@@ -401,16 +426,21 @@ protected:
             })) << screen;
             const Picture view = Cells(screen);
             EXPECT_EQ(OverlappingButtons(screen), "") << screen;
-            // The key line at the foot of the view: empty on a button.
-            std::u32string foot = view.size() > 22 ? view[22].substr(1, 77) : U"";
-            foot.erase(foot.find_last_not_of(U' ') + 1);
-            if (!foot.empty()) {
-                const std::string name = Utf8(foot.substr(0, foot.find(U':')));
+            // The key line at the foot of the view, "name: meaning"; on a
+            // button the foot shows the page.
+            const std::string foot = view.size() > 22 ? Utf8(view[22].substr(1, 77)) : "";
+            std::smatch key;
+            if (std::regex_search(foot, key, std::regex("^([A-Za-z][A-Za-z0-9_]*): "))) {
+                const std::string name = key[1];
                 if (!names.empty() && name == names.front()) break;
                 names.push_back(name);
-                EXPECT_NE(foot.find(U": "), std::u32string::npos) << name << " is not explained\n" << screen;
                 const std::u32string row = view[cursor.second].substr(1, 78);
-                EXPECT_TRUE(inWide(row)) << name << " does not show its value:\n" << Utf8(row) << "\n" << screen;
+                const std::u32string shown = value ? Cells(value(name))[0] : U"";
+                const std::u32string tail = shown.substr(shown.size() - std::min<std::size_t>(shown.size(), 12));
+                EXPECT_TRUE(row.find(shown) != std::u32string::npos || row.find(tail) != std::u32string::npos)
+                    << name << ": " << Utf8(shown) << "\n" << screen;
+                const bool itsEnd = row.find(shown) == std::u32string::npos && row.find(tail) != std::u32string::npos;
+                EXPECT_TRUE(inWide(row) || itsEnd) << name << " does not show its value:\n" << Utf8(row) << "\n" << screen;
             }
             tmux_.Keys("Tab");
             WaitFor([&] { return tmux_.CursorCell() != cursor || tmux_.Screen() != screen; });
@@ -1294,6 +1324,53 @@ TEST_F(DemoInTerminal, EveryBoxOfTheNoticePagesShowsItsValueWhenFocused) {
     ASSERT_TRUE(pageShown()) << screen;
     const std::vector<std::string> second = WalkPageBoxes(U" Edit");
     EXPECT_GE(second.size(), 10U);
+    EndProgram();
+}
+
+// The labour office's confirmation from the main window at 80 x 24, as an
+// accountant prepares it: the first employee picked, the note of the
+// missing picture confirmed, the page addressed to the labour office the
+// demo sets, its red line whole above the boxes; walked with Tab round the
+// page, every box named on the key line as it takes the focus and showing
+// the value the command prepared for it, and no button over a label, a box
+// or another button on the way.
+TEST_F(DemoInTerminal, TheLabourOfficeConfirmationIsWalkedWholeAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] {
+        return FindOnScreen(tmux_.Screen(), "[Potvrzen\xC3\xAD pro \xC3\xBA\xC5\x99" "ad pr\xC3\xA1" "ce]", col, row);
+    })) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    const std::string caption = "\xC3\x9A\xC5\x99" "adu pr\xC3\xA1" "ce : Potvrzen\xC3\xAD zam.pro posouzen\xC3\xAD "
+                                "n\xC3\xA1roku na podporu v nezam\xC4\x9Bstnanosti";
+    ASSERT_TRUE(WaitFor([&] {
+        screen = SteadyScreen();
+        if (screen.find("[OK]") == std::string::npos)
+            return CaptionFrom(screen, "\xC3\x9A\xC5\x99" "adu pr") == caption;
+        tmux_.Keys("Enter");
+        WaitFor([&] { return tmux_.Screen() != screen; });
+        return false;
+    })) << screen;
+    EXPECT_NE(screen.find("\xC3\x9A" "DAJE V TISKOPISE P\xC5\x98KONTROLUJTE, P\xC5\x98\xC3\x8DPADN\xC4\x9A OPRAVTE A "
+                          "DOPL\xC5\x87TE CHYB\xC4\x9AJ\xC3\x8D" "C\xC3\x8D"),
+              std::string::npos)
+        << screen;
+    // What the command prepared, box by box.
+    const std::string prepared = (work_ / "data" / "urprace.dta").string();
+    const auto value = [&](const std::string& box) { return Cp1250ToUtf8(CutBlanks(ParGet(prepared, box))); };
+    EXPECT_EQ(value("eupr"), "\xC3\x9AP \xC4\x8CR krajsk\xC3\xA1 pobo\xC4\x8Dka v Pardubic\xC3\xAD"
+                             "ch, Bo\xC5\xBE" "eny Vikov\xC3\xA9 1570");
+    std::vector<std::string> named = WalkPageBoxes(Cells(" " + caption)[0], value);
+    // Every box of the page, each once.
+    std::vector<std::string> boxes;
+    for (const forms::Control* c : fpr_urpr().Children())
+        if (c->Tag() >= 0 && dynamic_cast<const forms::Edit*>(c) != nullptr) boxes.push_back(c->Name());
+    std::sort(boxes.begin(), boxes.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, boxes);
     EndProgram();
 }
 
