@@ -117,6 +117,9 @@ void Confirm(TfRol& employees, const std::function<TfSoub*()>& loadCompany,
 }  // namespace
 
 std::string ConfirmationDate(std::string_view date) {
+    // No date (an employee still employed has no leaving date) leaves the
+    // box empty: "00.00.0000" or ".." on the paper is no date.
+    if (date.find_first_not_of(" 0") == std::string_view::npos) return {};
     auto part = [date](std::size_t at, std::size_t n) {
         return at < date.size() ? std::string(date.substr(at, n)) : std::string();
     };

@@ -42,7 +42,8 @@ std::vector<std::pair<std::string, std::string>> FirmKeys(const LabourOfficeFirm
 std::vector<std::pair<std::string, std::string>> EmployeeKeys(std::span<const char> employee, std::string_view today);
 
 // A 'DDMMYYYY' date as the confirmation shows it: characters 1 and 2, '.',
-// 3 and 4, '.', 5 to 8; nothing is checked (an empty date gives "..").
+// 3 and 4, '.', 5 to 8; nothing else is checked. A date that is empty,
+// blank or zeros (no leaving date) gives an empty text.
 std::string ConfirmationDate(std::string_view date);
 
 // The command of the button "Potvrzení pro úřad práce".

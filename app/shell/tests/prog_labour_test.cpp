@@ -67,7 +67,9 @@ Keys AsMap(const std::vector<std::pair<std::string, std::string>>& keys) { retur
 
 TEST(LabourOfficeRules, DatesAsTheConfirmationShowsThem) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"01021980", "01.02.1980"}, {"", ".."}, {"0102", "01.02."}, {"        ", "  .  .    "},
+        {"01021980", "01.02.1980"}, {"0102", "01.02."},
+        // No date: the box stays empty, never "00.00.0000".
+        {"", ""}, {"        ", ""}, {"00000000", ""},
     };
     for (const auto& [date, shown] : cases) EXPECT_EQ(ConfirmationDate(date), shown) << date;
 }
@@ -262,14 +264,14 @@ TEST_F(Labour, KeysOfTheEmployeeAndTheFirm) {
         {"a whole record", EmployeeRecord(kNovak), novak},
         {"a net wage that is no number gives 0 and its words", EmployeeRecord(letters),
          with(novak, {{"ecmzda", "        "}, {"eslovy", " Kč"_cp}})},
-        {"a record too short for the fields: empty texts, dates of two full stops", std::string(40, '\0'),
+        {"a record too short for the fields: empty texts and no dates", std::string(40, '\0'),
          with(novak, {{"ejm", ""},
-                      {"enar", ".."},
+                      {"enar", ""},
                       {"ebydl", " ,"},
-                      {"enast", ".."},
-                      {"eprop", ".."},
-                      {"eod1", ".."},
-                      {"edo1", ".."},
+                      {"enast", ""},
+                      {"eprop", ""},
+                      {"eod1", ""},
+                      {"edo1", ""},
                       {"epp", " "},
                       {"edpc", "X"},
                       {"ecmzda", "        "},
