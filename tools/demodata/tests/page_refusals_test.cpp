@@ -109,14 +109,14 @@ TEST_F(RefusedOnThePage, TheMessageNamesTheBoxAndNothingIsWritten) {
         {"the request without the employer's tax number", request({{"eDIC", ""}}),
          "Vyplňte DIČ zaměstnavatele bez předpony CZ (eDIC), soubor XML nebyl vytvořen."_cp},
         {"the request with the tax number's prefix", request({{"eDIC", "CZ27483151"}}),
-         "Opravte DIČ zaměstnavatele bez předpony CZ (eDIC): nemá tvar, který schéma dovoluje (CZ27483151), "
+         "Opravte DIČ zaměstnavatele bez předpony CZ (eDIC): nemá tvar, který schéma dovoluje (CZ27483151), "_cp
          "soubor XML nebyl vytvořen."_cp},
         {"the request without its month", request({{"eME", ""}}),
          "Vyplňte měsíc, za který se žádá (eME), soubor XML nebyl vytvořen."_cp},
         {"the claim without the office's code", claim({{"ekod", " "}}),
          "Vyplňte kód OSSZ (ekod na 1. straně přílohy), soubor XML nebyl vytvořen."_cp},
         {"the claim with a variable symbol too short", claim({{"evs", "604123456"}}),
-         "Opravte variabilní symbol zaměstnavatele (evs na 1. straně přílohy): musí mít právě 10 znaků (má 9), "
+         "Opravte variabilní symbol zaměstnavatele (evs na 1. straně přílohy): musí mít právě 10 znaků (má 9), "_cp
          "soubor XML nebyl vytvořen."_cp},
         {"the notice without the office's code", notice({{"ekodossz", " "}}),
          "Vyplňte kód OSSZ (ekodossz), soubor XML se nevytvoří."_cp},
