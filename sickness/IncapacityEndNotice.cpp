@@ -196,10 +196,8 @@ Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate,
         if (i > 2 && d->empty()) continue;
         intervals.emplace_back(i % 2 == 1 ? "pracovalOd" : "pracovalDo", *d);
     }
-    if (NoDate(birthDate) || DateInvalid(birthDate))
-        return Status::Failed(Refusal("Datum narození"_cp, birthDate));
-    const std::string born = std::string(birthDate.substr(4, 4)) + "-" + std::string(birthDate.substr(2, 2)) + "-" +
-                             std::string(birthDate.substr(0, 2));
+    const std::string born = StoredDateToIso(birthDate);
+    if (born.empty()) return Status::Failed(Refusal("Datum narození"_cp, birthDate));
     const std::string issued = YymmddToIso(SwapDate6(DateWithoutDots(today)), "-");
     const auto bare = [&](std::string_view b) { return RemoveBlanks(box(b)); };
     const auto trimmed = [&](std::string_view b) { return CutBlanksRight(box(b)); };
