@@ -283,7 +283,7 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     set("10054", first);
     set("10051", e.oic.str());
     set("10228", RemoveBlanks(e.ppvId.view()));
-    set("10056", DateToIso(e.birthDate.view()));
+    set("10056", StoredDateToIso(e.birthDate.view()));
     const std::string& idKey = key_;
     auto known = idAt_.find(idKey);
     std::string id = known == idAt_.end() ? std::string() : RemoveBlanks(ids_[known->second].value);
@@ -358,7 +358,7 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
         set("10260", Number(kHours, static_cast<long double>(e.dailyHours) * employed));
     }
     set("10265", Number("##@", MonthWeekdays()));
-    set("10223", DateToIso(EmptyDate(e.startDate.view()) ? e.hireDate.view() : e.startDate.view()));
+    set("10223", StoredDateToIso(EmploymentStart(e)));
 }
 
 void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {

@@ -149,8 +149,7 @@ std::vector<std::string> FillFromEmployee(tEldpRecord& sheet, const tEmployee& e
     first.activityCode = code;
     first.smallScale = kind[2] == 'M' ? "A" : "N";
 
-    const std::optional<std::chrono::year_month_day> start =
-        CardDate(e.startDate.view()) ? CardDate(e.startDate.view()) : CardDate(e.hireDate.view());
+    const std::optional<std::chrono::year_month_day> start = CardDate(EmploymentStart(e));
     if (start && YearOf(*start) < year) first.periodFrom = RowDate({1, 1});
     if (start && YearOf(*start) == year) first.periodFrom = RowDate(DayMonth(*start));
     // An end in a later year is no end of this year: the activity lasts.

@@ -4,6 +4,7 @@
 
 #include "eldp/EldpFill.h"
 #include "eldp/EldpRules.h"
+#include "services/common/dates.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -11,16 +12,6 @@
 namespace zido {
 
 namespace {
-
-// 'DDMMYYYY' (blanks and other characters between allowed) as YYYY-MM-DD;
-// empty for a blank date.
-std::string EldpIsoDate(std::string_view text) {
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9') digits += c;
-    if (digits.size() < 8) return {};
-    return digits.substr(4, 4) + "-" + digits.substr(2, 2) + "-" + digits.substr(0, 2);
-}
 
 // A row's date of the year as YYYY-MM-DD; empty when blank.
 std::string EldpRowIso(std::string_view text, std::string_view year) {
@@ -98,6 +89,11 @@ std::string SheetPostOffice(const tEldpRecord& s, const EldpXmlContext& c) {
     return RemoveBlanks(stored);
 }
 
+std::string SheetDatesMissing(const tEldpRecord& sheet) {
+    if (!StoredDateToIso(sheet.birthDate.view()).empty()) return {};
+    return MissingDateText("datum narození"_cpv, {{"Dat.nar.", sheet.birthDate.view()}});
+}
+
 std::string IncompleteSheetMessage(const tEldpRecord& sheet) {
     return sheet.personalNo.str() + ":" + CutBlanksRight(sheet.surname.view()) + " - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp;
 }
@@ -113,7 +109,7 @@ void WriteSheetElement(XmlWriter& x, const tEldpRecord& s, int sequence, const E
     x.Open(2, "eldp09", {{"sqnr", std::to_string(sequence)},
                          {"yer", c.year},
                          {"typ", type},
-                         {"dre", type.starts_with("5") ? EldpIsoDate(s.correctedSheetDate.view()) : std::string()},
+                         {"dre", type.starts_with("5") ? StoredDateToIso(s.correctedSheetDate.view()) : std::string()},
                          {"tco", "  "},
                          {"dep", c.company.osszDistrict.view()},
                          {"nam", CutBlanksRight(c.company.osszName.view())}});
@@ -125,7 +121,7 @@ void WriteSheetElement(XmlWriter& x, const tEldpRecord& s, int sequence, const E
                        {"pos", SheetPostOffice(s, c)},
                        {"pnu", EldpPostNumber(s.postCode.view())},
                        {"cnt", s.state.view()}});
-    x.Empty(8, "birth", {{"dat", EldpIsoDate(s.birthDate.view())}, {"nam", s.birthSurname.view()}, {"cit", s.birthPlace.view()}});
+    x.Empty(8, "birth", {{"dat", StoredDateToIso(s.birthDate.view())}, {"nam", s.birthSurname.view()}, {"cit", s.birthPlace.view()}});
     x.Close(4, "client");
     long long excluded = 0, base = 0, deductible = 0;
     for (const tEldpPeriod& r : s.rows) {
@@ -164,8 +160,8 @@ void WriteSheetElement(XmlWriter& x, const tEldpRecord& s, int sequence, const E
             {{"nam", CutBlanksRight(c.company.orgName.view()) + ", " + CutBlanksRight(c.company.townName.view())},
              {"id", ico.substr(0, std::min<std::size_t>(8, ico.size()))},
              {"vs", RemoveBlanks(c.company.varSymbol.view())},
-             {"cre", EldpIsoDate(c.preparationDate)},
-             {"fro", EldpIsoDate(s.hireDate.view())}},
+             {"cre", StoredDateToIso(c.preparationDate)},
+             {"fro", StoredDateToIso(s.hireDate.view())}},
             {.blankBeforeEnd = false});
     x.Close(2, "eldp09");
 }

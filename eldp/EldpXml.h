@@ -45,6 +45,11 @@ std::string SheetPostOffice(const tEldpRecord& sheet, const EldpXmlContext& c);
 
 // The period rows that carry a code.
 int CodedRows(const tEldpRecord& sheet);
+// What the sheet's dates lack for the file, in the program's words: a
+// birth date, which every sheet must give; empty when the dates are there.
+// A date the sheet leaves empty elsewhere (the hire date, the date of the
+// sheet a corrective one replaces) is written empty.
+std::string SheetDatesMissing(const tEldpRecord& sheet);
 // The message of a sheet without a coded row, which the file cannot take.
 std::string IncompleteSheetMessage(const tEldpRecord& sheet);
 

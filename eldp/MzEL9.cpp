@@ -668,11 +668,13 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
             listing.lines += 2;
             continue;
         }
-        WriteSheetElement(x, sheet, count + 1, context);
-        if (!x.Refusal().empty()) {
+        const std::string missing = SheetDatesMissing(sheet);
+        if (missing.empty()) WriteSheetElement(x, sheet, count + 1, context);
+        if (!missing.empty() || !x.Refusal().empty()) {
             CloseReport();
             ShowMessage("Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view()) + ": " +
-                        x.Refusal() + ". Soubor "_cp + out->file + " nebyl vytvořen, opravte evidenční list."_cp);
+                        (missing.empty() ? x.Refusal() : missing) + ". Soubor "_cp + out->file +
+                        " nebyl vytvořen, opravte evidenční list."_cp);
             return;
         }
         FillPrintForm(feldp9ti(), sheet, EldpYear, context.company, EldpPreparationDate);

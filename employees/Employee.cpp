@@ -30,6 +30,10 @@ bool HasLeaveDate(const tEmployee& e) {
     return d.find_first_not_of(' ') != std::string_view::npos && d != "00000000";
 }
 
+std::string_view EmploymentStart(const tEmployee& e) {
+    return StrToIntLoose(e.startDate.view()) == 0 ? e.hireDate.view() : e.startDate.view();
+}
+
 const tEmployee& BlankEmployee() {
     static const tEmployee blank = MakeBlank();
     return blank;

@@ -360,6 +360,10 @@ const tEmployee& BlankEmployee();
 bool IsDeletedEmployee(const tEmployee& e);
 // The employee has a leaving date ("00000000" or blanks is none).
 bool HasLeaveDate(const tEmployee& e);
+// The start of the employment, 'DDMMYYYY' as stored: the start date, or
+// the hire date where the start date is empty or zero, as the edit window
+// copies the hire date into the start date when the hire date is left.
+std::string_view EmploymentStart(const tEmployee& e);
 // The blank record with the name of a deleted one.
 tEmployee DeletedEmployee();
 // The key of the record: the personal number as stored.

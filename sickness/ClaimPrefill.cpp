@@ -111,7 +111,8 @@ std::vector<KeyFileEntry> ClaimAttachmentKeys(const tSickSlip2009& slip, const t
     set("eprac", words.size() > 0 ? words[0] : std::string());
     set("ejm", words.size() > 1 ? words[1] : std::string());
     set("erc", BirthNumberDigits(slip.birthNo.view()));
-    set("eprijat", DottedDate(e.hireDate.view()));
+    // A date the card leaves empty is an empty box, never "00.00.0000".
+    set("eprijat", NoDate(e.hireDate.view()) ? std::string(9, ' ') : DottedDate(e.hireDate.view()));
     set("eprop", NoDate(e.leaveDate.view()) ? std::string(9, ' ') : DottedDate(e.leaveDate.view()));
     const std::string kind = RemoveBlanks(e.activityKind.view());
     set("edruh", kind.starts_with("11") ? std::string("T") : kind.substr(0, 1));

@@ -190,11 +190,10 @@ Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate,
         intervals.emplace_back(i % 2 == 1 ? "pracovalOd" : "pracovalDo", *d);
     }
     // The birth date is the employee record's, not a box of the page.
-    if (NoDate(birthDate) || DateInvalid(birthDate))
-        return Status::Failed(NotWritten("Údaj \"Datum narození\" neobsahuje platné datum ("_cp +
-                                         CutBlanks(birthDate) + ")"));
-    const std::string born = std::string(birthDate.substr(4, 4)) + "-" + std::string(birthDate.substr(2, 2)) + "-" +
-                             std::string(birthDate.substr(0, 2));
+    const std::string born = StoredDateToIso(birthDate);
+    if (born.empty())
+        return Status::Failed(NotWritten("Údaj \"Datum narození\" neobsahuje platné datum ("_cp + CutBlanks(birthDate) +
+                                         ")"));
     const std::string issued = YymmddToIso(SwapDate6(DateWithoutDots(today)), "-");
     const auto bare = [&](std::string_view b) { return RemoveBlanks(box(b)); };
     const auto trimmed = [&](std::string_view b) { return CutBlanksRight(box(b)); };

@@ -32,29 +32,10 @@ std::string Amount(std::string_view mask, std::string_view text) {
     return RemoveBlanks(FormatNumZero(mask, Real48(static_cast<long double>(StrToFloatLoose(text)))));
 }
 
-// DD.MM.YYYY as typed -> YYYY-MM-DD.
-std::string TypedDate(std::string_view typed) {
-    const std::string t = CutBlanks(typed);
-    return Part(t, 7, 4) + "-" + Part(t, 4, 2) + "-" + Part(t, 1, 2);
-}
-
-// A date of unpaid leave -> YYYY-MM-DD; empty when it is no date.
-std::string LeaveDate(std::string_view typed) {
-    const std::string d6 = ParseDate6(typed);
-    if (RemoveBlanks(d6).empty()) return {};
-    const std::string d = DdmmyyToDdmmyyyy(d6);
-    return d.substr(4, 4) + "-" + d.substr(2, 2) + "-" + d.substr(0, 2);
-}
-
-// The date of an event (a birth, a transfer) -> YYYY-MM-DD; empty when blank
-// or no date.
-std::string EventDate(std::string_view typed) {
-    if (!Filled(typed)) return {};
-    const std::string d6 = ParseDate6(RemoveBlanks(typed));
-    if (RemoveBlanks(d6).empty()) return {};
-    const std::string d = YymmddToYyyymmdd(SwapDate6(d6));
-    return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
-}
+// A date as typed (DD.MM.YYYY) -> YYYY-MM-DD, read as the attachment of
+// 2025 reads its dates; empty when the box holds no date (blank, zeros, a
+// day that does not exist), and then its element is left out.
+std::string TypedDate(std::string_view typed) { return DateToIso(RemoveBlanks(typed)); }
 
 struct Benefit {
     const char* mark;
@@ -165,14 +146,14 @@ XmlWriter Nempri20Document(const PageTexts& p1, const PageTexts& p2, const std::
     x.Element(4, "VSZamestnavatel", RemoveBlanks(p1("evs")));
     x.Element(4, "ICZamestnavatel", RemoveBlanks(p1("eico")));
     x.Element(4, "nazevZamestnavatel", p1("efirma"));
-    if (Filled(p1("eprijat"))) x.Element(4, "zamestnanOd", TypedDate(p1("eprijat")));
-    if (Filled(p1("eprop"))) x.Element(4, "zamestnanDo", TypedDate(p1("eprop")));
+    x.ElementIfAny(4, "zamestnanOd", TypedDate(p1("eprijat")));
+    x.ElementIfAny(4, "zamestnanDo", TypedDate(p1("eprop")));
     x.Element(4, "druhCinnosti", RemoveBlanks(Part(p1("edruh"), 1, 1)));
     x.Close(4, "zamestnani");
 
     x.Open(3, "rozhodneObdobi");
-    if (Filled(p1("eod"))) x.Element(4, "rozhodneObdobiOd", TypedDate(p1("eod")));
-    if (Filled(p1("edo"))) x.Element(4, "rozhodneObdobiDo", TypedDate(p1("edo")));
+    x.ElementIfAny(4, "rozhodneObdobiOd", TypedDate(p1("eod")));
+    x.ElementIfAny(4, "rozhodneObdobiDo", TypedDate(p1("edo")));
     x.Open(3, "polozky");
     for (int n = 1; n <= 12; ++n) {
         const std::string row = std::to_string(n);
@@ -207,13 +188,13 @@ XmlWriter Nempri20Document(const PageTexts& p1, const PageTexts& p2, const std::
     const bool unpaidLeave = Marked(p2("efma"));
     x.Element(4, "volnoBezNahrady", YesNo(unpaidLeave));
     if (unpaidLeave) {
-        x.ElementIfAny(4, "volnoBezNahradyOd", LeaveDate(p2("evolnood")));
-        x.ElementIfAny(4, "volnoBezNahradyDo", LeaveDate(p2("evolnodo")));
+        x.ElementIfAny(4, "volnoBezNahradyOd", TypedDate(p2("evolnood")));
+        x.ElementIfAny(4, "volnoBezNahradyDo", TypedDate(p2("evolnodo")));
     }
     x.Element(4, "nastupujePPM", YesNo(Marked(p2("ega"))));
-    x.ElementIfAny(4, "narozeniDitete", EventDate(p2("egdatnar")));
+    x.ElementIfAny(4, "narozeniDitete", TypedDate(p2("egdatnar")));
     x.Element(4, "prevedenaNaJinouPraci", YesNo(Filled(p2("eha"))));
-    x.ElementIfAny(4, "datumNaJinouPraci", EventDate(p2("ehd")));
+    x.ElementIfAny(4, "datumNaJinouPraci", TypedDate(p2("ehd")));
     x.Element(4, "exekuce", YesNo(Filled(p2("eexeka"))));
     x.Element(4, "insolvence", YesNo(Filled(p2("einsola"))));
     x.ElementIfAny(4, "dalsiSdeleni", RemoveBlanks(p2("epozn")));

@@ -10,6 +10,7 @@
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -33,12 +34,6 @@ constexpr int kFirstReportedEnd = 202407;  // agreements ended before July 2024 
 constexpr int kHeaderLines = 6;
 constexpr std::string_view kColumns =
     "Por. Osč   Jméno                          Rodné č.   Dat.přij Dat.nást DPP do     KódZP DPP     částka   Akce"_cpv;
-
-// "YYYY-MM-DD" of a stored DDMMYYYY.
-std::string IsoDate(std::string_view d) {
-    const std::string s = PadText(d, 'L', ' ', 8);
-    return s.substr(4, 4) + "-" + s.substr(2, 2) + "-" + s.substr(0, 2);
-}
 
 // The surname and the first name: the runs before and after the first
 // blank or comma, within the first 30 characters.
@@ -124,7 +119,7 @@ tDppPerson PrepareDppEmployee(const tEmployee& e, const std::vector<tHealthInsur
     p.name = e.name.str();
     SplitDppName(e.name.view(), p.surname, p.firstName);
     p.birthNumber = BirthNumberOf(e);
-    p.birthDate = IsoDate(e.birthDate.view());
+    p.birthDate = StoredDateToIso(e.birthDate.view());
     p.birthPlace = CutBlanksRight(e.birthPlace.view());
     p.birthName = CutBlanksRight(e.birthName.view());
     p.sex = e.sex == 1 ? "Z" : "M";
@@ -138,16 +133,28 @@ tDppPerson PrepareDppEmployee(const tEmployee& e, const std::vector<tHealthInsur
     const std::string kind = PadText(e.activityKind.view(), 'L', ' ', 5);
     p.agreementCode = kind[4] == ' ' ? std::string("T") : std::string(1, kind[4]);
     p.hireDate = e.hireDate.str();
-    p.startDate = e.startDate.str();
+    p.startDate = std::string(EmploymentStart(e));
     p.leaveDate = e.leaveDate.str();
     p.income = income;
     const int end = DppMonthOf(e.leaveDate.view());
     p.afterEnd = end != 0 && period.Key() > end;
     p.action = 1;
-    if (period.Key() == DppMonthOf(e.startDate.view())) p.action = 2;
+    if (period.Key() == DppMonthOf(p.startDate)) p.action = 2;
     if (end != 0 && period.Key() == end) p.action = 3;
+
+    // The dates the form carries: the administration refuses a filing
+    // whose date is none.
+    const auto missing = [&p](const std::string& text) { p.missingDates += (p.missingDates.empty() ? "" : ", ") + text; };
+    if (p.birthDate.empty()) missing(MissingDateText("datum narození"_cpv, {{"Dat.nar.", e.birthDate.view()}}));
+    if (StoredDateToIso(p.startDate).empty())
+        missing(MissingDateText("datum nástupu"_cpv,
+                                {{"Dat.nást."_cpv, e.startDate.view()}, {"Dat.přij."_cpv, e.hireDate.view()}}));
+    if (DppLeavingWritten(p) && StoredDateToIso(p.leaveDate).empty())
+        missing(MissingDateText("datum ukončení"_cpv, {{"Dat.prop.", e.leaveDate.view()}}));
     return p;
 }
+
+bool DppLeavingWritten(const tDppPerson& p) { return p.afterEnd || p.action == 3; }
 
 bool DppLeftOut(const tDppPerson& p) { return p.afterEnd && std::fabs(p.income) < 0.00009L; }
 
@@ -178,8 +185,8 @@ void WriteDppForm(XmlWriter& x, int sequence, const tDppPerson& p, const tDppPer
     x.Close(0, "zamestnanec");
     x.Open(0, "vykazPrijmu");
     x.Element(0, "akce", std::to_string(p.action));
-    x.Element(0, "zamestnaniOd", IsoDate(p.startDate));
-    if (p.afterEnd || p.action == 3) x.Element(0, "zamestnaniDo", IsoDate(p.leaveDate));
+    x.Element(0, "zamestnaniOd", StoredDateToIso(p.startDate));
+    if (DppLeavingWritten(p)) x.Element(0, "zamestnaniDo", StoredDateToIso(p.leaveDate));
     if (p.action == 1 && p.afterEnd) x.Element(0, "prijemPoSkonceni", "1");
     x.Element(0, "kodDpp", p.agreementCode);
     if (period.year >= 2025) x.Element(0, "zmr", "0");
@@ -257,6 +264,7 @@ void RunDppIncomeReport() {
     OpenReport(kDppReport, kDppReportWidth);
     tDppList list;
     int sequence = 1;
+    std::string refused;
     const tRecordTable::ReadAhead run = nar.ReadInSequence();
     for (tEmployee e : employees) {
         if (ScrambleSwitch()) UnscrambleEmployee(e);
@@ -273,6 +281,10 @@ void RunDppIncomeReport() {
                                    static_cast<long double>(t.At(period.month, 187));
         const tDppPerson p = PrepareDppEmployee(e, insurers, period, income);
         if (DppLeftOut(p)) continue;
+        if (!p.missingDates.empty()) {
+            refused += "\r\nOs.č. "_cp + p.personalNo + " " + CutBlanksRight(p.name) + ": " + p.missingDates;
+            continue;
+        }
         WriteDppForm(x, sequence, p, period, firm.companyName.view(), firm.ico.view(), firm.socialVarSymbol.view());
         if (list.page == 0 || list.lines > PageLength()) PrintDppPageHeader(list, period);
         ReportLine(DppListLine(sequence, p));
@@ -285,6 +297,12 @@ void RunDppIncomeReport() {
     ReportLine("");
     ReportLine("Hlášený příjem celkem :"_cp + Spaces(64) + FormatNum("### ### ### ### Kč"_cp, Real48(list.total)));
     CloseReport();
+    // A form without its dates would have the whole filing refused: none is
+    // written until the records hold them.
+    if (!refused.empty()) {
+        ShowMessage("Výkaz příjmů DPP nelze podat, soubor "_cp + out->file + " se nevytváří:"_cp + refused);
+        return;
+    }
     // A filing without a form is refused by the administration: none is
     // written.
     if (sequence == 1) {

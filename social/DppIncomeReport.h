@@ -45,10 +45,14 @@ struct tDppPerson {
     std::string insurerCode;  // the official code; empty when not in the list
     std::string citizenship;  // two characters, "CZ" when blank
     std::string agreementCode;
-    std::string hireDate, startDate, leaveDate;  // DDMMYYYY as stored
+    std::string hireDate, leaveDate;  // DDMMYYYY as stored
+    std::string startDate;            // DDMMYYYY, the hire date where the card has no start date
     long double income = 0;
     int action = 1;            // 1 income, 2 and start, 3 and end
     bool afterEnd = false;     // the month lies after the agreement's end
+    // The dates the form needs that the records leave empty (or hold as no
+    // date), named with their stored values; empty when the form is whole.
+    std::string missingDates;
 };
 
 // YYYYMM of a stored date DDMMYYYY; 0 for a blank or zero date.
@@ -65,6 +69,9 @@ tDppPerson PrepareDppEmployee(const tEmployee& e, const std::vector<tHealthInsur
 // Whether a reportable person is left out: the agreement ended before the
 // month, which holds no income.
 bool DppLeftOut(const tDppPerson& p);
+
+// Whether the person's form carries the end of the agreement.
+bool DppLeavingWritten(const tDppPerson& p);
 
 // The person's form in the XML, numbered `sequence`.
 void WriteDppForm(XmlWriter& x, int sequence, const tDppPerson& p, const tDppPeriod& period,

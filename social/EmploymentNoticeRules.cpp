@@ -97,7 +97,7 @@ void FillNoticeFromEmployee(tEmploymentNotice& n, const tEmployee& e, const Noti
     if (kind2 == "91" || kind2 == "92" || kind2 == "93" || kind2 == "94") activity = "1";
     SetNoticeField(n.activity, activity);
 
-    SetNoticeField(n.startDate, StrToIntLoose(e.startDate.view()) == 0 ? e.hireDate.view() : e.startDate.view());
+    SetNoticeField(n.startDate, EmploymentStart(e));
     std::string end = e.leaveDate.str();
     if (end == "00000000") end.clear();
     // An agreement's end agreed beforehand is not an end yet.
@@ -304,12 +304,6 @@ std::string DottedToDate8(std::string_view typed) {
     for (char& c : year)
         if (c == 'O') c = '0';
     return day + month + year;
-}
-
-std::string Date8ToIso(std::string_view date) {
-    const std::string d = FitText(date, 8);
-    if (Blank(d)) return {};
-    return d.substr(4, 4) + "-" + d.substr(2, 2) + "-" + d.substr(0, 2);
 }
 
 std::string DateToShortDotted(std::string_view date) {
@@ -618,13 +612,13 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
         store.SetItem({.employee = who, .child = " ", .itemId = id, .value = value});
     };
     const auto T = [](std::string_view v) { return CutBlanksRight(v); };
-    const auto IT = [](std::string_view v) { return CutBlanksRight(Date8ToIso(v)); };
+    const auto IT = [](std::string_view v) { return CutBlanksRight(StoredDateToIso(v)); };
     const tFirmReportData& c = in.company;
 
     set("10014", std::to_string(in.itemNo));
     set("10004", T(c.osszDistrict.view()));
     set("10008", T(n.action.view()));
-    set("10005", Date8ToIso(DottedToDate8(in.preparationDate)));
+    set("10005", StoredDateToIso(DottedToDate8(in.preparationDate)));
     set("10009", IT(n.changeDate.view()));
     if (in.employee) {
         const tEmployee& e = *in.employee;
@@ -641,7 +635,7 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
     set("10064", T(n.earlierSurnames.view()));
     set("10054", T(n.firstName.view()));
     set("10055", T(n.title.view()));
-    set("10056", Date8ToIso(n.birthDate.view()));
+    set("10056", StoredDateToIso(n.birthDate.view()));
     set("10063", T(n.birthSurname.view()));
     set("10066", T(n.birthPlace.view()));
     const std::string sex = UpperCz(n.sex.view());
@@ -707,8 +701,8 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
                 const std::string_view from = periods[2 * k]->view(), to = periods[2 * k + 1]->view();
                 if (Blank(from) || Blank(to)) continue;
                 const std::string group = std::to_string(++filled);
-                store.SetItem({.employee = who, .child = group, .itemId = "10386", .value = Date8ToIso(from)});
-                store.SetItem({.employee = who, .child = group, .itemId = "10387", .value = Date8ToIso(to)});
+                store.SetItem({.employee = who, .child = group, .itemId = "10386", .value = StoredDateToIso(from)});
+                store.SetItem({.employee = who, .child = group, .itemId = "10387", .value = StoredDateToIso(to)});
             }
         }
     }

@@ -82,8 +82,6 @@ int NoticeFormVersion(const tEmploymentNotice& n);
 // 'D.M.YYYY' or 'DD.MM.YYYY' as typed -> 'DDMMYYYY' (blanks removed first;
 // an "O" typed for a zero in the year read as 0).
 std::string DottedToDate8(std::string_view typed);
-// 'DDMMYYYY' -> 'YYYY-MM-DD'; a blank date gives an empty text.
-std::string Date8ToIso(std::string_view date);
 // 'DDMMYYYY' -> 'D.M.YYYY', day and month without leading zeros; a day or
 // month of 0 gives nothing of it.
 std::string DateToShortDotted(std::string_view date);

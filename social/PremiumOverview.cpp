@@ -160,8 +160,9 @@ std::string Part(const std::string& text, std::size_t from, std::size_t count) {
 
 std::string WithCentury(const std::string& date) {
     // DD.MM.YY of the closing becomes DD.MM.20YY; a date of another shape
-    // (none at all when the month has no values) is left as it is.
-    if (date.size() != 8) return date;
+    // (none at all when the month has no values, or blanks) is left as it
+    // is.
+    if (date.size() != 8 || CutBlanks(date).empty()) return date;
     return date.substr(0, 6) + "20" + date.substr(6, 2);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "closing/ClosingFiles.h"
+#include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -22,22 +23,20 @@ std::string XmlChars(const std::string& text, std::size_t from, std::size_t coun
     return from - 1 < text.size() ? text.substr(from - 1, count) : std::string();
 }
 
-// "YYYY-MM-DD" of a filling date typed DD.MM.YYYY.
-std::string IsoFillingDate(const std::string& date) {
-    return XmlChars(date, 7, 4) + "-" + XmlChars(date, 4, 2) + "-" + XmlChars(date, 1, 2);
-}
+// "YYYY-MM-DD" of the filling date typed on the page (DD.MM.YYYY); empty
+// when the box holds no date.
+std::string IsoFillingDate(const Tfmzsp& page) { return DateToIso(RemoveBlanks(page.Value("edatvypl"))); }
 
 void WriteEmployees(XmlWriter& x, const std::vector<tDiscountListEntry>& list) {
     x.Open(12, "slevaZamestnanci");
     for (const tDiscountListEntry& e : list) {
         if (!DiscountCounted(e)) continue;
         const tNameParts name = SplitDiscountName(e.name.str());
-        const std::string born = e.birthDate.str();
         x.Open(15, "zamestnanec");
         x.Element(24, "jmeno", CutBlanksRight(name.firstName));
         x.Element(24, "prijmeni", CutBlanksRight(name.surname));
         x.Element(24, "rodneCislo", RemoveBlanks(e.birthNumber.str()));
-        x.Element(24, "datumNarozeni", CutBlanksRight(XmlChars(born, 5, 4) + "-" + XmlChars(born, 3, 2) + "-" + XmlChars(born, 1, 2)));
+        x.Element(24, "datumNarozeni", StoredDateToIso(e.birthDate.view()));
         x.Element(24, "vymerovaciZaklad", RemoveBlanks(FormatNum("############", e.base)));
         x.Element(24, "duvodSlevy", RemoveBlanks(e.reason.str()));
         // No working time (reason G is not tested for one) is no element:
@@ -57,6 +56,22 @@ std::string PvpojWhole(std::string_view typed, std::string_view mask) {
 std::string PvpojDiscountListName(const Tfmzsp& page) {
     const int yy = StrToIntLoose(XmlChars(page.Value("erok") + "0000", 3, 2));
     return DiscountListName(yy, StrToIntLoose(page.Value("emm")));
+}
+
+std::string PvpojDatesMissing(const Tfmzsp& page, const std::vector<tDiscountListEntry>& discountList) {
+    std::string missing;
+    const auto add = [&missing](const std::string& what) { missing += (missing.empty() ? "" : "\r\n") + what; };
+    if (IsoFillingDate(page).empty()) {
+        const forms::Control* box = page.FindControl("edatvypl");
+        add("Údaj \""_cp + (box ? page.BoxHint(*box) : std::string("edatvypl")) + "\" neobsahuje platné datum ("_cp +
+            CutBlanks(page.Value("edatvypl")) + ")");
+    }
+    if (page.Form().generation == OverviewGeneration::k2023 && StrToFloatLoose(page.Value("epocet_sleva")) > 0)
+        for (const tDiscountListEntry& e : discountList)
+            if (DiscountCounted(e) && StoredDateToIso(e.birthDate.view()).empty())
+                add("Os.č. "_cp + e.personalNo.str() + " " + CutBlanksRight(e.name.view()) + ": " +
+                    MissingDateText("datum narození"_cpv, {{"Datum nar.", e.birthDate.view()}}));
+    return missing;
 }
 
 XmlWriter PvpojDocument(const Tfmzsp& page, const std::vector<tDiscountListEntry>& discountList) {
@@ -138,7 +153,7 @@ XmlWriter PvpojDocument(const Tfmzsp& page, const std::vector<tDiscountListEntry
     x.Element(24, "telefon", bare("etel"));
     x.Element(24, "email", bare("email"));
     x.Close(12, "pracovnik");
-    x.Element(24, "datumVyplneni", IsoFillingDate(as("edatvypl")));
+    x.Element(24, "datumVyplneni", IsoFillingDate(page));
     if (g == OverviewGeneration::k2023) {
         if (StrToFloatLoose(as("epocet_sleva")) > 0) WriteEmployees(x, discountList);
     } else {
@@ -175,6 +190,12 @@ void WritePvpojXml(const Tfmzsp& page) {
             ShowMessage(s.error() + " Soubor "_cp + out->file + " nebyl vytvořen."_cp);
             return;
         }
+    }
+    // A date that is none would have the filing refused: it is named, and
+    // nothing is written.
+    if (const std::string missing = PvpojDatesMissing(page, list); !missing.empty()) {
+        ShowMessage(missing + "\r\nSoubor "_cp + out->file + " nebyl vytvořen."_cp);
+        return;
     }
     if (int rc = PvpojDocument(page, list).WriteTo(out->file)) {
         ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +

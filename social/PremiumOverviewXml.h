@@ -27,6 +27,12 @@ std::string PvpojWhole(std::string_view typed, std::string_view mask = "########
 // year + the month in two digits + ".dta".
 std::string PvpojDiscountListName(const Tfmzsp& page);
 
+// The dates the file would carry as none, in the program's words, one a
+// line: the filling date of the page (named by its box) and the birth date
+// of each employee of the discount list the 2023 file names; empty when
+// every date is there.
+std::string PvpojDatesMissing(const Tfmzsp& page, const std::vector<tDiscountListEntry>& discountList);
+
 // The file of the page, with the employees of the discount list in the
 // 2023 file.
 XmlWriter PvpojDocument(const Tfmzsp& page, const std::vector<tDiscountListEntry>& discountList);

@@ -344,6 +344,14 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
     for (const EpoForeignEmployee& f : employees) {
         if (!EpoNonResident(f)) continue;
         const tEmployee& e = f.employee;
+        // The record of a non-resident names his birth date: one that is
+        // none would have the statement refused.
+        if (StoredDateToIso(e.birthDate.view()).empty()) {
+            refusal = "Os.č. "_cp + e.personalNo.str() + " " + CutBlanksRight(e.name.view()) + ": " +
+                      MissingDateText("datum narození"_cpv, {{"Dat.nar.", e.birthDate.view()}}) +
+                      ", soubor XML nebyl vytvořen."_cp;
+            return std::nullopt;
+        }
         const SplitNameParts name = SplitName(e.name.view());
         const SplitStreetParts street = SplitStreet(e.street.view());
         EpoRecord h;

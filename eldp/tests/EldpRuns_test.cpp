@@ -260,6 +260,29 @@ TEST_F(SheetRuns, TheFileNamesThePostOfficeWhole) {
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// A card without its birth and hire dates fills a sheet the file cannot
+// carry: the file is not written, and the sheet is named with the date it
+// lacks; the earlier file stays.
+TEST_F(SheetRuns, ASheetWithoutItsBirthDateIsNamedAndNoFileWritten) {
+    std::vector<tEmployee> cards = Employees("mzpr2025.dta");
+    tEmployee none = EldpCard("00004", "Bezdatá Ema"_cp, "00000000", "Krátká 1"_cp);
+    none.hireDate = "00000000";
+    cards.push_back(none);
+    WriteEmployees(cards, "mzpr2025.dta");
+    FillAll();
+    Write("c/reldp.xml", "old");
+    messages_.clear();
+    rig.script.Key(FunctionKey(2)).Key('A');  // the place, and yes to replacing the earlier file
+    w.WriteRecordSheetXml(1);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Read("c/reldp.xml"), "old");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_NE(messages_.messages()[0].find("Os.č. 00004 Bezdatá: chybí platné datum narození (Dat.nar. 00000000)"_cp),
+              std::string::npos)
+        << messages_.messages()[0];
+    EXPECT_TRUE(opened_.empty());
+}
+
 // A file that cannot be written leaves the earlier one as it was, is told,
 // and nothing is offered for sending.
 TEST_F(SheetRuns, AFailedWriteKeepsTheEarlierFile) {

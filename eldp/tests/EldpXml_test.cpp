@@ -149,6 +149,43 @@ TEST_F(EldpXmlFile, AValueTheSchemaRefusesStopsTheFile) {
     }
 }
 
+// A date the sheet holds as none (blanks or zeros) is written empty where
+// the file takes an empty one, never as "0000-00-00"; a sheet without its
+// birth date is named.
+TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(tEldpRecord&)> change;
+        const char* attribute;  // as written
+        std::string_view missing;
+    };
+    const std::vector<Case> cases = {
+        {"a zero hire date", [](tEldpRecord& s) { s.hireDate = "00000000  "; }, "fro=\"\"", ""},
+        {"a blank hire date", [](tEldpRecord& s) { s.hireDate = "          "; }, "fro=\"\"", ""},
+        {"a hire date with dots", [](tEldpRecord& s) { s.hireDate = "01.03.2010"; }, "fro=\"2010-03-01\"", ""},
+        {"a corrective sheet of no date",
+         [](tEldpRecord& s) {
+             s.sheetType = "52";
+             s.correctedSheetDate = "00000000";
+         },
+         "dre=\"\"", ""},
+        {"a zero birth date", [](tEldpRecord& s) { s.birthDate = "00000000"; }, "",
+         "chybí platné datum narození (Dat.nar. 00000000)"_cpv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tEldpRecord s = DemoSheets()[0];
+        c.change(s);
+        EXPECT_EQ(SheetDatesMissing(s), c.missing);
+        if (!c.missing.empty()) continue;
+        XmlWriter x;
+        const std::string text = WrittenXml({s}, x);
+        EXPECT_EQ(x.Refusal(), "");
+        EXPECT_NE(text.find(c.attribute), std::string::npos) << text;
+        EXPECT_EQ(text.find("0000-00-00"), std::string::npos) << text;
+    }
+}
+
 TEST_F(EldpXmlFile, ASheetWithoutACodedRowIsNamed) {
     tEldpRecord s = XmlSheet("00009", "01", "Malá"_cp, "Eva");
     EXPECT_EQ(CodedRows(s), 0);

@@ -121,6 +121,24 @@ TEST(EmployeeRecord, AWholeBirthNumberGivesItsLastDigitsDateAndSex) {
     }
 }
 
+// The start of the employment is the start date; where that is empty or
+// zero, the hire date, as the edit window fills it in.
+TEST(EmployeeRecord, TheStartOfTheEmploymentFallsBackOnTheHireDate) {
+    struct Case {
+        std::string_view hire, start, expected;
+    } const cases[] = {
+        {"01092024", "15092024", "15092024"}, {"01092024", "00000000", "01092024"},
+        {"01092024", "        ", "01092024"}, {"01092024", "", "01092024"},
+        {"00000000", "00000000", "00000000"}, {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        tEmployee e = BlankEmployee();
+        e.hireDate = c.hire;
+        e.startDate = c.start;
+        EXPECT_EQ(EmploymentStart(e), c.expected) << "'" << c.hire << "' '" << c.start << "'";
+    }
+}
+
 TEST(EmployeeRecord, ActivityKindsTheReportsDoNotAllow) {
     const std::string combination = "Kombinace \"%\" není povolena. Upravte si to."_cp;
     auto refused = [&](std::string c) { return combination.substr(0, 11) + c + combination.substr(12); };

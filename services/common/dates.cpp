@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -287,6 +288,30 @@ std::string DateToIso(std::string_view typed) {
     std::string t = CutBlanks(typed);
     if (t.empty()) return {};
     return YymmddToIso(SwapDate6(ParseDate6(t)), "-");
+}
+
+std::string StoredDateToIso(std::string_view date) {
+    std::string digits;
+    for (char c : date)
+        if (IsDigit(c)) digits += c;
+    if (digits.size() != 8) return {};
+    const long day = DigitsValue(Sub(digits, 0, 2)), month = DigitsValue(Sub(digits, 2, 2)),
+               year = DigitsValue(Sub(digits, 4, 4));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year == 0 || day < 1 || day > MonthLength(month, leap)) return {};
+    return Sub(digits, 4, 4) + "-" + Sub(digits, 2, 2) + "-" + Sub(digits, 0, 2);
+}
+
+std::string MissingDateText(std::string_view what,
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+    std::string text = "chybí platné "_cp + std::string(what) + " (";
+    bool first = true;
+    for (const auto& [field, stored] : fields) {
+        const std::string value = CutBlanks(stored);
+        text += (first ? "" : ", ") + std::string(field) + " " + (value.empty() ? "prázdné"_cp : value);
+        first = false;
+    }
+    return text + ")";
 }
 
 long DateToDays(std::string_view date) {

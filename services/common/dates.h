@@ -17,8 +17,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zido {
 
@@ -99,6 +101,17 @@ std::string DdmmyyyyToYyyymmdd(std::string_view date);
 std::string YyyymmddToDdmmyyyy(std::string_view date);
 // A typed date -> 'YYYY-MM-DD'; an empty or unusable date gives an empty text.
 std::string DateToIso(std::string_view typed);
+// A date of the records, 'DDMMYYYY' with its four-digit year (blanks, dots
+// or other signs between the digits passed over, as in 'DD.MM.YYYY'), ->
+// 'YYYY-MM-DD' for a filing. The records keep "no date" as blanks or zeros;
+// that, and any text that is no day of the calendar, gives an empty text,
+// so that a filing never carries a date that is none.
+std::string StoredDateToIso(std::string_view date);
+// The words of a refusal of a date that is none, naming the fields of the
+// record it comes from with their stored values ("prázdné" for blanks):
+// "chybí platné datum narození (Dat.nar. 00000000)".
+std::string MissingDateText(std::string_view what,
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
 // 'DDMMYYYY' (or 'DDMMYY', by the century window) plus n days (n may be
 // negative) -> 'DDMMYYYY'. No date, an unusable date or a result outside
 // 1901..2099 gives 8 blanks.

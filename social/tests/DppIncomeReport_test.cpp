@@ -68,6 +68,9 @@ TEST(DppIncomeReport, WhoIsReportedAndWithWhat) {
         bool afterEnd;
     } const cases[] = {
         {"started this month", Worker("00001", "A", "01072026", "01072026", "31122026"), 2500, true, 2, false},
+        // The card's start date left empty is the hire date.
+        {"hired this month, no start date", Worker("00011", "K", "01072026", "00000000", "31122026"), 100, true, 2,
+         false},
         {"ends this month, also started in it", Worker("00002", "B", "01072026", "01072026", "20072026"), 1, true, 3,
          false},
         {"ended earlier with income", Worker("00003", "C", "01012026", "01012026", "31052026"), 1500, true, 1, true},
@@ -117,6 +120,43 @@ TEST(DppIncomeReport, PersonalValues) {
     EXPECT_EQ(a.citizenship, "CZ");
     EXPECT_EQ(a.insurerCode, "");
     EXPECT_EQ(a.agreementCode, "T");
+}
+
+// The start of the employment that the form carries is the start date, or
+// the hire date where the card has none; a date the form needs that the
+// records leave empty (or hold as no date) is named with its stored value.
+TEST(DppIncomeReport, TheDatesOfTheForm) {
+    const tDppPeriod july{2026, 7};
+    struct Case {
+        const char* what;
+        tEmployee e;
+        std::string_view start;    // zamestnaniOd, when the form is whole
+        std::string_view missing;  // what is named, when it is not
+    } const cases[] = {
+        {"a start date", Worker("00001", "A", "01012026", "15012026", "00000000"), "2026-01-15", ""},
+        {"a zero start date", Worker("00002", "B", "01092024", "00000000", "00000000"), "2024-09-01", ""},
+        {"a blank start date", Worker("00003", "C", "01092024", "        ", "31122030"), "2024-09-01", ""},
+        {"no start, no hire date", Worker("00004", "D", "00000000", "00000000", "00000000"), "",
+         "chybí platné datum nástupu (Dat.nást. 00000000, Dat.přij. 00000000)"_cpv},
+        {"no birth date", [] {
+             tEmployee e = Worker("00005", "E", "01012026", "01012026", "00000000");
+             e.birthDate = "        ";
+             return e;
+         }(), "", "chybí platné datum narození (Dat.nar. prázdné)"_cpv},
+        {"an end that is no date", Worker("00006", "F", "01012026", "01012026", "31022026"), "",
+         "chybí platné datum ukončení (Dat.prop. 31022026)"_cpv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tDppPerson p = PrepareDppEmployee(c.e, Insurers(), july, 500);
+        EXPECT_EQ(p.missingDates, c.missing);
+        if (!p.missingDates.empty()) continue;
+        XmlWriter x;
+        WriteDppForm(x, 1, p, july, "Firma", "12345678", "5341234567");
+        EXPECT_NE(x.Text().find("<zamestnaniOd>" + std::string(c.start) + "</zamestnaniOd>"), std::string::npos)
+            << x.Text();
+        EXPECT_NE(x.Text().find("<kodOssz>534</kodOssz>"), std::string::npos);
+    }
 }
 
 // The income in whole crowns, written with a leading zero below eleven
@@ -246,6 +286,26 @@ TEST_F(DppRun, AMonthOutsideTheYearIsRefusedBeforeAnythingIsRead) {
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_NE(messages_.messages()[0].find("01 až 12"_cp), std::string::npos);
     EXPECT_FALSE(Exists("VPDPP.TXT"));
+}
+
+// A worker whose card has neither a start nor a hire date is named with the
+// date missing, and no file is written: the administration would refuse
+// the whole filing.
+TEST_F(DppRun, AWorkerWithoutAStartIsNamedAndNothingIsFiled) {
+    WriteEmployees({Worker("00011", "Nová Jana"_cp, "01072026", "01072026", "31122026"),
+                    Worker("00020", "Bezdat Ema"_cp, "00000000", "        ", "31122026")});
+    Write("c/vpdpp.xml", "old");
+    // The period, the place, and yes to replacing the earlier file.
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Key('A');
+    RunDppIncomeReport();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(Read("c/vpdpp.xml"), "old");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    const std::string& m = messages_.messages()[0];
+    EXPECT_NE(m.find("Os.č. 00020 Bezdat Ema: chybí platné datum nástupu"_cp), std::string::npos) << m;
+    EXPECT_NE(m.find("se nevytváří"_cp), std::string::npos) << m;
+    EXPECT_EQ(m.find("00011"), std::string::npos) << m;
+    EXPECT_TRUE(opened_.empty());
 }
 
 // A month without anyone to report writes no file: a filing without a form

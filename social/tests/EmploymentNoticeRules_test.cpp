@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
+#include "services/common/dates.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -283,8 +284,9 @@ TEST(EmploymentNoticeForm, Dates) {
     EXPECT_EQ(DottedToDate8(" 5. 3. 2O26"), "05032026");
     EXPECT_EQ(DottedToDate8(""), "");
     EXPECT_EQ(DottedToDate8("05032026"), "05032026");
-    EXPECT_EQ(Date8ToIso("05032026"), "2026-03-05");
-    EXPECT_EQ(Date8ToIso("        "), "");
+    EXPECT_EQ(StoredDateToIso("05032026"), "2026-03-05");
+    EXPECT_EQ(StoredDateToIso("        "), "");
+    EXPECT_EQ(StoredDateToIso("00000000"), "");
     EXPECT_EQ(DateToShortDotted("05032026"), "5.3.2026");
     EXPECT_EQ(DateToShortDotted("        "), "    ");
     EXPECT_EQ(PostcodeShown("11000"), "110 00");

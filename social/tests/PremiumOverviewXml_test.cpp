@@ -175,6 +175,40 @@ TEST_F(PvpojXml, TheOfferOpensTheEPortal) {
     EXPECT_EQ(opened_, std::vector<std::string>{"https://ep.example/"});
 }
 
+// A date the file would carry as none is named, the filling date by its
+// box and a birth date by the employee, and nothing is written.
+TEST_F(PvpojXml, ADateThatIsNoneIsNamedAndNothingWritten) {
+    struct Case {
+        const char* what;
+        std::string values;
+        tDiscountListEntry listed;
+        std::string_view named;
+    };
+    tDiscountListEntry unborn = Discounted("00005", "Bezdatá Ema"_cp, 20000, 4, "A");
+    unborn.birthDate = "00000000";
+    std::string undated = ValuesFile("022023", "epocet_sleva : 1\r\nevz_sleva : 20000\r\n");
+    undated.replace(undated.find("05.03.23"), 8, "        ");
+    const Case cases[] = {
+        {"no filling date", undated, Discounted("00001", "Nová Jana"_cp, 20000, 4, "A"),
+         "Údaj \"edatvypl: datum vyplnění\" neobsahuje platné datum ()"_cpv},
+        {"an employee without a birth date", ValuesFile("022023", "epocet_sleva : 1\r\nevz_sleva : 20000\r\n"),
+         unborn, "Os.č. 00005 Bezdatá Ema: chybí platné datum narození (Datum nar. 00000000)"_cpv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("data/mzsp0223.dta", c.values);
+        Write("data/Slevy2302.dta", std::string(BytesOf(std::vector<tDiscountListEntry>{c.listed})));
+        Write("c/pvpoj16.xml", "old");
+        messages_.clear();
+        Press(handover::kPremiumOverview2023, "0223", {'A'});  // even when it may be replaced
+        EXPECT_EQ(Read("c/pvpoj16.xml"), "old");
+        ASSERT_FALSE(messages_.messages().empty());
+        EXPECT_NE(messages_.messages().back().find(c.named), std::string::npos) << messages_.messages().back();
+        EXPECT_NE(messages_.messages().back().find("nebyl vytvořen"_cp), std::string::npos);
+    }
+    EXPECT_TRUE(opened_.empty());
+}
+
 // Nothing is written without the month's discount list or where the folder
 // cannot take the file: an earlier file stays, the user is told, and
 // nothing is offered.

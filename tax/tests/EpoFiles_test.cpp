@@ -218,6 +218,11 @@ TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
          "Údaj c_pop (VetaP) může mít nejvýše 6 číslic (je 1234567), soubor XML nebyl vytvořen."_cp},
         {"a citizenship of three letters", [](EpoTexts&, EpoTaxpayer&, auto& e) { e[0].employee.citizenship = "SVK"; },
          "Údaj h_k_stat (VetaH) může mít nejvýše 2 znaky (má 3), soubor XML nebyl vytvořen."_cp},
+        // The annex's birth date that the card leaves empty names the employee.
+        {"a non-resident without a birth date", [](EpoTexts&, EpoTaxpayer&, auto& e) { e[0].employee.birthDate = "00000000"; },
+         "Os.č. 00001 Kováč Ján: chybí platné datum narození (Dat.nar. 00000000), soubor XML nebyl vytvořen."_cp},
+        {"a non-resident born on no day", [](EpoTexts&, EpoTaxpayer&, auto& e) { e[3].employee.birthDate = "31021990"; },
+         "Os.č. 00004 Weber Anna: chybí platné datum narození (Dat.nar. 31021990), soubor XML nebyl vytvořen."_cp},
         {"no code of the place of work",
          [](EpoTexts&, EpoTaxpayer& t, auto&) { t.municipalityCode = ""; },
          "Obec Pardubice nemá kód ZÚJ (kód obce místa výkonu práce v údajích firmy), soubor XML nebyl vytvořen."_cp},

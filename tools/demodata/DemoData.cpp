@@ -239,6 +239,13 @@ int FieldOf(const Kind& kind, std::string_view name) {
 
 std::string Line(int number) { return "řádek "_cp + std::to_string(number) + ": "; }
 
+template <class R>
+R RecordAs(const std::string& bytes) {
+    R r;
+    std::memcpy(&r, bytes.data(), sizeof r);
+    return r;
+}
+
 // The record of the kind from the texts of some of its fields; the other
 // fields keep their initial values.
 Result<std::string> PackRecord(const Kind& kind, const std::vector<std::pair<int, std::string>>& texts) {
@@ -255,6 +262,14 @@ Result<std::string> PackRecord(const Kind& kind, const std::vector<std::pair<int
     std::string record(StoredSizeOfFields(kind.fields), '\0');
     PackFields(soub, record);
     record.resize(kind.size, '\0');
+    // An employee's card given a hire date and no start date fills the
+    // start date with it, as the edit window does when the hire date is
+    // left: the record holds the dates the card gives.
+    if (kind.file == kCurrentEmployeeFile) {
+        tEmployee e = RecordAs<tEmployee>(record);
+        e.startDate = std::string(EmploymentStart(e));
+        record.assign(reinterpret_cast<const char*>(&e), sizeof e);
+    }
     return record;
 }
 
@@ -268,13 +283,6 @@ std::vector<std::string> SplitCells(std::string_view line) {
         at = bar + 1;
     }
     return cells;
-}
-
-template <class R>
-R RecordAs(const std::string& bytes) {
-    R r;
-    std::memcpy(&r, bytes.data(), sizeof r);
-    return r;
 }
 
 void CheckBirthNo(std::string_view who, std::string_view number, std::vector<std::string>& faults) {

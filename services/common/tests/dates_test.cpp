@@ -101,6 +101,18 @@ TEST(Dates, Conversions) {
     EXPECT_EQ(YymmddToIso("250201", "/"), "2025/02/01");
 }
 
+// A date of the records for a filing: its own four-digit year, and nothing
+// for a date that is none (blanks, zeros, no day of the calendar).
+TEST(Dates, StoredDateToIsoGivesADateOrNone) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"01092024", "2024-09-01"}, {"15031935", "1935-03-15"}, {"29022024", "2024-02-29"},
+        {"01.09.2024", "2024-09-01"}, {"01092024  ", "2024-09-01"},
+        {"", ""}, {"        ", ""}, {"00000000", ""}, {"00.00.0000", ""}, {"000000", ""},
+        {"29022023", ""}, {"31042025", ""}, {"01132024", ""}, {"00012024", ""}, {"01010000", ""},
+        {"1.9.2024", ""}, {"010924", ""}};
+    for (const auto& [stored, iso] : cases) EXPECT_EQ(StoredDateToIso(stored), iso) << "'" << stored << "'";
+}
+
 // A record's date of eight digits reads as the same date typed with a blank
 // around it does (the general path): the text and the date's error flag.
 TEST(Dates, ARecordsDateReadsAsTheSameDateTyped) {

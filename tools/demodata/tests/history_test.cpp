@@ -137,6 +137,10 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     const std::vector<tFirmReportData> firm = Records<tFirmReportData>(data / std::string(kFirmReportFile));
     ASSERT_EQ(firm.size(), 1u);
     EXPECT_EQ(CutBlanks(firm[0].osszName.view()) + " " + CutBlanks(firm[0].osszDistrict.view()), "OSSZ Pardubice 534");
+    // The variable symbol begins with the district office's code, as the
+    // administration gives it (the report of agreement income reads the
+    // office from it).
+    EXPECT_EQ(firm[0].varSymbol.str().substr(0, 3), CutBlanks(firm[0].osszDistrict.view()));
     for (const tEldpRecord& s : sheets) {
         SCOPED_TRACE(s.personalNo.str());
         EXPECT_FALSE(CutBlanks(s.rows[0].activityCode.view()).empty());
@@ -147,6 +151,9 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     const std::vector<tEmployee> staff = Records<tEmployee>(data / std::string(kCurrentEmployeeFile));
     ASSERT_EQ(staff.size(), 11u);
     EXPECT_EQ(staff.back().personalNo.str() + " " + staff.back().hireDate.str(), "00011 01032025");
+    // Each started on the day the card gives: no one was given another
+    // start, so the hire date.
+    for (const tEmployee& e : staff) EXPECT_EQ(e.startDate.str(), e.hireDate.str()) << e.personalNo.str();
     // The quarter's statutory accident insurance of the last closed quarter
     // (the fourth of the year before) at the company's rate of 2.8 per
     // mille, as the station keeps it: the premium its quarter's base gives,

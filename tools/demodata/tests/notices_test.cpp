@@ -85,7 +85,7 @@ TEST_F(DemoNotices, AStartAnEndAndAChangeBecomeTheRegistrationXml) {
     // The office's name and district typed into the company's data.
     fMzFma().LoadCompany();
     for (int field = 1; field < 9; ++field) rig.script.Key(kVkDown);
-    rig.script.Type("OSSZ Pardubice").Key(kVkDown).Type("531").Key(FunctionKey(2));
+    rig.script.Type("OSSZ Pardubice").Key(kVkDown).Type("534").Key(FunctionKey(2));
     fMzFma().KeyF5(0);
     fMzFma().Finish();
     rig.script.Key(kVkEscape);

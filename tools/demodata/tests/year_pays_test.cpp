@@ -254,7 +254,7 @@ TEST_F(DemoYearPays, StepLWritesTheCompanyAndTheTwoDiscountedEmployeesBlocks) {
         {{"", "10133"}, "Pardubice"},
         {{"", "10135"}, "53002"},
         {{"", "10136"}, "CZ"},
-        {{"", "10221"}, "5713482901"},
+        {{"", "10221"}, "5343482901"},
         {{"", "10483"}, "0"},
         {{"", "10484"}, "0"},
         {{"", "10485"}, std::to_string(f.pensioners)},
