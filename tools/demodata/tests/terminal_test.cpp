@@ -349,8 +349,10 @@ protected:
             before = {wcol, wrow};
             ++fields;
             tmux_.Keys("Tab");
+            // The cursor moves, or the view moves under it (the next field
+            // may come to the same cell).
             const std::pair<int, int> was{col, row};
-            WaitFor([&] { return tmux_.CursorCell() != was; });
+            WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != shown; });
         }
         EXPECT_GE(fields, leastFields);
     }
@@ -376,8 +378,11 @@ protected:
 
     // Out of every window: the program ends.
     void EndProgram() {
-        for (int i = 0; i < 12 && !tmux_.Screen().empty(); ++i) {
+        for (int i = 0; i < 12; ++i) {
+            // The screen the key is to change: none once the program has
+            // ended, which no key changes.
             const std::string before = tmux_.Screen();
+            if (before.empty()) break;
             // A question on the way is answered yes.
             tmux_.Keys(before.find("[Ano]") != std::string::npos ? "a" : "Escape");
             WaitFor([&] { return tmux_.Screen() != before; });
