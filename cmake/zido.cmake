@@ -66,13 +66,18 @@ set(ZIDO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # g++ 12, when it optimizes (not in Debug), takes the strings inside the
 # aggregates of a test's table of cases for ones that may be used
 # uninitialized (in the clean-up of a table whose construction throws
-# half-way), a false alarm of its library's inlined strings like
-# -Wrestrict's (CMakeLists.txt). The tables stay as they are written; the
-# program's own code keeps the warning.
+# half-way), and a plain concatenation of strings ("x" + std::string(n, 'y'),
+# std::string(path) + " " + args) for a copy beyond the bounds of its
+# string (-Warray-bounds, -Wstringop-overflow): false alarms of its
+# library's inlined strings like -Wrestrict's (CMakeLists.txt), each
+# given by a few test files at -O2 or -O3 only, where the inlining falls
+# so. The tests stay as they are written (the sanitized test build checks
+# their bounds as they run); the program's own code keeps the warnings.
 function(zido_test_groups target)
   cmake_parse_arguments(ARG "" "ALONE;EACH" "" ${ARGN})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow>)
   endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")

@@ -67,12 +67,14 @@ TEST(DialogsInTerminal, FileChooserListScrollsToTheLastFile) {
     std::vector<std::string> expected{"ready"};
     ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
     int col = 0, row = 0, last = 0;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux.Screen(), files.front(), col, row); })) << tmux.Screen();
+    // Where things stand is read on the screen once it is settled.
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(screen = tmux.SettledScreen(), files.front(), col, row); })) << screen;
     // The list's right edge: the mark of the rows below stands in its last
     // column, a cell left of the window's frame.
     const auto lines = [&] {
         std::vector<std::string> out;
-        std::istringstream in(tmux.Screen());
+        std::istringstream in(screen);
         for (std::string line; std::getline(in, line);) out.push_back(line);
         return out;
     };
@@ -85,17 +87,17 @@ TEST(DialogsInTerminal, FileChooserListScrollsToTheLastFile) {
     };
     for (last = row; last + 1 < 24 && lines()[static_cast<std::size_t>(last + 1)].find("JHVyk") != std::string::npos;)
         ++last;
-    EXPECT_LT(last - row + 1, 23) << tmux.Screen();
-    EXPECT_EQ(markAt(last), "v") << tmux.Screen();
+    EXPECT_LT(last - row + 1, 23) << screen;
+    EXPECT_EQ(markAt(last), "v") << screen;
     // The list has the focus: the cursor stands on its first row.
     EXPECT_TRUE(WaitFor([&] { return tmux.CursorCell().second == row; })) << tmux.Screen();
     std::string keys;
     for (int i = 0; i < 23; ++i) keys += " Down";
     tmux.Keys(keys);
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux.Screen(), files.back(), col, last); })) << tmux.Screen();
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(screen = tmux.SettledScreen(), files.back(), col, last); })) << screen;
     EXPECT_TRUE(WaitFor([&] { return tmux.CursorCell().second == last; })) << tmux.Screen();
-    EXPECT_EQ(markAt(row), "^") << tmux.Screen();
-    EXPECT_NE(markAt(last), "v") << tmux.Screen();
+    EXPECT_EQ(markAt(row), "^") << screen;
+    EXPECT_NE(markAt(last), "v") << screen;
     // Enter chooses the file; Tab goes to OK, which confirms it.
     tmux.Keys("Enter");
     const std::string field = Cp1250ToUtf8("Název soubor "_cp) + files.back();

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <utility>
 
 #include "platform/term/tests/tmux_session.h"
 #include "services/codepage.h"
@@ -67,17 +66,12 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     tmux.Start(ZIDO_LIST_DEMO);
     std::vector<std::string> expected{"ready"};
     ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
-    // Each step is checked on one screen that shows everything the step
-    // changes and reads the same twice in a row: the terminal takes a
-    // repaint in pieces (the status line, then the rows), and a screen read
-    // between them shows half of one step.
+    // Each step is checked on one settled screen that shows everything the
+    // step changes: the terminal takes a repaint in pieces (the status
+    // line, then the rows), and a screen read between them shows half of
+    // one step.
     std::string screen;
-    const auto settles = [&](auto shows) {
-        return WaitFor([&] {
-            const std::string again = tmux.Screen();
-            return std::exchange(screen, again) == again && shows(again);
-        });
-    };
+    const auto settles = [&](auto shows) { return WaitFor([&] { return shows(screen = tmux.SettledScreen()); }); };
     const auto has = [](const std::string& s, const std::string& utf8) { return s.find(utf8) != std::string::npos; };
     ASSERT_TRUE(settles([&](const std::string& s) {
         return StatusRow(s) == 1 && has(s, "Seznam osob") && has(s, "0001 Osoba 1 ");

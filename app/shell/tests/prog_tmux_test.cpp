@@ -35,7 +35,7 @@ TEST(ProgramInTerminal, ShowsTheMenuEndsWithEscAndLogsStartAndEnd) {
     tmux.Start(ZIDO_PROGRAM, work);
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Nastaven\xC3\xA9 obdob\xC3\xAD : ") != std::string::npos; }))
         << tmux.Screen();
-    std::string screen = tmux.Screen();
+    std::string screen = tmux.SettledScreen();
     EXPECT_NE(screen.find("ORBENA "), std::string::npos) << screen;
     EXPECT_NE(screen.find("Pracovnici"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\xC4\x8Cist\xC3\xA9 mzdy"), std::string::npos) << screen;
@@ -154,8 +154,9 @@ TEST(ProgramInTerminal, TwoStationsOnOneDataFolder) {
         ASSERT_TRUE(WaitFor([&] { return station->Screen().find("Nastaven\xC3\xA9 obdob\xC3\xAD : ") != std::string::npos; }))
             << station->Screen();
     }
-    EXPECT_NE(first.Screen().find("ORBENA 01"), std::string::npos) << first.Screen();
-    EXPECT_NE(second.Screen().find("ORBENA 02"), std::string::npos) << second.Screen();
+    const std::string screens[2] = {first.SettledScreen(), second.SettledScreen()};
+    EXPECT_NE(screens[0].find("ORBENA 01"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("ORBENA 02"), std::string::npos) << screens[1];
     for (TmuxSession* station : stations) {
         station->Keys("Escape");
         ASSERT_TRUE(WaitFor([&] { return station->Screen().empty(); })) << station->Screen();

@@ -687,7 +687,11 @@ TEST(Screen, ButtonsSideBySideNeverCoverEachOtherAtTheViewsEdges) {
         form.SetBounds(0, 0, 120 * kCellWidth + kFrameWidth, 10 * kCellHeight + kFrameHeight);
         int left = 0;
         for (const std::string& face : faces) {
-            Button& b = form.Add<Button>("b" + std::to_string(left));
+            // Built in two steps: g++ 12, optimizing, takes "b" + std::to_string(left)
+            // for a copy larger than any object (-Wstringop-overflow).
+            std::string name = "b";
+            name += std::to_string(left);
+            Button& b = form.Add<Button>(name);
             b.SetCaption(face);
             const int cols = static_cast<int>(face.size()) + 2;
             b.SetBounds((20 + left) * kCellWidth, 0, cols * kCellWidth, kCellHeight);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,8 +67,11 @@ public:
     // of the given size.
     void Start(const std::string& program, const fs::path& workFolder = {}, int cols = 100, int rows = 30) {
         const fs::path cwd = workFolder.empty() ? dir_ : workFolder;
+        // The shell and env give their process to the program: the pane's
+        // process is the program's own.
         Run(Tmux("new-session -d -s demo -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c '" +
-                 cwd.string() + "' 'env LANG=C.UTF-8 " + program + " " + log_ + "'"));
+                 cwd.string() + "' 'exec env LANG=C.UTF-8 " + program + " " + log_ + "'"));
+        pid_ = Pid();
     }
     void Resize(int cols, int rows) {
         Run(Tmux("resize-window -t demo -x " + std::to_string(cols) + " -y " + std::to_string(rows)));
@@ -89,6 +93,28 @@ public:
     void CloseTerminal() { Run(Tmux("kill-session -t demo") + " 2>/dev/null"); }
     void Keys(const std::string& keys) { Run(Tmux("send-keys -t demo " + keys)); }
     std::string Screen() const { return Run(Tmux("capture-pane -p -t demo") + " 2>/dev/null"); }
+    // The screen once it is settled, for a test that judges where things
+    // stand on it. The terminal takes a repaint in pieces, and a capture
+    // between them shows half of a window over what was there before; two
+    // captures in a row may also agree while the program works between two
+    // paints of its own. So the program must wait for input (its front end
+    // waits only once what it drew is written whole) before the first
+    // capture and after the last, and the captures must agree: two, or
+    // three where the system does not tell what the program does. A screen
+    // not yet settled is read again; the screen last read is returned when
+    // none settles.
+    std::string SettledScreen() const {
+        const int agreeing = ProgramWaits() == Waiting::kUnknown ? 3 : 2;
+        std::string screen;
+        WaitFor([&] {
+            if (ProgramWaits() == Waiting::kNo) return false;
+            screen = Screen();
+            for (int n = 1; n < agreeing; ++n)
+                if (Screen() != screen) return false;
+            return ProgramWaits() != Waiting::kNo;
+        });
+        return screen;
+    }
     // The finished lines of the demo's log; a line still being written is left out.
     std::vector<std::string> Log() const {
         std::ifstream in(log_);
@@ -111,6 +137,33 @@ public:
     }
 
 private:
+    enum class Waiting { kNo, kYes, kUnknown };
+    // Whether the program is blocked in the call its front end waits for
+    // input in (poll or select), as the system reports the call a process
+    // is in. A program that has ended waits for nothing more.
+    Waiting ProgramWaits() const {
+        if (pid_ <= 0) return Waiting::kUnknown;
+        const fs::path proc = "/proc/" + std::to_string(pid_);
+        std::ifstream in(proc / "syscall");
+        if (!in) return fs::exists(proc) ? Waiting::kUnknown : Waiting::kYes;
+        std::string call;
+        if (!(in >> call)) return Waiting::kUnknown;
+        if (call == "running") return Waiting::kNo;
+        char* end = nullptr;
+        const long number = std::strtol(call.c_str(), &end, 10);
+        if (end == call.c_str() || *end) return Waiting::kUnknown;
+        return WaitCall(number) ? Waiting::kYes : Waiting::kNo;
+    }
+    static bool WaitCall(long number) {
+#ifdef SYS_poll
+        if (number == SYS_poll) return true;
+#endif
+#ifdef SYS_select
+        if (number == SYS_select) return true;
+#endif
+        return number == SYS_ppoll || number == SYS_pselect6;
+    }
+
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string out;
         for (const std::string& line : lines) out += (out.empty() ? "" : "|") + line;
@@ -125,6 +178,7 @@ private:
     std::string socket_;
     fs::path dir_;
     std::string log_;
+    int pid_ = 0;
 };
 
 // The cell (0-based column and row) where a text stands on a captured screen.

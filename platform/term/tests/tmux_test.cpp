@@ -19,7 +19,7 @@ TEST(TerminalEndToEnd, CzechTextKeysChordsAndMouseReachTheWindow) {
     std::vector<std::string> expected{"ready"};
     ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Březen") != std::string::npos; })) << tmux.Screen();
-    std::string screen = tmux.Screen();
+    std::string screen = tmux.SettledScreen();
     EXPECT_NE(screen.find("Zkouška obrazovky"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Příliš žluťoučký kůň úpěl ďábelské ódy"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Šťastný"), std::string::npos) << screen;

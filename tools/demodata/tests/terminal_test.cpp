@@ -279,16 +279,10 @@ protected:
     };
     using Answers = std::function<Answer(const std::string& screen)>;
 
-    // The screen once two readings in a row agree: a window drawn whole,
-    // not one the terminal is still taking.
-    std::string SteadyScreen() {
-        std::string screen = tmux_.Screen();
-        WaitFor([&] {
-            const std::string again = tmux_.Screen();
-            return std::exchange(screen, again) == again;
-        });
-        return screen;
-    }
+    // The screen once it is settled (TmuxSession::SettledScreen): a window
+    // drawn whole, not one the terminal is still taking. Every check of
+    // where things stand reads the screen here.
+    std::string SteadyScreen() { return tmux_.SettledScreen(); }
 
     // Pictures the window on top whole on the wide terminal, then comes back
     // to 80 x 24.
@@ -327,13 +321,15 @@ protected:
         std::pair<int, int> first{-1, -1}, before{-1, -1};
         for (int step = 0; step < 200 && !ended; ++step) {
             Picture view;
+            std::string shown;
             int col = -1, row = -1;
-            // The screen is read once it is a view of the window with the
-            // cursor in it (the terminal takes the text and the cursor one
-            // after the other).
+            // The screen is read once it is settled and a view of the window
+            // with the cursor in it (the terminal takes the text and the
+            // cursor one after the other).
             const auto settled = [&] {
+                shown = SteadyScreen();
                 std::tie(col, row) = tmux_.CursorCell();
-                view = Cells(tmux_.Screen());
+                view = Cells(shown);
                 return col >= 1 && col <= 78 && row >= 1 && row <= 22 && FindView(wide, view, dx, dy) &&
                        tmux_.CursorCell() == std::make_pair(col, row);
             };
@@ -370,30 +366,32 @@ protected:
             if (ended) break;
             ASSERT_TRUE(settled()) << "the window differs from itself shown whole, or its cursor is out of sight at "
                                    << col << "," << row << ":\n"
-                                   << tmux_.Screen();
+                                   << shown;
             // The cursor's cell in the wide picture, and its field there.
             const int wcol = dx + col - 1, wrow = dy + row - ClientTop(view);
             int from = 0, to = 0;
             FieldRun(wide, wcol, wrow, from, to);
             EXPECT_GE(from, dx) << "the caption is cut: " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
-                                << tmux_.Screen();
+                                << shown;
             EXPECT_LE(to, dx + 77) << "the value is cut: " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
-                                   << tmux_.Screen();
+                                   << shown;
             // The window's key help is whole in every view.
             for (const std::string& words : keyHelp)
-                EXPECT_NE(tmux_.Screen().find(words), std::string::npos) << words << "\n" << tmux_.Screen();
+                EXPECT_NE(shown.find(words), std::string::npos) << words << "\n" << shown;
             if (step == 0) first = {wcol, wrow};
             else if (std::make_pair(wcol, wrow) == first) break;  // round to the first field again
             if (readingOrder) {
                 EXPECT_LT(std::make_pair(before.second, before.first), std::make_pair(wrow, wcol))
                     << "Tab goes against the reading order to " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
-                    << tmux_.Screen();
+                    << shown;
             }
             before = {wcol, wrow};
             ++fields;
             tmux_.Keys("Tab");
+            // The cursor moves, or the view moves under it (the next field
+            // may come to the same cell).
             const std::pair<int, int> was{col, row};
-            WaitFor([&] { return tmux_.CursorCell() != was; });
+            WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != shown; });
         }
         EXPECT_GE(fields, leastFields);
     }
@@ -469,8 +467,11 @@ protected:
 
     // Out of every window: the program ends.
     void EndProgram() {
-        for (int i = 0; i < 12 && !tmux_.Screen().empty(); ++i) {
+        for (int i = 0; i < 12; ++i) {
+            // The screen the key is to change: none once the program has
+            // ended, which no key changes.
             const std::string before = tmux_.Screen();
+            if (before.empty()) break;
             // A question on the way is answered yes.
             tmux_.Keys(before.find("[Ano]") != std::string::npos ? "a" : "Escape");
             WaitFor([&] { return tmux_.Screen() != before; });
@@ -555,7 +556,7 @@ TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumnWithItsColumnsApart)
         tmux_.Keys("Right");
         if (!WaitFor([&] { return tmux_.Screen() != before; })) break;
     }
-    const std::string screen = tmux_.Screen();
+    const std::string screen = SteadyScreen();
     int col = 0, row = 0;
     ASSERT_TRUE(FindOnScreen(screen, "| rez5 ", col, row)) << screen;
     EXPECT_EQ(row, 1) << screen;
@@ -642,17 +643,20 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         tmux_.Keys("a");
 
         int col = 0, row = 0;
-        ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row); }))
-            << tmux_.Screen();
+        ASSERT_TRUE(WaitFor([&] {
+            screen = SteadyScreen();
+            return screen.find(station) == std::string::npos &&
+                   FindOnScreen(screen, "[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row);
+        })) << screen;
         tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
         ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xBD m\xC4\x9Bs\xC3\xAD" "c")) << tmux_.Screen();
         EXPECT_TRUE(WaitFor([&] {
-            return InsideItsFrame(screen = tmux_.Screen(), "Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD", "[OK-F2]");
+            return InsideItsFrame(screen = SteadyScreen(), "Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD", "[OK-F2]");
         })) << screen;
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("Najdi [F3]")) << tmux_.Screen();
         EXPECT_TRUE(WaitFor([&] {
-            screen = tmux_.Screen();
+            screen = SteadyScreen();
             return std::regex_search(screen, period);
         })) << screen;
         if (cols > 80) {
@@ -666,7 +670,7 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         // Ctrl+F1 (Alt+1) on the list, which has no manual: the window says so.
         tmux_.Keys("M-1");
         EXPECT_TRUE(Shows("zat\xC3\xADm nen\xC3\xAD n\xC3\xA1vod")) << tmux_.Screen();
-        EXPECT_EQ(tmux_.Screen().find('\\'), std::string::npos) << tmux_.Screen();
+        EXPECT_EQ((screen = SteadyScreen()).find('\\'), std::string::npos) << screen;
         tmux_.Keys("Escape");
         ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("n\xC3\xA1vod") == std::string::npos; }))
             << tmux_.Screen();
@@ -747,9 +751,11 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         // A note on the way (the form's picture missing) is confirmed.
         const std::string print = "[Tisk v\xC4\x8D" "etn\xC4\x9B formul\xC3\xA1\xC5\x99" "e]";
         ASSERT_TRUE(WaitFor([&] {
-            screen = tmux_.Screen();
-            if (screen.find("[OK]") != std::string::npos) tmux_.Keys("Enter");
-            return screen.find("[OK]") == std::string::npos && screen.find(print) != std::string::npos;
+            screen = SteadyScreen();
+            if (screen.find("[OK]") == std::string::npos) return screen.find(print) != std::string::npos;
+            tmux_.Keys("Enter");
+            WaitFor([&] { return tmux_.Screen() != screen; });
+            return false;
         })) << screen;
         if (cols > 80) {
             const std::string buttons[] = {print, "[Nastaven\xC3\xAD p\xC3\xADsma]", "[Nastaven\xC3\xAD tisk\xC3\xA1rny]",
@@ -808,8 +814,8 @@ TEST_F(DemoInTerminal, TheYearEndsWindowsAreWholeAt80x24) {
     int col = 0, row = 0;
     std::string screen;
     const auto click = [&](const std::string& button) {
-        EXPECT_TRUE(WaitFor([&] { return FindOnScreen(screen = tmux_.Screen(), button, col, row); })) << button << "\n"
-                                                                                                        << screen;
+        EXPECT_TRUE(WaitFor([&] { return FindOnScreen(screen = SteadyScreen(), button, col, row); })) << button << "\n"
+                                                                                                       << screen;
         tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
     };
     // The entries of the postings: the last column's amounts in thousands
@@ -825,7 +831,7 @@ TEST_F(DemoInTerminal, TheYearEndsWindowsAreWholeAt80x24) {
         tmux_.Keys("Right");
         WaitFor([&] { return tmux_.Screen() != before; });
     }
-    EXPECT_TRUE(std::regex_search(screen = tmux_.Screen(), thousands)) << screen;
+    EXPECT_TRUE(std::regex_search(screen = SteadyScreen(), thousands)) << screen;
     tmux_.Keys("Space");
     const std::regex amount(">       \xC4\x8C\xC3\xA1stka +[0-9 ]*[0-9]\\.[0-9]{2}");
     EXPECT_TRUE(WaitFor([&] { return std::regex_search(screen = tmux_.Screen(), amount); })) << screen;
@@ -877,7 +883,7 @@ TEST_F(DemoInTerminal, TheYearEndsWindowsAreWholeAt80x24) {
     EXPECT_TRUE(Shows(" M\xC4\x9B Sl.1 M\xC4\x9Blo  Sl.2 Bylo  Sl.3 Rozhodnut\xC3\xAD-\xC4\x8Dj ")) << tmux_.Screen();
     tmux_.Keys("F7");
     const std::string graphic = "Grafick\xC3\xBD v\xC3\xBDkaz - Vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD dan\xC4\x9B z p\xC5\x99\xC3\xADjm\xC5\xAF f.o.ze z\xC3\xA1v.\xC4\x8Din.a funk\xC4\x8D.po\xC5\xBE.";
-    EXPECT_TRUE(WaitFor([&] { return CaptionFrom(screen = tmux_.Screen(), "Grafick\xC3\xBD v\xC3\xBDkaz") == graphic; }))
+    EXPECT_TRUE(WaitFor([&] { return CaptionFrom(screen = SteadyScreen(), "Grafick\xC3\xBD v\xC3\xBDkaz") == graphic; }))
         << screen;
     for (const std::string button : {"[Na\xC4\x8Dti ulo\xC5\xBE" "en\xC3\xBD]", "[Konec]"})
         EXPECT_TRUE(InsideItsFrame(screen, "Grafick\xC3\xBD v\xC3\xBDkaz", button)) << button << "\n" << screen;
@@ -895,8 +901,8 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00000")) << tmux_.Screen();
     // The field under the cursor: its caption and value as the view shows them.
     const auto field = [&] {
+        const Picture p = Cells(SteadyScreen());
         const auto [col, row] = tmux_.CursorCell();
-        const Picture p = Cells(tmux_.Screen());
         if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
         int from = 0, to = 0;
         FieldRun(p, col, row, from, to);
@@ -909,12 +915,8 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
         tmux_.Keys("Tab");
         WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
         // The view may follow the cursor in a second picture: the field is
-        // read once the screen holds still.
-        WaitFor([&] {
-            const std::string a = tmux_.Screen();
-            const std::pair<int, int> at = tmux_.CursorCell();
-            return tmux_.Screen() == a && tmux_.CursorCell() == at;
-        });
+        // read once the screen is settled.
+        SteadyScreen();
     };
     tmux_.Keys("-l 00120");
     next();
@@ -967,11 +969,11 @@ TEST_F(DemoInTerminal, TheInsurersListKeepsTheCardsCaptionAt80x24) {
     const std::string insurers = "Zdravotn\xC3\xAD poji\xC5\xA1\xC5\xA5ovny U\xC5\xBEivatel:01";
     // Into the insurer's field by a click on its value, then Enter.
     int col = 0, row = 0;
-    ASSERT_TRUE(FindOnScreen(tmux_.Screen(), ">Zdr.poj. ", col, row)) << tmux_.Screen();
+    std::string screen = SteadyScreen();
+    ASSERT_TRUE(FindOnScreen(screen, ">Zdr.poj. ", col, row)) << screen;
     tmux_.Keys(tmux_testing::ClickKeys(col + 10, row));
     ASSERT_TRUE(WaitFor([&] { return tmux_.CursorCell().second == row; })) << tmux_.Screen();
     tmux_.Keys("Enter");
-    std::string screen;
     ASSERT_TRUE(WaitFor([&] { return (screen = tmux_.Screen()).find("Enter=V\xC3\xBD" "b\xC4\x9Br") != std::string::npos; }))
         << screen;
     screen = SteadyScreen();
@@ -1073,7 +1075,7 @@ TEST_F(DemoInTerminal, TheNetRunsClosingMessageIsWholeWithItsButton) {
         WaitFor([&] { return tmux_.Screen() != screen; });
     }
     ASSERT_TRUE(Shows(done)) << tmux_.Screen();
-    const std::string screen = tmux_.Screen();
+    const std::string screen = SteadyScreen();
     // The folder as this machine names it, whole.
     const std::string folder = (work_ / "VYPLATY").string();
     EXPECT_NE(screen.find(folder + "/"), std::string::npos) << screen;
