@@ -25,13 +25,6 @@ tOpenedStage OpenStage(const std::optional<tProcessingStage>& stored) {
     return opened;
 }
 
-int DaysOfMonth(int month, int year) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return kDays[month - 1];
-}
-
 std::string PeriodProtocolLine(std::string_view month, std::string_view year, int workingDays, int holidays) {
     return "Období : "_cp + std::string(month) + "/" + std::string(year) + ", prac.d.=" +
            FormatNumZero("###", workingDays) + ", sv.=" + FormatNumZero("##", holidays);

@@ -8,6 +8,7 @@
 
 #include "gross/GrossMonth.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/dates.h"
 #include "services/common/legalyears.h"
 
 namespace zido {
@@ -30,10 +31,6 @@ struct tOpenedStage {
 // month after a finished month closing (December to January of the next
 // year), or the default record when the file holds none.
 tOpenedStage OpenStage(const std::optional<tProcessingStage>& stored);
-
-// Days of the month (1 to 12) in the year, February 29 days in the leap
-// years of the Gregorian calendar; 0 for another month.
-int DaysOfMonth(int month, int year);
 
 // "Období : MM/YYYY, prac.d.=###, sv.=##".
 std::string PeriodProtocolLine(std::string_view month, std::string_view year, int workingDays, int holidays);

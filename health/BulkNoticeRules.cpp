@@ -2,6 +2,7 @@
 #include "health/BulkNoticeRules.h"
 
 #include "registers/Splitters.h"
+#include "services/common/dates.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 
@@ -65,10 +66,7 @@ void DayOfPeriod(BulkNoticeLine& l, int day, const BulkNoticePeriod& p) {
 std::string BulkNoticePeriod::Text() const { return FormatNumZero("@@", month) + FormatNumZero("@@@@", year); }
 
 int BulkNoticePeriod::Days() const {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
+    return DaysOfMonth(month, year);
 }
 
 std::optional<BulkNoticePeriod> ParseBulkNoticePeriod(std::string_view month, std::string_view year) {

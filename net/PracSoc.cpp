@@ -29,12 +29,6 @@ namespace zido {
 
 namespace {
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[(month + 11) % 12];
-}
-
 std::string Ymd(int year, int month, int day) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d%02d%02d", year % 10000, month % 100, day % 100);
@@ -106,7 +100,7 @@ std::string DiscountListName(int year, int month) {
 }
 
 tDiscountDates DiscountReferenceDates(int year, int month) {
-    return {Ymd(year, month, 1), Ymd(year, month, DaysInMonth(year, month))};
+    return {Ymd(year, month, 1), Ymd(year, month, DaysOfMonth(month, year))};
 }
 
 std::string DiscountBirthNumber(const tEmployee& e) {

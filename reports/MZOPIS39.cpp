@@ -43,12 +43,9 @@ constexpr int kAdultAge = 18;
 
 enum IncapacityColumn { kAllColumn = 1, kWomenColumn = 2, kJuvenileColumn = 3 };
 
-bool IncapacityLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int IncapacityMonthLength(int year, int month) {
-    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 30;
-    return month == 2 && IncapacityLeapYear(year) ? 29 : kLengths[month - 1];
+    const int days = DaysOfMonth(month, year);
+    return days == 0 ? 30 : days;
 }
 
 bool IncapacityMonthInPeriod(int month, IncapacityPeriod period) {

@@ -612,14 +612,13 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
         store.SetItem({.employee = who, .child = " ", .itemId = id, .value = value});
     };
     const auto T = [](std::string_view v) { return CutBlanksRight(v); };
-    const auto IT = [](std::string_view v) { return CutBlanksRight(StoredDateToIso(v)); };
     const tFirmReportData& c = in.company;
 
     set("10014", std::to_string(in.itemNo));
     set("10004", T(c.osszDistrict.view()));
     set("10008", T(n.action.view()));
     set("10005", StoredDateToIso(DottedToDate8(in.preparationDate)));
-    set("10009", IT(n.changeDate.view()));
+    set("10009", StoredDateToIso(n.changeDate.view()));
     if (in.employee) {
         const tEmployee& e = *in.employee;
         set("10051", e.oic.view());
@@ -662,15 +661,15 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
 
     if (Action(n) == 1) SetNoticeField(n.endDate, "");
     if (Blank(n.workState.view())) SetNoticeField(n.workState, "CZ");
-    set("10223", IT(n.startDate.view()));
-    set("10224", IT(n.endDate.view()));
+    set("10223", StoredDateToIso(n.startDate.view()));
+    set("10224", StoredDateToIso(n.endDate.view()));
     set("10239", T(n.activity.view()));
     set("10231", T(n.workState.view()));
     set("10243", T(n.smallScope.view()));
     // "Zaměstnanec nenastoupil": only a notice without a start says so; an
     // employment with its start did begin.
     set("10226", Blank(n.startDate.view()) ? "A" : "N");
-    set("10227", IT(n.startDate.view()));
+    set("10227", StoredDateToIso(n.startDate.view()));
     set("10092", T(n.foreignInsName.view()));
     set("10094", T(n.foreignInsStreet.view()));
     set("10095", T(n.foreignInsHouseNo.view()));
@@ -679,7 +678,7 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
     set("10099", T(n.foreignInsState.view()));
     set("10100", T(n.foreignInsNumber.view()));
     set("10113", T(n.pensionKind.view()));
-    set("10114", IT(n.pensionSince.view()));
+    set("10114", StoredDateToIso(n.pensionSince.view()));
     set("10115", n.pensionKind.view().starts_with("P") ? "A" : "N");
     set("10102", T(n.healthInsurerCode.view()));
     set("10103", T(n.presentSicknessBody.view()));

@@ -290,6 +290,12 @@ std::string DateToIso(std::string_view typed) {
     return YymmddToIso(SwapDate6(ParseDate6(t)), "-");
 }
 
+int DaysOfMonth(int month, int year) {
+    if (month < 1 || month > 12) return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kMonthLengths[static_cast<std::size_t>(month - 1)];
+}
+
 std::string StoredDateToIso(std::string_view date) {
     std::string digits;
     for (char c : date)
@@ -297,8 +303,7 @@ std::string StoredDateToIso(std::string_view date) {
     if (digits.size() != 8) return {};
     const long day = DigitsValue(Sub(digits, 0, 2)), month = DigitsValue(Sub(digits, 2, 2)),
                year = DigitsValue(Sub(digits, 4, 4));
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year == 0 || day < 1 || day > MonthLength(month, leap)) return {};
+    if (year == 0 || day < 1 || day > DaysOfMonth(static_cast<int>(month), static_cast<int>(year))) return {};
     return Sub(digits, 4, 4) + "-" + Sub(digits, 2, 2) + "-" + Sub(digits, 0, 2);
 }
 

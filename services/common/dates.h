@@ -99,6 +99,9 @@ std::string YymmddToIso(std::string_view date, std::string_view sep);
 std::string DdmmyyyyToYyyymmdd(std::string_view date);
 // 'YYYYMMDD' -> 'DDMMYYYY'.
 std::string YyyymmddToDdmmyyyy(std::string_view date);
+// Days of the month (1 to 12) in the year, February 29 days in the leap
+// years of the Gregorian calendar; 0 for another month.
+int DaysOfMonth(int month, int year);
 // A typed date -> 'YYYY-MM-DD'; an empty or unusable date gives an empty text.
 std::string DateToIso(std::string_view typed);
 // A date of the records, 'DDMMYYYY' with its four-digit year (blanks, dots

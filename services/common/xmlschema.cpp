@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "services/codepage.h"
+#include "services/common/dates.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -69,9 +70,7 @@ bool IsDate(std::string_view t) {
     };
     const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
     if (y == 0 || m < 1 || m > 12 || d < 1) return false;
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= (m == 2 && !leap ? 28 : kDays[m - 1]);
+    return d <= DaysOfMonth(m, y);
 }
 
 // An XSD pattern as an ECMAScript expression: the XSD's '^' and '$' outside

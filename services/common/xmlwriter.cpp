@@ -40,7 +40,6 @@ std::string XmlBoxRefusal(std::string_view named, const XmlRefusal& r) {
 
 void XmlWriter::Refuse(XmlRefusal r) {
     if (refused_) return;
-    refusal_ = r.Text();
     refused_ = std::move(r);
 }
 
@@ -148,7 +147,7 @@ void XmlWriter::Empty(int indent, std::string_view tag, const Attributes& attrib
 void XmlWriter::Raw(int indent, std::string_view text) { Line(indent, std::string(text)); }
 
 int XmlWriter::WriteTo(std::string_view path) const {
-    if (!Complete() || !refusal_.empty()) return os::kErrInvalidData;
+    if (!Complete() || refused_) return os::kErrInvalidData;
     return WriteWholeFile(path, layout_.declaration ? text_ : Cp1250ToUtf8(text_));
 }
 

@@ -123,7 +123,7 @@ public:
     // The first value the schema refused, as a sentence without its end
     // ("Údaj cisloRozhodnuti (pole enemr) může mít nejvýše 18 znaků (má
     // 20)"); empty while every value is allowed.
-    const std::string& Refusal() const { return refusal_; }
+    std::string Refusal() const { return refused_ ? refused_->Text() : std::string(); }
     // The same with its element and reason; nothing while every value is
     // allowed.
     const std::optional<XmlRefusal>& Refused() const { return refused_; }
@@ -158,7 +158,6 @@ private:
     std::vector<std::string> open_;
     const XmlSchema* schema_ = nullptr;
     std::vector<std::pair<std::string, std::string>> sameAs_;
-    std::string refusal_;
     std::optional<XmlRefusal> refused_;
 };
 

@@ -506,8 +506,7 @@ namespace {
 // monthly wage paid in full and add nothing to it.
 void FitLinesToMonth(DemoFiles& all, const tHolidayCalendar& calendar, const tProcessingStage& stage) {
     const int month = std::stoi(stage.month.str()), year = std::stoi(stage.year.str());
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    const int last = kMonthLengths[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+    const int last = DaysOfMonth(month, year);
     // Room for any int in each field, so that no value is ever cut.
     char from[40], to[40];
     std::snprintf(from, sizeof from, "01%02d%04d", month, year);
