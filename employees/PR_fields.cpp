@@ -142,13 +142,6 @@ const std::vector<std::string>& KindItems() {
 // The code of an item of the kind list: the text before " - ".
 std::string KindCode(const std::string& item) { return item.substr(0, item.find(" - ")); }
 
-// A date of the edit window is checked as 'DDMMYY' from its day, month and
-// the last two digits of the year.
-bool TypedDateInvalid(const std::string& text) {
-    const std::string t = FitText(text, 8);
-    if (t == "        " || t == "00000000") return false;
-    return DateInvalid(t.substr(0, 4) + t.substr(6, 2));
-}
 
 }  // namespace
 
@@ -185,7 +178,7 @@ void TfPr::FieldExit(int field, std::string& text) {
         WarnOfWrongBirthNumber(text);
     } else if (IsDateField(field)) {
         FieldInvalid[field] = 0;
-        if (TypedDateInvalid(text)) {
+        if (TypedDate8Invalid(FitText(text, 8))) {
             ShowMessage("Chybné datum"_cp);
             text.clear();
             SetFieldEditText(field, text);

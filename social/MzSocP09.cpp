@@ -357,8 +357,7 @@ void TfMzSocP09::FieldExit(int field, std::string& text) {
         return;
     }
     if (IsDateField(field)) {
-        const std::string t = CutBlanks(text);
-        const bool bad = !t.empty() && t != "00000000" && DateInvalid(t);
+        const bool bad = TypedDate8Invalid(text);
         FieldInvalid[static_cast<std::size_t>(field)] = bad ? 1 : 0;
         if (bad) {
             ShowMessage("Chybné datum"_cp);

@@ -111,8 +111,13 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Then([&] { at(3); })
         .Type("1")
         .Key(kVkDown)
-        // 4: the birth number's date: the 31st of February.
+        // 4: the birth number's date: the 31st of February, then the 29th
+        // of a year that is no leap year though its last two digits are.
         .Type("31021990")
+        .Key(kVkDown)
+        .Wait(200)
+        .Then([&] { said("Chybné datum"_cp); at(4); })
+        .Type("29021900")
         .Key(kVkDown)
         .Wait(200)
         .Then([&] { said("Chybné datum"_cp); at(4); })

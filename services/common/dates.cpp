@@ -363,16 +363,32 @@ bool DateInvalid(std::string_view date) {
     };
     if (d.size() != 6 && d.size() != 8) return fail();
     long yy = DigitsValue(Sub(d, d.size() - 2, 2));
+    // A four-digit year is a year of its own: the day must exist in that
+    // month of that year (no 29 February 2100), and there is no year 0000.
+    const long year = d.size() == 8 ? DigitsValue(Sub(d, 4, 4)) : -1;
+    if (year == 0) return fail();
     // A year that is not two digits is taken as no leap year.
     bool leap = yy >= 0 && IsLeap(yy);
     long month = DigitsValue(Sub(d, 2, 2));
     if (month < 1 || month > 12) return fail();
     long day = DigitsValue(Sub(d, 0, 2));
-    if (day < 1 || day > MonthLength(month, leap)) return fail();
+    const long length = year > 0 ? DaysOfMonth(static_cast<int>(month), static_cast<int>(year)) : MonthLength(month, leap);
+    if (day < 1 || day > length) return fail();
     if (d.size() == 6) return yy < 0 ? fail() : false;
     std::string century = Sub(d, 4, 2);
     if (yy >= 0 || century == "19" || century == "20") return false;
     return fail();
+}
+
+bool TypedDate8Invalid(std::string_view text) {
+    g_dateError = false;
+    const std::string d = RemoveBlanks(text);
+    if (d.empty() || d == "00000000") return false;
+    if (d.size() != 8) {
+        g_dateError = true;
+        return true;
+    }
+    return DateInvalid(d);
 }
 
 bool DateErrorFlag() { return g_dateError; }

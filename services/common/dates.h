@@ -129,9 +129,14 @@ long DateToDays(std::string_view date);
 std::string DaysToDate(long days);
 
 // True when the date ('DDMMYY' or 'DDMMYYYY', blanks ignored) is invalid;
-// blank, empty, '000000' and '00000000' are valid: there is no date.
+// blank, empty, '000000' and '00000000' are valid: there is no date. A
+// four-digit year is checked whole (29 February only in a leap year of the
+// calendar, no year 0000); a six-digit date's year is its last two digits.
 // Sets the date-error flag on every failure and clears it otherwise.
 bool DateInvalid(std::string_view date);
+// A date typed into an eight-character field ('DDMMYYYY'): true unless it is
+// blank, '00000000' or eight characters that DateInvalid takes.
+bool TypedDate8Invalid(std::string_view text);
 // The flag of the last DateInvalid call, for the few callers that tell an
 // invalid date from an empty one.
 bool DateErrorFlag();

@@ -301,12 +301,19 @@ TEST_F(NoticeRegister, LeavingTheActionOpensTheEndFieldsOnlyForAnEnd) {
     EXPECT_EQ(w.FieldStateOf(50), 0);
     EXPECT_EQ(w.FieldStateOf(65), 0);
     EXPECT_EQ(w.FieldStateOf(49), 1);
-    // A date that does not exist is refused; "00000000" is no date.
-    std::string date = "31022026";
+    // A date that does not exist in its year is refused; "00000000" is no
+    // date.
+    for (const char* wrong : {"31022026", "29022100", "01010000", "010126"}) {
+        messages_.clear();
+        std::string date = wrong;
+        w.FieldExit(20, date);
+        EXPECT_EQ(date, "") << wrong;
+        EXPECT_EQ(w.FieldInvalidOf(20), 1) << wrong;
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp}) << wrong;
+    }
+    std::string date = "29022000";
     w.FieldExit(20, date);
-    EXPECT_EQ(date, "");
-    EXPECT_EQ(w.FieldInvalidOf(20), 1);
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+    EXPECT_EQ(w.FieldInvalidOf(20), 0);
     date = "00000000";
     w.FieldExit(20, date);
     EXPECT_EQ(w.FieldInvalidOf(20), 0);

@@ -174,8 +174,30 @@ TEST(Dates, DateInvalidAndTheErrorFlag) {
              {"0503241", true},   {"0503", true},     {"320124", true},    {"001224", true},
              {"010024", true},    {"011324", true},   {"31042024", true},  {"30042024", false},
              {"01AB2024", true},  {"3102AB19", true}, {"290200", false},   {"1a0324", true},
+             // A four-digit year is a year of the calendar: 2000 is a leap
+             // year, 1900 and 2100 are not; there is no year 0000.
+             {"29022000", false}, {"29021900", true}, {"29022100", true},  {"01010000", true},
+             {"29020004", false}, {"31120001", false},
          }) {
         EXPECT_EQ(DateInvalid(c.text), c.invalid) << c.text;
+        EXPECT_EQ(DateErrorFlag(), c.invalid) << c.text;
+    }
+}
+
+TEST(Dates, ATypedEightCharacterDateIsAWholeDateOrNone) {
+    for (const CheckCase& c : std::initializer_list<CheckCase>{
+             {"", false},
+             {"        ", false},
+             {"00000000", false},
+             {"15031990", false},
+             {"29022024", false},
+             {"29022100", true},
+             {"01010000", true},
+             {"150390", true},  // six characters in an eight-character field
+             {"1503199", true},
+             {"31041990", true},
+         }) {
+        EXPECT_EQ(TypedDate8Invalid(c.text), c.invalid) << c.text;
         EXPECT_EQ(DateErrorFlag(), c.invalid) << c.text;
     }
 }
