@@ -112,6 +112,9 @@ void Confirm(TfRol& employees, const std::function<TfSoub*()>& loadCompany,
         shown->ShowModal();
         shown->Close();
     }
+    // What the page confirmed (its boxes, the company's parameters set from
+    // it) is on disk when the confirmation ends, as at the end of a module.
+    ParFlush();
 }
 
 }  // namespace

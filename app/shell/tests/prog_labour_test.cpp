@@ -357,5 +357,20 @@ TEST_F(Labour, EachEmployeePickedWithEnterGetsItsPageUntilEsc) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// The company's labour office confirmed on the page (its "Parametry firmy")
+// is on the disk as soon as the page is closed, while the employee list is
+// still open: a station killed there keeps it.
+TEST_F(Labour, ASettingConfirmedOnThePageIsOnTheDiskWhenThePageCloses) {
+    const std::string office = "ÚP Brno"_cp;
+    Write("FIRMA.PAR", "");
+    rig_.script.Key(kVkReturn)
+        .Then([&] { ParSet("FIRMA.PAR", "urad_prace", office); })
+        .CloseWindow()
+        .Then([&] { EXPECT_EQ(Read("FIRMA.PAR"), "urad_prace : "_cp + office + "\r\n"); })
+        .Key(kVkEscape);
+    LabourOfficeCommand();
+    EXPECT_TRUE(rig_.script.Finished());
+}
+
 }  // namespace
 }  // namespace zido
