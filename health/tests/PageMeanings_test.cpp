@@ -9,9 +9,9 @@
 #include "employees/tests/employee_fixture.h"
 #include "health/BulkNoticePages.h"
 #include "health/OverviewPages.h"
-#include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
+#include "ui/tests/page_meanings.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -35,11 +35,7 @@ void ShowHandover(Handover<void()> page) {
 }
 
 TEST_F(HealthPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
-    struct Case {
-        std::function<TfFormPage&()> page;
-        std::function<void()> open;
-        std::string box, keyLine;
-    } cases[] = {
+    ExpectPageMeanings(rig, {
         {[]() -> TfFormPage& { return fMZZPVZP(); }, [] { ShowHandover(handover::kVzpOverviewPage); }, "ezakl2",
          "ezakl2: vyměřovací základy: prostřední tři číslice"_cp},
         {[]() -> TfFormPage& { return fMZZOBOR(); }, [] { ShowHandover(handover::kOborovaOverviewPage); }, "eico",
@@ -54,22 +50,7 @@ TEST_F(HealthPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
          "icox: dvě pole za IČO"_cp},
         {[]() -> TfFormPage& { return fMZHrOZP(); }, [] { fMZHrOZP().ShowSheet(false); }, "rczl4",
          "rczl4: 4. řádek: rodné číslo: koncovka"_cp},
-    };
-    rig.script.Resize({80, 24});
-    for (const Case& c : cases) {
-        rig.script
-            .Then([&] {
-                EXPECT_EQ(UnexplainedValueBoxes(c.page()), std::vector<std::string>{}) << c.page().Name();
-                ASSERT_NE(c.page().FindControl(c.box), nullptr) << c.box;
-                EXPECT_TRUE(c.page().FindControl(c.box)->SetFocus()) << c.box;
-            })
-            .Wait(1)
-            .Then([&] { EXPECT_TRUE(rig.script.Shows(c.keyLine)) << c.keyLine << "\n" << rig.script.ScreenText(); })
-            .Key(forms::kVkEscape);
-        c.open();
-        c.page().Hide();
-    }
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    });
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/keys.h"
 #include "services/cp.h"
 #include "sickness/ClaimPages.h"
 #include "sickness/IncapacityEndNotice.h"
+#include "ui/tests/page_meanings.h"
 #include "ui/tests/soub_window.h"
 
 namespace zido::testing {
@@ -18,17 +18,13 @@ namespace {
 using SicknessPageMeanings = SoubTest;
 
 TEST_F(SicknessPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
-    struct Case {
-        std::function<TfFormPage&()> page;
-        std::function<void()> open;
-        std::string box, keyLine;
-    };
     // A page of a claim's set, shown modally as the set's showing shows it.
     const auto claim = [](const char* code, std::size_t index, std::string box, std::string keyLine) {
-        return Case{[=]() -> TfFormPage& { return *ClaimPageSetOf(code)->pages[index]; },
-                    [=] { ClaimPageSetOf(code)->pages[index]->ShowModal(); }, std::move(box), std::move(keyLine)};
+        return PageMeaning{[=]() -> TfFormPage& { return *ClaimPageSetOf(code)->pages[index]; },
+                           [=] { ClaimPageSetOf(code)->pages[index]->ShowModal(); }, std::move(box),
+                           std::move(keyLine)};
     };
-    const Case cases[] = {
+    ExpectPageMeanings(rig, {
         {[]() -> TfFormPage& { return fmznem_konec(); }, [] { fmznem_konec().Open("05031985"); }, "ed8",
          "ed8: pracoval během neschopnosti: 4. do"_cp},
         claim("NEM", 0, "ep3", "ep3: rozhodné období, 3. řádek: započitatelný příjem"_cp),
@@ -48,22 +44,7 @@ TEST_F(SicknessPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
         // The box the claim file reads as another person's claim to maternity.
         claim("OSE", 1, "ePrispA", "ePrispA: nárok na peněžitou pomoc v mateřství má jiná osoba: ano (X)"_cp),
         claim("OSE", 2, "Edit1", "Edit1: 1. pole na konci tiskopisu; program je nevyplňuje"_cp),
-    };
-    rig.script.Resize({80, 24});
-    for (const Case& c : cases) {
-        rig.script
-            .Then([&] {
-                EXPECT_EQ(UnexplainedValueBoxes(c.page()), std::vector<std::string>{}) << c.page().Name();
-                ASSERT_NE(c.page().FindControl(c.box), nullptr) << c.box;
-                EXPECT_TRUE(c.page().FindControl(c.box)->SetFocus()) << c.box;
-            })
-            .Wait(1)
-            .Then([&] { EXPECT_TRUE(rig.script.Shows(c.keyLine)) << c.keyLine << "\n" << rig.script.ScreenText(); })
-            .Key(forms::kVkEscape);
-        c.open();
-        c.page().Hide();
-    }
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    });
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/keys.h"
 #include "services/cp.h"
+#include "ui/tests/page_meanings.h"
 #include "social/EnrolmentForm.h"
 #include "social/NoticePages.h"
 #include "social/PremiumOverview.h"
@@ -20,11 +20,7 @@ using SocialPageMeanings = SoubTest;
 
 TEST_F(SocialPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
     SetOverviewPeriod("0126");
-    struct Case {
-        std::function<TfFormPage&()> page;
-        std::function<void()> open;
-        std::string box, keyLine;
-    } cases[] = {
+    ExpectPageMeanings(rig, {
         {[]() -> TfFormPage& { return fmzcssz_po(); }, [] { fmzcssz_po().ShowPage(); }, "ekodzp",
          "ekodzp: kód zdravotní pojišťovny"_cp},
         {[]() -> TfFormPage& { return fmzcssz2022_po(); }, [] { fmzcssz2022_po().ShowPage(); }, "eobc",
@@ -40,22 +36,7 @@ TEST_F(SocialPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
         {[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }, "esleva_duch",
          "esleva_duch: sleva na pojistném pracujících důchodců"_cp},
         {[]() -> TfFormPage& { return fPrihlNem(); }, [] { fPrihlNem().ShowModal(); }, "RSt", "RSt: jednoznakové pole za PSČ trvalého pobytu, před místem narození"_cp},
-    };
-    rig.script.Resize({80, 24});
-    for (const Case& c : cases) {
-        rig.script
-            .Then([&] {
-                EXPECT_EQ(UnexplainedValueBoxes(c.page()), std::vector<std::string>{}) << c.page().Name();
-                ASSERT_NE(c.page().FindControl(c.box), nullptr) << c.box;
-                EXPECT_TRUE(c.page().FindControl(c.box)->SetFocus()) << c.box;
-            })
-            .Wait(1)
-            .Then([&] { EXPECT_TRUE(rig.script.Shows(c.keyLine)) << c.keyLine << "\n" << rig.script.ScreenText(); })
-            .Key(forms::kVkEscape);
-        c.open();
-        c.page().Hide();
-    }
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    });
 }
 
 }  // namespace
