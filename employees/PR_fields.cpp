@@ -183,6 +183,8 @@ void TfPr::FieldExit(int field, std::string& text) {
             text.clear();
             SetFieldEditText(field, text);
             FieldInvalid[field] = 1;
+            // The birth number above the card was drawn from the date typed.
+            if (field == kBirthDate) ShowHeader(FieldEditText(kOic));
             return;
         }
         if (field == kHireDate && StrToIntLoose(FieldEditText(kStartDate)) == 0) SetFieldEditText(kStartDate, text);

@@ -120,7 +120,13 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Type("29021900")
         .Key(kVkDown)
         .Wait(200)
-        .Then([&] { said("Chybné datum"_cp); at(4); })
+        .Then([&] {
+            said("Chybné datum"_cp);
+            at(4);
+            // The birth number above the card (a woman's: month + 50) is not
+            // made of the date refused.
+            EXPECT_FALSE(rig.script.Shows("005229"_cp)) << rig.script.Row(2);
+        })
         .Type("15031990")
         .Key(kVkDown)
         // 5: a suffix that fails the birth-number check is warned of, a
