@@ -123,6 +123,19 @@ EntryFormControls BuildEntryForm(forms::Container& form, std::span<const EntryFo
     return c;
 }
 
+EntryFormReach FieldsReach(const EntryFormControls& controls, PixelRows rows) {
+    EntryFormReach reach;
+    const auto take = [&](const forms::Control* c) {
+        if (!c || c->Top() >= rows.bottom || c->Top() + c->Height() <= rows.top) return;
+        reach.right = std::max(reach.right, c->Left() + c->Width());
+        reach.bottom = std::max(reach.bottom, c->Top() + c->Height());
+    };
+    for (const forms::Label* label : controls.labels) take(label);
+    for (const forms::Edit* edit : controls.edits) take(edit);
+    for (const forms::Label* note : controls.notes) take(note);
+    return reach;
+}
+
 std::string EntryCaption(std::string title) {
     if (!Settings().UserCode.empty()) title += " Uživatel:"_cp + Settings().UserCode;
     return title;

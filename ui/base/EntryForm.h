@@ -13,6 +13,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -128,6 +129,18 @@ struct EntryEditLook {
 EntryFormControls BuildEntryForm(forms::Container& form, std::span<const EntryFormField> fields,
                                  const EntryFormMetrics& metrics, const EntryFormLayout& layout,
                                  const EntryEditLook& look = {});
+
+// How far the fields of a built form reach into its client area, in
+// pixels: the right and the bottom edge of their captions, edits and notes,
+// hidden ones too (a window may show a field while it is open). With
+// `rows`, only of the controls that reach into those rows of pixels.
+struct EntryFormReach {
+    int right = 0, bottom = 0;
+};
+struct PixelRows {
+    int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();  // bottom excluded
+};
+EntryFormReach FieldsReach(const EntryFormControls& controls, PixelRows rows = {});
 
 // ---------------------------------------------------------------------------
 // The window around the form.

@@ -10,6 +10,7 @@
 #include <map>
 #include <numeric>
 
+#include "platform/forms/form_layout.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
 #include "services/common/fileops.h"
@@ -140,8 +141,8 @@ void TfSoub::EditWindow() {
                     .width = (EditRight - EditLeft + 2) * (cw + 1),
                     .height = Trunc(s * (EditBottom - EditTop + 1) * (ch + 4))};
     ApplyKeptPlace(WindowName, kPlaceKey, place);
-    const int width = place.width;
-    const int height = place.height;
+    int width = place.width;
+    int height = place.height;
     if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + " AktPaper")); v > 0) paper = static_cast<Colour>(v);
     const WorkArea area = WorkAreaSize();
     const int left = std::min(place.left, area.width - 100);
@@ -171,6 +172,23 @@ void TfSoub::EditWindow() {
     }
     EntryFormControls controls =
         BuildEntryForm(form, form_fields, {cw, ch, s}, kEditWindowLayout, {.font = font, .paper = paper});
+    // "OK-F2" stands at the top right, four cells in from the right edge;
+    // the key line at the bottom.
+    const int ok_top = 4;
+    const int ok_width = 7 * cw;
+    const int ok_from_right = ok_width + 4 * cw;
+    const int key_height = ch;
+    const int key_rise = 3 * key_height - 6;
+    // The window holds every field, whatever its declared cells or its kept
+    // place say: its client area reaches past the fields' right edges, its
+    // key line stands below the lowest field, its "OK-F2" right of the
+    // fields on its line. A field outside the window would take the cursor
+    // where nothing shows it, and no key would bring it into view.
+    const EntryFormReach reach = FieldsReach(controls);
+    const EntryFormReach beside_ok = FieldsReach(controls, {ok_top, ok_top + ch});
+    width = std::max({width, reach.right + kFrameWidth, beside_ok.right + ok_from_right});
+    height = std::max(height, reach.bottom + key_rise);
+    form.SetBounds(left, top, width, height);
     edit_labels_ = std::move(controls.labels);
     edit_fields_ = std::move(controls.edits);
     help_labels_ = std::move(controls.notes);
@@ -187,7 +205,7 @@ void TfSoub::EditWindow() {
     // focus, confirms.
     Button& ok = form.Add<Button>("bOK");
     ok.SetCaption("OK-F2");
-    ok.SetBounds(width - 4 * cw - 7 * cw, 4, 7 * cw, ch);
+    ok.SetBounds(width - ok_from_right, ok_top, ok_width, ch);
     ok.SetTabOrder(FieldCount);
     ok.OnMouseDown([this](MouseButton, ShiftState, int, int) { KlapkaF2(); });
     ok.OnKeyDown([this](int& key, ShiftState) {
@@ -198,8 +216,7 @@ void TfSoub::EditWindow() {
 
     // The key line at the bottom.
     Edit& keys = form.Add<Edit>("eKeys");
-    const int key_height = ch;
-    keys.SetBounds(0, std::max(0, height - 3 * key_height + 6), std::max(0, width - cw), key_height);
+    keys.SetBounds(0, std::max(0, height - key_rise), std::max(0, width - cw), key_height);
     keys.SetText(EditKeyLine.substr(0, static_cast<std::size_t>(width / 6 + 1)));
     keys.SetColor(kNavy);
     Font key_font = font;
