@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/forms/application.h"
@@ -132,11 +133,15 @@ void TfFormPage::BeforeShow() {
         left += face + forms::kCellWidth;
     }
     if (!bar.empty()) MakeRoomForButtons(bar, row + 1);
-    // Tab goes through the page as it is read: row by row, each from the left.
+    // Tab goes through the controls the page names in their order, then
+    // through the rest as the page is read: row by row, each from the left.
     std::vector<forms::Control*> order = Children();
+    const auto rankOf = [this](const forms::Control* c) {
+        return std::find(tabSequence_.begin(), tabSequence_.end(), c->Name()) - tabSequence_.begin();
+    };
     const auto rowOf = [](const forms::Control* c) { return (c->Top() + c->Height() / 2) / forms::kCellHeight; };
     std::stable_sort(order.begin(), order.end(), [&](const forms::Control* a, const forms::Control* b) {
-        return std::pair(rowOf(a), a->Left()) < std::pair(rowOf(b), b->Left());
+        return std::tuple(rankOf(a), rowOf(a), a->Left()) < std::tuple(rankOf(b), rowOf(b), b->Left());
     });
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetTabOrder(static_cast<int>(i));
     MarkBoxes();
