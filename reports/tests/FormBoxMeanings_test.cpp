@@ -3,8 +3,10 @@
 // what the form asks there, and Tab walks the page in the form's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
@@ -86,7 +88,8 @@ TEST_F(CertificateBoxes, EveryBoxSaysWhatTheFormAsks) {
 
 // Tab goes round each page in the order of its form, from the first control
 // to the last and on to the first again; a button a page adds to the form's
-// ("Parametry firmy") follows the form's buttons.
+// ("Parametry firmy") follows the form's buttons. The buttons stand on the
+// page in that order, so that Tab goes along them as they read.
 TEST_F(CertificateBoxes, TabWalksEachPageInTheOrderOfItsForm) {
     struct Case {
         TfFormPage& page;
@@ -109,9 +112,12 @@ TEST_F(CertificateBoxes, TabWalksEachPageInTheOrderOfItsForm) {
     rig.script.Resize({80, 24});
     for (const Case& c : cases) {
         std::vector<std::string> walked;
+        std::vector<std::pair<int, int>> buttons;  // where the buttons met stand: top, left
         const auto focused = [&] {
             const forms::Control* at = c.page.ActiveControl();
             walked.push_back(at ? at->Name() : "");
+            if (walked.size() <= c.order.size() && dynamic_cast<const forms::Button*>(at) != nullptr)
+                buttons.emplace_back(at->Top(), at->Left());
         };
         rig.script.Then([&] {
             ASSERT_EQ(rig.app.ActiveForm(), &c.page) << c.page.Name();
@@ -125,6 +131,8 @@ TEST_F(CertificateBoxes, TabWalksEachPageInTheOrderOfItsForm) {
         std::vector<std::string> round = c.order;
         round.push_back(c.order.front());
         EXPECT_EQ(walked, round) << c.page.Name();
+        EXPECT_FALSE(buttons.empty()) << c.page.Name();
+        EXPECT_TRUE(std::is_sorted(buttons.begin(), buttons.end())) << c.page.Name();
     }
 }
 

@@ -91,7 +91,8 @@ public:
     void SetBoxMeaning(std::string name, std::string meaning);
     // The page's tab order where its form gives one: the controls of these
     // names in this order, every other control after them as the page is
-    // read. Without it the whole page takes Tab as it is read.
+    // read; the buttons at the top stand in that order, so that Tab goes
+    // along them. Without it the whole page takes Tab as it is read.
     void SetTabSequence(std::vector<std::string> names) { tabSequence_ = std::move(names); }
 
     // The key line of a focused control: "eME: měsíc, za který se žádá";
