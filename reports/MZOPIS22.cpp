@@ -163,8 +163,12 @@ TfMZOPIS22::TfMZOPIS22()
     btiskarna.SetBounds(6, 24, 89, 25);
     btisk.SetBounds(106, 26, 75, 25);
     brozmery.SetBounds(642, 28, 149, 25);
-    // Tab goes through the boxes as the page is read (the form page's own
-    // order), the marks of residence above the name among them.
+    // The tab order of the form: the boxes from the period to the tax
+    // number (the replaced certificate's date between the tax and the
+    // preparer), the buttons, then the two marks of residence.
+    SetTabSequence({"eobdobi", "eprijm", "ejmeno", "erc", "eadr1", "eadr2", "eprijem", "evyplaceno", "edan",
+                    "enahrazuje", "evyhotovil", "etelefon", "edatum", "efirma", "efirma_ulice", "efirma_misto", "edic",
+                    "btiskarna", "btisk", "brozmery", "edanrez", "edaneu"});
     for (forms::Edit* e : {&eobdobi, &eprijm, &ejmeno, &erc, &eadr1, &eadr2, &edanrez, &edaneu, &eprijem, &evyplaceno,
                            &edan, &enahrazuje, &evyhotovil, &etelefon, &edatum, &efirma, &efirma_ulice,
                            &efirma_misto, &edic}) {

@@ -1,5 +1,8 @@
 #include "reports/pr_urpr.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/forms/keys.h"
 #include "registers/Firmpar.h"
 #include "services/common/ModuleRegistry.h"
@@ -164,18 +167,17 @@ Tfpr_urpr::Tfpr_urpr()
     bpismo.SetBounds(644, 2, 111, 25);
     Button3.SetBounds(758, 2, 111, 25);
     Button4.SetBounds(756, 2, 111, 25);
-    int order = 0;
-    for (forms::Control* b : {static_cast<forms::Control*>(&Button1), static_cast<forms::Control*>(&Button2),
-                              static_cast<forms::Control*>(&Button3), static_cast<forms::Control*>(&Button4),
-                              static_cast<forms::Control*>(&bpismo), static_cast<forms::Control*>(&bfirma)})
-        b->SetTabOrder(order++);
+    // Tab takes the form's buttons in their order, the company's parameters
+    // after them, then the boxes.
+    std::vector<std::string> tabs = {"Button1", "Button2", "Button3", "Button4", "bpismo", "bfirma"};
     for (const LabourBox& box : kLabourBoxes) {
         forms::Edit& edit = AddBox(box.name, box.left, box.top, box.width, box.height);
         edit.SetFont(LabourFont(box.font, box.bold));
-        edit.SetTabOrder(order++);
         if (box.blank) edit.SetText(" ");
         if (box.width < 25) edit.SetMaxLength(1);
+        tabs.emplace_back(box.name);
     }
+    SetTabSequence(std::move(tabs));
     SetBoxMeanings(kLabourMeanings);
     // The keys of the page at its foot; never printed.
     lKeys.SetTag(kFurnitureTag);

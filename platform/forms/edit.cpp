@@ -91,6 +91,9 @@ int Edit::ViewCaret() const {
 }
 
 int Edit::Scroll(int cols) const {
+    // A box without the focus shows its text from its start, whatever view
+    // it had while it was focused; its caret waits for the focus to return.
+    if (!Focused()) return 0;
     const int caret = ViewCaret();
     // A whole text selected shows from its start wherever its words fit the
     // box, even when its padding goes on beyond the box; longer words show
@@ -106,7 +109,10 @@ void Edit::MouseAction(MouseButton button, ShiftState shift, Cell at) {
 }
 
 void Edit::FocusEntered(bool by_mouse) {
-    if (auto_select_ && !by_mouse) SelectAll();
+    // A click lands in the view the box had without the focus, its start:
+    // the caret it kept would move the view under the click.
+    if (by_mouse) anchor_ = caret_ = 0;
+    else if (auto_select_) SelectAll();
 }
 
 void Edit::Paint(Canvas& canvas) const {

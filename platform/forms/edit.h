@@ -52,7 +52,8 @@ protected:
 
 private:
     int Length() const { return static_cast<int>(Text().size()); }
-    // The first character shown, so that the caret stays in view.
+    // The first character shown: the start of the text without the focus,
+    // else so that the caret stays in view.
     int Scroll(int cols) const;
     // Where the caret counts for the view: a whole text selected (a field
     // just entered) keeps its caret at the end of its words, not after the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/forms/application.h"
@@ -111,11 +112,17 @@ void TfFormPage::BeforeShow() {
     std::vector<forms::Button*> bar;
     for (forms::Control* c : Children())
         if (auto* b = dynamic_cast<forms::Button*>(c); b && b->Tag() == kFurnitureTag && b->Visible()) bar.push_back(b);
-    // In the order the rows of them read: a page shown again keeps the order
-    // its first showing gave, the buttons wrapped onto a second row after
-    // those of the first.
-    std::stable_sort(bar.begin(), bar.end(), [](const forms::Button* a, const forms::Button* b) {
-        return std::pair(a->Top() / forms::kCellHeight, a->Left()) < std::pair(b->Top() / forms::kCellHeight, b->Left());
+    // The controls the page names for Tab come first, in its order; the
+    // others follow as the page is read.
+    const auto rankOf = [this](const forms::Control* c) {
+        return std::find(tabSequence_.begin(), tabSequence_.end(), c->Name()) - tabSequence_.begin();
+    };
+    // The buttons in the order Tab takes them, else as the rows of them
+    // read: a page shown again keeps the order its first showing gave, the
+    // buttons wrapped onto a second row after those of the first.
+    std::stable_sort(bar.begin(), bar.end(), [&](const forms::Button* a, const forms::Button* b) {
+        return std::tuple(rankOf(a), a->Top() / forms::kCellHeight, a->Left()) <
+               std::tuple(rankOf(b), b->Top() / forms::kCellHeight, b->Left());
     });
     // The row ends where the page or the screen's view of it ends.
     int room = ClientWidth();
@@ -132,11 +139,12 @@ void TfFormPage::BeforeShow() {
         left += face + forms::kCellWidth;
     }
     if (!bar.empty()) MakeRoomForButtons(bar, row + 1);
-    // Tab goes through the page as it is read: row by row, each from the left.
+    // Tab goes through the controls the page names in their order, then
+    // through the rest as the page is read: row by row, each from the left.
     std::vector<forms::Control*> order = Children();
     const auto rowOf = [](const forms::Control* c) { return (c->Top() + c->Height() / 2) / forms::kCellHeight; };
     std::stable_sort(order.begin(), order.end(), [&](const forms::Control* a, const forms::Control* b) {
-        return std::pair(rowOf(a), a->Left()) < std::pair(rowOf(b), b->Left());
+        return std::tuple(rankOf(a), rowOf(a), a->Left()) < std::tuple(rankOf(b), rowOf(b), b->Left());
     });
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetTabOrder(static_cast<int>(i));
     MarkBoxes();

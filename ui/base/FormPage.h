@@ -89,6 +89,12 @@ public:
     // One meaning, for the boxes of a page's rows, whose names and
     // meanings are made from the row's number.
     void SetBoxMeaning(std::string name, std::string meaning);
+    // The page's tab order where its form gives one: the controls of these
+    // names in this order, every other control after them as the page is
+    // read; the buttons at the top stand in that order, so that Tab goes
+    // along them. Without it the whole page takes Tab as it is read.
+    void SetTabSequence(std::vector<std::string> names) { tabSequence_ = std::move(names); }
+
     // The key line of a focused control: "eME: měsíc, za který se žádá";
     // empty for a control that holds no value (a button).
     std::string BoxHint(const forms::Control& c) const;
@@ -134,7 +140,8 @@ protected:
     // box) stands on the rows the buttons take, the rest of the page moves
     // down by those rows, so that no button covers it; each showing lays
     // the buttons out anew for its screen. The boxes take Tab in reading
-    // order and, on blank paper, show where they stand.
+    // order (or in the order the page gives) and, on blank paper, show
+    // where they stand.
     void BeforeShow() override;
 
 private:
@@ -147,6 +154,7 @@ private:
     void MakeRoomForButtons(const std::vector<forms::Button*>& bar, int rows);
 
     std::map<std::string, std::string, std::less<>> meanings_;
+    std::vector<std::string> tabSequence_;
     bool imageLoaded_ = false;
     std::string loadedImage_;
     bool activated_ = false;

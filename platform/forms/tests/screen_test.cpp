@@ -61,7 +61,9 @@ TEST(Screen, WindowControlsAndCursorStandInTheirCells) {
 // A field entered from the keyboard has its whole text selected, padding
 // and all, and shows its words: from their start where they fit the box,
 // else their end with the cursor after it; never the blanks alone. Typing
-// replaces the whole text.
+// replaces the whole text. Without the focus the field shows its text from
+// its start, whatever view it had; a click there puts the caret on the
+// character clicked.
 TEST(Screen, AFieldEnteredShowsItsWordsAndNotTheBlanksThatPadThem) {
     struct Case {
         const char* what;
@@ -87,12 +89,26 @@ TEST(Screen, AFieldEnteredShowsItsWordsAndNotTheBlanksThatPadThem) {
         form.SetBounds(80, 36, 400, 200);  // the client from column 11, row 3
         Edit& edit = AddEdit(form, "eBox", 64, 2, 6 * kCellWidth, "");
         edit.SetText(c.text);
-        rig.script
+        AddEdit(form, "eNext", 64, 38, 6 * kCellWidth, "");
+        const auto entered = [&] {
+            EXPECT_EQ(rig.script.Row(3).substr(19, 6), c.shown);
+            EXPECT_EQ(rig.script.Cursor(), (Cell{19 + c.cursor, 3}));
+            EXPECT_EQ(edit.SelLength(), static_cast<int>(c.text.size()));
+        };
+        const std::string start = (c.text + std::string(6, ' ')).substr(0, 6);
+        const int clicked = std::min(2, static_cast<int>(c.text.size()));
+        rig.script.Then(entered)
+            .Key(kVkTab)
+            .Then([&] { EXPECT_EQ(rig.script.Row(3).substr(19, 6), start); })
+            .ClickCell({19 + 2, 3})
             .Then([&] {
-                EXPECT_EQ(rig.script.Row(3).substr(19, 6), c.shown);
-                EXPECT_EQ(rig.script.Cursor(), (Cell{19 + c.cursor, 3}));
-                EXPECT_EQ(edit.SelLength(), static_cast<int>(c.text.size()));
+                EXPECT_EQ(rig.script.Row(3).substr(19, 6), start);
+                EXPECT_EQ(edit.Caret(), clicked);
+                EXPECT_EQ(rig.script.Cursor(), (Cell{19 + clicked, 3}));
             })
+            .Key(kVkTab)
+            .Key(kVkTab, ShiftState::Shift())
+            .Then(entered)
             .Type("Z")
             .Then([&] { EXPECT_EQ(rig.script.Row(3).substr(19, 6), "Z     "); })
             .CloseWindow();
