@@ -110,7 +110,7 @@ const struct Writer {
      [](const tEmployee& e, const Sources& s) {
          tEldpRecord sheet{};
          FillFromEmployee(sheet, e, 2025, {});
-         if (const std::string missing = SheetDatesMissing(sheet); !missing.empty()) return Filed{{}, missing};
+         if (const std::string missing = SheetDatesMissing(sheet, "2025"); !missing.empty()) return Filed{{}, missing};
          EldpXmlContext c{.year = "2025", .company = s.office, .preparationDate = "16.03.2026"};
          XmlWriter x;
          x.CheckAgainst(EldpSchema().value());
