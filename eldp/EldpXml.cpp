@@ -13,11 +13,20 @@ namespace zido {
 
 namespace {
 
-// A row's date of the year as YYYY-MM-DD; empty when blank.
+// A row's date of the year as YYYY-MM-DD; empty when blank or no day of
+// that year.
 std::string EldpRowIso(std::string_view text, std::string_view year) {
     const PeriodDate d = ReadPeriodDate(text);
     if (!d.Known()) return {};
-    return std::string(year) + "-" + FormatNumZero("@@", d.month) + "-" + FormatNumZero("@@", d.day);
+    return StoredDateToIso(FormatNumZero("@@", d.day) + FormatNumZero("@@", d.month) + std::string(year));
+}
+
+// A row of what was paid after the end of the employment (income, sickness,
+// care or maternity benefit: "P", "N", "R" or "M" second in its code) may
+// have no period of its own.
+bool AfterEndRow(const tEldpPeriod& r) {
+    const std::string code = CutBlanks(r.activityCode.view());
+    return code.size() > 1 && std::string_view("PNRM").find(code[1]) != std::string_view::npos;
 }
 
 long long EldpWhole(std::string_view text) { return std::llround(StrToFloatLoose(RemoveBlanks(text))); }
@@ -89,9 +98,23 @@ std::string SheetPostOffice(const tEldpRecord& s, const EldpXmlContext& c) {
     return RemoveBlanks(stored);
 }
 
-std::string SheetDatesMissing(const tEldpRecord& sheet) {
-    if (!StoredDateToIso(sheet.birthDate.view()).empty()) return {};
-    return MissingDateText("datum narození"_cpv, {{"Dat.nar.", sheet.birthDate.view()}});
+std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year) {
+    std::string missing;
+    const auto add = [&missing](const std::string& text) { missing += (missing.empty() ? "" : ", ") + text; };
+    if (StoredDateToIso(sheet.birthDate.view()).empty())
+        add(MissingDateText("datum narození"_cpv, {{"Dat.nar.", sheet.birthDate.view()}}));
+    for (int k = 0; k < 3; ++k) {
+        const tEldpPeriod& r = sheet.rows[k];
+        if (CutBlanks(r.activityCode.view()).empty() || AfterEndRow(r)) continue;
+        const std::string row = " v " + std::to_string(k + 1) + ". řádku"_cp;
+        if (EldpRowIso(r.periodFrom.view(), year).empty())
+            add(MissingDateText("datum začátku období"_cp + row, {{"Od", r.periodFrom.view()}}));
+        if (EldpRowIso(r.periodTo.view(), year).empty())
+            add(MissingDateText("datum konce období"_cp + row, {{"Do", r.periodTo.view()}}));
+    }
+    if (StoredDateToIso(sheet.hireDate.view()).empty())
+        add(MissingDateText("datum přijetí"_cpv, {{"Datum přijetí"_cpv, sheet.hireDate.view()}}));
+    return missing;
 }
 
 std::string IncompleteSheetMessage(const tEldpRecord& sheet) {

@@ -45,11 +45,13 @@ std::string SheetPostOffice(const tEldpRecord& sheet, const EldpXmlContext& c);
 
 // The period rows that carry a code.
 int CodedRows(const tEldpRecord& sheet);
-// What the sheet's dates lack for the file, in the program's words: a
-// birth date, which every sheet must give; empty when the dates are there.
-// A date the sheet leaves empty elsewhere (the hire date, the date of the
-// sheet a corrective one replaces) is written empty.
-std::string SheetDatesMissing(const tEldpRecord& sheet);
+// What the sheet's dates lack for the file of the year ('YYYY'), in the
+// program's words: the birth date, the first and the last day of every
+// period row that has a code (but a row of what was paid after the end of
+// the employment, which may have none) and the hire date, each a day of
+// the calendar; empty when the dates are there. The date of the sheet a corrective one replaces is
+// written empty when the sheet leaves it empty.
+std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year);
 // The message of a sheet without a coded row, which the file cannot take.
 std::string IncompleteSheetMessage(const tEldpRecord& sheet);
 

@@ -668,7 +668,7 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
             listing.lines += 2;
             continue;
         }
-        const std::string missing = SheetDatesMissing(sheet);
+        const std::string missing = SheetDatesMissing(sheet, context.year);
         if (missing.empty()) WriteSheetElement(x, sheet, count + 1, context);
         if (!missing.empty() || !x.Refusal().empty()) {
             CloseReport();

@@ -261,14 +261,34 @@ NoticeCheck CheckAddressesAndDates(const tEmploymentNotice& n, std::string_view 
     return c;
 }
 
+NoticeCheck CheckNoticeDates(const tEmploymentNotice& n) {
+    NoticeCheck c;
+    const auto none = [&c, &n](int code, std::string_view what, std::string_view box, std::string_view date) {
+        if (!StoredDateToIso(date).empty()) return;
+        c.code = code;
+        c.messages.push_back(WhoPrefix(n) + " - " + MissingDateText(what, {{box, date}}));
+        c.datesMissing = true;
+    };
+    if (Action(n) == 1) none(kNoticeStartMissing, "datum nástupu"_cpv, "Datum nástupu"_cpv, n.startDate.view());
+    if (Action(n) == 2) none(kNoticeEndMissing, "datum skončení"_cpv, "Datum prop.", n.endDate.view());
+    none(kNoticeBirthDateMissing, "datum narození"_cpv, "Datum narození"_cpv, n.birthDate.view());
+    return c;
+}
+
 NoticeCheck CheckNotice(const tEmploymentNotice& n, std::string_view preparationDate) {
     NoticeCheck result;
     const std::string state = CutBlanks(n.state.view());
     if (state == "CZ" || UpperCz(StripDiacritics(state)) == "CR") result = CheckNoticeBirthNumberOf(n);
-    NoticeCheck addresses = CheckAddressesAndDates(n, preparationDate);
-    result.code = std::max(result.code, addresses.code);
-    for (std::string& m : addresses.messages) result.messages.push_back(std::move(m));
+    for (NoticeCheck part : {CheckAddressesAndDates(n, preparationDate), CheckNoticeDates(n)}) {
+        result.code = std::max(result.code, part.code);
+        result.datesMissing = result.datesMissing || part.datesMissing;
+        for (std::string& m : part.messages) result.messages.push_back(std::move(m));
+    }
     return result;
+}
+
+std::string NoticeLeftOutMessage(const tEmploymentNotice& n) {
+    return WhoPrefix(n) + " - oznámení nezařazeno do souboru, doplňte chybějící datum"_cp;
 }
 
 int NoticeFormVersion(const tEmploymentNotice& n) {
@@ -603,7 +623,13 @@ std::string_view AddendumElement(int k) {
     return kEmployeeAddendumFields[static_cast<std::size_t>(k) + 2].caption.substr(0, 5);
 }
 
-void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) {
+Status WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) {
+    // The administration registers no start or end without its day.
+    if (const NoticeCheck dates = CheckNoticeDates(in.notice); dates.datesMissing) {
+        std::string refusal;
+        for (const std::string& m : dates.messages) refusal += (refusal.empty() ? "" : ", ") + m;
+        return Status::Failed(refusal);
+    }
     // The notice as the items see it: an end date only with an end, the
     // state of the work the Czech Republic when none is given.
     tEmploymentNotice n = in.notice;
@@ -661,15 +687,17 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
 
     if (Action(n) == 1) SetNoticeField(n.endDate, "");
     if (Blank(n.workState.view())) SetNoticeField(n.workState, "CZ");
-    set("10223", StoredDateToIso(n.startDate.view()));
+    const std::string start = StoredDateToIso(n.startDate.view());
+    set("10223", start);
     set("10224", StoredDateToIso(n.endDate.view()));
     set("10239", T(n.activity.view()));
     set("10231", T(n.workState.view()));
     set("10243", T(n.smallScope.view()));
-    // "Zaměstnanec nenastoupil": only a notice without a start says so; an
-    // employment with its start did begin.
-    set("10226", Blank(n.startDate.view()) ? "A" : "N");
-    set("10227", StoredDateToIso(n.startDate.view()));
+    // "Zaměstnanec nenastoupil": only a notice without a start says so (a
+    // blank, zero or impossible one alike); an employment with its start
+    // did begin.
+    set("10226", start.empty() ? "A" : "N");
+    set("10227", start);
     set("10092", T(n.foreignInsName.view()));
     set("10094", T(n.foreignInsStreet.view()));
     set("10095", T(n.foreignInsHouseNo.view()));
@@ -707,7 +735,7 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
     }
     set("10091", n.education.view());
 
-    if (!in.addendum) return;
+    if (!in.addendum) return {};
     const tEmployeeAddendum& d = *in.addendum;
     const std::string owner = d.personalNo.str();
     const auto add = [&](std::string_view id, std::string_view value) {
@@ -722,6 +750,7 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
         if (id.empty() || Blank(d.values[k].view())) continue;
         add(id, d.values[k].view());
     }
+    return {};
 }
 
 }  // namespace zido

@@ -13,6 +13,7 @@
 #include "employees/Employee.h"
 #include "registers/MzFma.h"
 #include "registers/ZdravPoj.h"
+#include "services/common/Result.h"
 #include "services/records/EmploymentNotice.h"
 #include "services/records/JmhzItem.h"
 
@@ -60,19 +61,34 @@ int FillAllNotices(std::vector<tEmploymentNotice>& notices, const std::vector<tE
 int CheckNoticeBirthNumber(std::string_view birthNo, std::string_view birthDate);
 
 // The code of a check and the messages of every test that failed, in order.
+// `datesMissing`: a date the registration must carry is none, and the
+// notice is not registered.
 struct NoticeCheck {
     int code = 0;
     std::vector<std::string> messages;
+    bool datesMissing = false;
 };
+// The codes of the dates a registration cannot go without: the start of a
+// notice of starting, the end of a notice of leaving, the birth date of
+// every notice. They come after every other code of the checks.
+inline constexpr int kNoticeStartMissing = 40;
+inline constexpr int kNoticeEndMissing = 41;
+inline constexpr int kNoticeBirthDateMissing = 42;
 // The birth number's check with its message (only the one of the code).
 NoticeCheck CheckNoticeBirthNumberOf(const tEmploymentNotice& n);
 // The completeness of the Czech address of a resident abroad and of the
 // foreign insurer's data, the pension's kind and date, and the order of the
 // dates against the date of preparation (as typed).
 NoticeCheck CheckAddressesAndDates(const tEmploymentNotice& n, std::string_view preparationDate);
-// Both, the birth number only for a Czech permanent address: the larger
-// code and all messages.
+// The dates the notice reports: a start (action 1), an end (action 2) or a
+// birth date that is none -- blank, zero or no day of the calendar -- is
+// named with the box that holds it.
+NoticeCheck CheckNoticeDates(const tEmploymentNotice& n);
+// The three, the birth number only for a Czech permanent address: the
+// larger code and all messages.
 NoticeCheck CheckNotice(const tEmploymentNotice& n, std::string_view preparationDate);
+// What a registration run says of a notice it leaves out for its dates.
+std::string NoticeLeftOutMessage(const tEmploymentNotice& n);
 
 // The form a notice is printed on and registered by: 2022 for a start on or
 // after 1 April 2022 (action 1), an end or a change dated from then on,
@@ -115,7 +131,8 @@ std::string NoticeListLine(const tEmploymentNotice& n, int number);
 // in the run (element 10014). Texts are stored plain; the builder of the
 // XML escapes them. Every filled period of pension insurance is stored
 // under the child code of its place among the filled ones ("1" to "4"),
-// the repeated groups of the report.
+// the repeated groups of the report. A notice whose dates are none
+// (CheckNoticeDates) is refused with their messages and nothing is stored.
 struct RegistrationInput {
     const tEmploymentNotice& notice;
     const tEmployee* employee = nullptr;
@@ -124,7 +141,7 @@ struct RegistrationInput {
     std::string_view preparationDate;
     int itemNo = 1;
 };
-void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in);
+Status WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in);
 
 // The addendum's element identifier of its value field k (0 to 59, fields 3
 // to 62); empty for a field that no registration takes.

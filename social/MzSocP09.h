@@ -103,8 +103,8 @@ public:
     void FieldF7(int field) override;
 
     // The form pages filled with the notice of the record buffer; the
-    // notice's check, its messages shown (0: no error).
-    int FillPrintPages();
+    // notice's check, its messages shown (code 0: no error).
+    NoticeCheck FillPrintPages();
     // The run with the answer of its menu given (1 to 7; the registration
     // run 1 all, 2 the marked ones).
     void PrintRun(int choice);

@@ -53,13 +53,13 @@ void NoticePageBreak(int& lines) {
 
 }  // namespace
 
-int TfMzSocP09::FillPrintPages() {
+NoticeCheck TfMzSocP09::FillPrintPages() {
     const NoticeCheck check = CheckNotice(rec_, PreparationDate);
     Tell(check.messages);
     const NoticePageValues values = NoticePages(rec_, NoticeCompanyData(), PreparationDate);
     for (const auto& [name, value] : values.page1) fmzcssz_po().SetField(name, value);
     for (const auto& [name, value] : values.page2) fmzcssz2022_2_po().SetField(name, value);
-    return check.code;
+    return check;
 }
 
 void TfMzSocP09::KeyF7(int) {
@@ -85,7 +85,10 @@ void TfMzSocP09::PrintRun(int choice) {
         const int row = shown.n;
         ReadRecord(row);
         if (NoticeDeleted(rec_)) continue;
-        const int check = FillPrintPages();
+        // A form on paper may be printed with a date that is none: it is
+        // completed by hand before it is signed, and the check has named
+        // the date.
+        const int check = FillPrintPages().code;
         // Each notice on the form of its own dates.
         NoticeFormVersionValue = NoticeFormVersion(rec_);
         if (NoticeFormVersionValue == 2022) {
@@ -182,18 +185,27 @@ void TfMzSocP09::RegistrationRun(int answer) {
         const int row = shown.n;
         ReadRecord(row);
         if (NoticeDeleted(rec_)) continue;
-        if (FillPrintPages() != 0 && !AskYesNo(0, 0, "Zařadit do zpracování i s chybou ?"_cp)) continue;
-        ++IncludedCount;
+        // A notice without the day of its event or its birth date is not put
+        // to the question: the writer refuses it, the check has named the
+        // date, and the notice is not counted.
+        const NoticeCheck check = FillPrintPages();
+        if (!check.datesMissing && check.code != 0 && !AskYesNo(0, 0, "Zařadit do zpracování i s chybou ?"_cp))
+            continue;
         const std::string key = UpperCz(CutBlanks(rec_.personalNo.view()));
         const auto e = byNumber.find(key);
-        if (e == byNumber.end()) ShowMessage("Nenalezeno osč : "_cp + rec_.personalNo.str());
         const auto d = addendumOf.find(key);
-        WriteRegistrationItems(store, {.notice = rec_,
-                                       .employee = e == byNumber.end() ? nullptr : e->second,
-                                       .addendum = d == addendumOf.end() ? nullptr : d->second,
-                                       .company = company,
-                                       .preparationDate = PreparationDate,
-                                       .itemNo = IncludedCount});
+        const Status written = WriteRegistrationItems(store, {.notice = rec_,
+                                                              .employee = e == byNumber.end() ? nullptr : e->second,
+                                                              .addendum = d == addendumOf.end() ? nullptr : d->second,
+                                                              .company = company,
+                                                              .preparationDate = PreparationDate,
+                                                              .itemNo = IncludedCount + 1});
+        if (!written) {
+            ShowMessage(NoticeLeftOutMessage(rec_));
+            continue;
+        }
+        ++IncludedCount;
+        if (e == byNumber.end()) ShowMessage("Nenalezeno osč : "_cp + rec_.personalNo.str());
     }
     // Written beside the old file and put in its place in one step.
     if (int rc = WriteWholeFile(itemsPath, store.BytesView()); rc != 0) {

@@ -260,27 +260,40 @@ TEST_F(SheetRuns, TheFileNamesThePostOfficeWhole) {
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
-// A card without its birth and hire dates fills a sheet the file cannot
-// carry: the file is not written, and the sheet is named with the date it
-// lacks; the earlier file stays.
-TEST_F(SheetRuns, ASheetWithoutItsBirthDateIsNamedAndNoFileWritten) {
-    std::vector<tEmployee> cards = Employees("mzpr2025.dta");
-    tEmployee none = EldpCard("00004", "Bezdatá Ema"_cp, "00000000", "Krátká 1"_cp);
-    none.hireDate = "00000000";
-    cards.push_back(none);
-    WriteEmployees(cards, "mzpr2025.dta");
-    FillAll();
-    Write("c/reldp.xml", "old");
-    messages_.clear();
-    rig.script.Key(FunctionKey(2)).Key('A');  // the place, and yes to replacing the earlier file
-    w.WriteRecordSheetXml(1);
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    EXPECT_EQ(Read("c/reldp.xml"), "old");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_NE(messages_.messages()[0].find("Os.č. 00004 Bezdatá: chybí platné datum narození (Dat.nar. 00000000)"_cp),
-              std::string::npos)
-        << messages_.messages()[0];
-    EXPECT_TRUE(opened_.empty());
+// A card without its birth date, or without its hire date, fills a sheet
+// the file cannot carry: the file is not written, and the sheet is named
+// with the dates it lacks; the earlier file stays.
+TEST_F(SheetRuns, ASheetWithoutItsBirthOrHireDateIsNamedAndNoFileWritten) {
+    const struct {
+        const char *born, *hired;
+        std::string said;
+    } cases[] = {
+        {"00000000", "01032010", "Os.č. 00004 Bezdatá: chybí platné datum narození (Dat.nar. 00000000). "_cp},
+        {"15031990", "00000000",
+         "Os.č. 00004 Bezdatá: chybí platné datum začátku období v 1. řádku (Od prázdné), chybí platné datum "_cp
+         "přijetí (Datum přijetí 00000000). "_cp},
+    };
+    const std::vector<tEmployee> staff = Employees("mzpr2025.dta");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::vector<tEmployee> cards = staff;
+        tEmployee none = EldpCard("00004", "Bezdatá Ema"_cp, c.born, "Krátká 1"_cp);
+        none.hireDate = c.hired;
+        cards.push_back(none);
+        WriteEmployees(cards, "mzpr2025.dta");
+        Open();
+        w.FillAllFromEmployees(true);
+        Write("c/reldp.xml", "old");
+        messages_.clear();
+        rig.script.Key(FunctionKey(2)).Key('A');  // the place, and yes to replacing the earlier file
+        w.WriteRecordSheetXml(1);
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(Read("c/reldp.xml"), "old");
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0].find(c.said), 0u) << Cp1250ToUtf8(messages_.messages()[0]);
+        EXPECT_TRUE(opened_.empty());
+        w.Finish();
+    }
 }
 
 // A file that cannot be written leaves the earlier one as it was, is told,

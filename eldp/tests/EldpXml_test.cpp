@@ -149,9 +149,10 @@ TEST_F(EldpXmlFile, AValueTheSchemaRefusesStopsTheFile) {
     }
 }
 
-// A date the sheet holds as none (blanks or zeros) is written empty where
-// the file takes an empty one, never as "0000-00-00"; a sheet without its
-// birth date is named.
+// A date the sheet holds as none (blanks, zeros, no day of the year) is
+// never written: a sheet without its birth date, its hire date or the
+// first or last day of a period is named, each date with its box; only
+// the date of the sheet a corrective one replaces is written empty.
 TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
     struct Case {
         const char* what;
@@ -160,8 +161,6 @@ TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
         std::string_view missing;
     };
     const std::vector<Case> cases = {
-        {"a zero hire date", [](tEldpRecord& s) { s.hireDate = "00000000  "; }, "fro=\"\"", ""},
-        {"a blank hire date", [](tEldpRecord& s) { s.hireDate = "          "; }, "fro=\"\"", ""},
         {"a hire date with dots", [](tEldpRecord& s) { s.hireDate = "01.03.2010"; }, "fro=\"2010-03-01\"", ""},
         {"a corrective sheet of no date",
          [](tEldpRecord& s) {
@@ -171,12 +170,28 @@ TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
          "dre=\"\"", ""},
         {"a zero birth date", [](tEldpRecord& s) { s.birthDate = "00000000"; }, "",
          "chybí platné datum narození (Dat.nar. 00000000)"_cpv},
+        {"a zero hire date", [](tEldpRecord& s) { s.hireDate = "00000000  "; }, "",
+         "chybí platné datum přijetí (Datum přijetí 00000000)"_cpv},
+        {"a blank hire date", [](tEldpRecord& s) { s.hireDate = "          "; }, "",
+         "chybí platné datum přijetí (Datum přijetí prázdné)"_cpv},
+        {"a period without its first day", [](tEldpRecord& s) { s.rows[0].periodFrom = "      "; }, "",
+         "chybí platné datum začátku období v 1. řádku (Od prázdné)"_cpv},
+        {"a period ending on a day the year has not",
+         [](tEldpRecord& s) { s.rows[0].periodTo = "29.2."; }, "",
+         "chybí platné datum konce období v 1. řádku (Do 29.2.)"_cpv},
+        {"a period and a card without a start",
+         [](tEldpRecord& s) {
+             s.rows[0].periodFrom = "";
+             s.hireDate = "00000000";
+         },
+         "",
+         "chybí platné datum začátku období v 1. řádku (Od prázdné), chybí platné datum přijetí (Datum přijetí 00000000)"_cpv},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tEldpRecord s = DemoSheets()[0];
         c.change(s);
-        EXPECT_EQ(SheetDatesMissing(s), c.missing);
+        EXPECT_EQ(SheetDatesMissing(s, "2025"), c.missing);
         if (!c.missing.empty()) continue;
         XmlWriter x;
         const std::string text = WrittenXml({s}, x);
@@ -184,6 +199,12 @@ TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
         EXPECT_NE(text.find(c.attribute), std::string::npos) << text;
         EXPECT_EQ(text.find("0000-00-00"), std::string::npos) << text;
     }
+    // A row of what was paid after the end has no period of its own; the
+    // 29th of February is a day of a leap year.
+    EXPECT_EQ(SheetDatesMissing(DemoSheets()[1], "2025"), "");
+    tEldpRecord leap = DemoSheets()[0];
+    leap.rows[0].periodTo = "29.2.";
+    EXPECT_EQ(SheetDatesMissing(leap, "2024"), "");
 }
 
 TEST_F(EldpXmlFile, ASheetWithoutACodedRowIsNamed) {

@@ -16,6 +16,7 @@
 #include "services/common/dates.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "social/tests/notice_fixture.h"
 
 namespace zido {
 namespace {
@@ -258,6 +259,54 @@ TEST(EmploymentNoticeChecks, TheNoticeCheckTakesTheLargerCode) {
     EXPECT_EQ(CheckNotice(n, "5.3.2026").code, 0);
 }
 
+// A start, an end or a birth date that is none -- blank, zero or no day of
+// the calendar -- is named with its box, and the notice cannot be
+// registered; a sound notice passes.
+TEST(EmploymentNoticeChecks, ADateThatIsNoneIsNamed) {
+    const auto sound = [](const char* action) {
+        tEmploymentNotice n = testing::SoundNoticeOfStart("00003", "01022019");
+        SetNoticeField(n.action, action);
+        if (std::string_view(action) == "2 ") SetNoticeField(n.endDate, "30092025");
+        return n;
+    };
+    struct Case {
+        const char* action;
+        std::function<void(tEmploymentNotice&)> change;
+        int code;
+        std::vector<std::string> messages;
+    };
+    const auto start = [](const char* d) { return [d](tEmploymentNotice& n) { SetNoticeField(n.startDate, d); }; };
+    const auto end = [](const char* d) { return [d](tEmploymentNotice& n) { SetNoticeField(n.endDate, d); }; };
+    const std::vector<Case> cases = {
+        {"1 ", [](tEmploymentNotice&) {}, 0, {}},
+        {"2 ", [](tEmploymentNotice&) {}, 0, {}},
+        {"1 ", start("        "), 40, {"Jan Novák - chybí platné datum nástupu (Datum nástupu prázdné)"_cp}},
+        {"1 ", start("00000000"), 40, {"Jan Novák - chybí platné datum nástupu (Datum nástupu 00000000)"_cp}},
+        {"1 ", start("29022100"), 40, {"Jan Novák - chybí platné datum nástupu (Datum nástupu 29022100)"_cp}},
+        {"2 ", end("        "), 41, {"Jan Novák - chybí platné datum skončení (Datum prop. prázdné)"_cp}},
+        {"2 ", end("00000000"), 41,
+         {"CHYBA: Datum propuštění je menší než datum nástupu"_cp,
+          "Jan Novák - chybí platné datum skončení (Datum prop. 00000000)"_cp}},
+        {"2 ", end("29022100"), 41, {"Jan Novák - chybí platné datum skončení (Datum prop. 29022100)"_cp}},
+        // A change needs neither day; a leaving has its start checked by
+        // the order of the dates only.
+        {"3 ", start("00000000"), 0, {}},
+        {"2 ", start("        "), 0, {}},
+        {"1 ", [](tEmploymentNotice& n) { SetNoticeField(n.birthDate, "01010000"); }, 42,
+         {"Jan Novák - chyba v rodném čísle - chybná délka"_cp,
+          "Jan Novák - chybí platné datum narození (Datum narození 01010000)"_cp}},
+    };
+    for (const Case& c : cases) {
+        tEmploymentNotice n = sound(c.action);
+        c.change(n);
+        SCOPED_TRACE(c.action + n.startDate.str() + "|" + n.endDate.str() + "|" + n.birthDate.str());
+        const NoticeCheck check = CheckNotice(n, "5.3.2026");
+        EXPECT_EQ(check.code, c.code);
+        EXPECT_EQ(check.messages, c.messages);
+        EXPECT_EQ(check.datesMissing, c.code >= kNoticeStartMissing);
+    }
+}
+
 TEST(EmploymentNoticeForm, TheGenerationByTheDates) {
     struct Case {
         const char *action, *start, *end, *change;
@@ -440,6 +489,47 @@ TEST_F(RegistrationItems, AStartAnEndAndAChange) {
     EXPECT_EQ(items["00009||10008"], "3");
     EXPECT_EQ(items["00009||10009"], "2021-06-01");
     EXPECT_EQ(items.count("00009||10525"), 0u);
+}
+
+// A registration without the day of its event or the birth date is
+// refused and stores nothing; a change without a start says the employee
+// did not start, whatever form the start that is none takes.
+TEST_F(RegistrationItems, ADayThatIsNoneIsNeverRegistered) {
+    const struct {
+        const char *action, *start, *end, *birth;
+        std::string_view refusal;  // what it names, or nothing
+        const char* notStarted;
+    } cases[] = {
+        {"1 ", "        ", "        ", "05031985", "datum nástupu (Datum nástupu prázdné)"_cpv, ""},
+        {"1 ", "29022100", "        ", "05031985", "datum nástupu (Datum nástupu 29022100)"_cpv, ""},
+        {"2 ", "01042024", "00000000", "05031985", "datum skončení (Datum prop. 00000000)"_cpv, ""},
+        {"3 ", "01042024", "        ", "01010000", "datum narození (Datum narození 01010000)"_cpv, ""},
+        {"1 ", "01042024", "        ", "05031985", "", "N"},
+        {"3 ", "00000000", "        ", "05031985", "", "A"},
+        {"3 ", "29022100", "        ", "05031985", "", "A"},
+        {"3 ", "        ", "        ", "05031985", "", "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + c.start + "|" + c.end + "|" + c.birth);
+        tEmploymentNotice n = Start();
+        SetNoticeField(n.action, c.action);
+        SetNoticeField(n.startDate, c.start);
+        SetNoticeField(n.endDate, c.end);
+        SetNoticeField(n.birthDate, c.birth);
+        tJmhzItemStore store;
+        const Status written =
+            WriteRegistrationItems(store, {.notice = n, .company = company_, .preparationDate = "5.3.2026"});
+        const auto items = Items(store);
+        if (!c.refusal.empty()) {
+            EXPECT_FALSE(written);
+            EXPECT_NE(written.error().find("chybí platné "_cp + std::string(c.refusal)), std::string::npos) << written.error();
+            EXPECT_TRUE(items.empty());
+            continue;
+        }
+        ASSERT_TRUE(written) << written.error();
+        EXPECT_EQ(items.at("00007||10226"), c.notStarted);
+        EXPECT_EQ(items.at("00007||10223"), StoredDateToIso(c.start));
+    }
 }
 
 TEST_F(RegistrationItems, AReasonForNoDataEndsTheBlock) {

@@ -28,6 +28,7 @@
 #include "services/cp.h"
 #include "services/scope_exit.h"
 #include "social/NoticePages.h"
+#include "social/tests/notice_fixture.h"
 
 namespace zido::testing {
 namespace {
@@ -352,15 +353,7 @@ TEST_F(NoticeRegister, PrintsOnTheFormOfEachNotice) {
     Write("prog.adr", ProgramFolder("prog") + "\r\n");
     ResetFolderCaches();
     std::vector<tEmploymentNotice> v;
-    tEmploymentNotice old = BlankNotice();
-    SetNoticeField(old.personalNo, "00001");
-    SetNoticeField(old.action, "1 ");
-    SetNoticeField(old.surname, "Novák"_cp);
-    SetNoticeField(old.firstName, "Jan");
-    SetNoticeField(old.birthDate, "01011980");
-    SetNoticeField(old.birthNo, "8001010006");
-    SetNoticeField(old.state, "CZ");
-    SetNoticeField(old.startDate, "31032022");
+    tEmploymentNotice old = SoundNoticeOfStart("00001", "31032022");
     SetNoticeField(old.postCode, "11000");
     tEmploymentNotice leaver = old;
     SetNoticeField(leaver.personalNo, "00002");
@@ -478,15 +471,7 @@ std::map<std::string, std::string> ItemsOf(const std::string& bytes) {
 TEST_F(NoticeRegister, TheRegistrationRun) {
     // An old hire first, then a leaver of 2023: the leaver keeps its block.
     std::vector<tEmploymentNotice> v;
-    tEmploymentNotice hire = BlankNotice();
-    SetNoticeField(hire.personalNo, "00001");
-    SetNoticeField(hire.action, "1 ");
-    SetNoticeField(hire.surname, "Novák"_cp);
-    SetNoticeField(hire.firstName, "Jan");
-    SetNoticeField(hire.birthDate, "01011980");
-    SetNoticeField(hire.birthNo, "8001010006");
-    SetNoticeField(hire.state, "CZ");
-    SetNoticeField(hire.startDate, "01012020");
+    tEmploymentNotice hire = SoundNoticeOfStart("00001", "01012020");
     tEmploymentNotice leaver = hire;
     SetNoticeField(leaver.personalNo, "00002");
     SetNoticeField(leaver.action, "2 ");
@@ -531,6 +516,43 @@ TEST_F(NoticeRegister, TheRegistrationRun) {
     items = ItemsOf(Read("data/JHPrihl.DTA"));
     EXPECT_EQ(items.count("00001||10014"), 0u);
     EXPECT_EQ(items["00002||10014"], "1");
+}
+
+// A notice without the day of its event is left out of the registration
+// without the question, with its date and its leaving out said; the sound
+// notice of the same run is written, and the run counts it alone.
+TEST_F(NoticeRegister, ANoticeWithoutItsDayIsLeftOutOfTheRegistration) {
+    tEmploymentNotice hire = SoundNoticeOfStart("00001", "01012020");
+    tEmploymentNotice leaver = hire;
+    SetNoticeField(leaver.personalNo, "00002");
+    SetNoticeField(leaver.action, "2 ");
+    SetNoticeField(leaver.surname, "Dvořák"_cp);
+    SetNoticeField(leaver.firstName, "Petr");
+    SetNoticeField(leaver.endDate, "29022100");
+    tEmploymentNotice starter = hire;
+    SetNoticeField(starter.personalNo, "00003");
+    SetNoticeField(starter.surname, "Malý"_cp);
+    SetNoticeField(starter.firstName, "Karel");
+    SetNoticeField(starter.startDate, "00000000");
+    WriteFile("mzsocp2026.dta", std::vector<tEmploymentNotice>{leaver, hire, starter});
+    Open();
+    Modules().Register(handover::kBuildRegistration, [](std::string_view, std::string_view) { return Status{}; });
+    ScopeExit forget([] { Modules().Remove(handover::kBuildRegistration.name); });
+    // No question: the place as offered, then "Zatím neodesílat".
+    rig.script.Key(forms::FunctionKey(2));
+    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořen soubor c:\\prihl_JMHZ.xml - 1 prac."_cp)); });
+    rig.script.Key(kVkEscape);
+    w.RegistrationRun(1);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Petr Dvořák - chybí platné datum skončení (Datum prop. 29022100)"_cp,
+                                        "Petr Dvořák - oznámení nezařazeno do souboru, doplňte chybějící datum"_cp,
+                                        "Karel Malý - chybí platné datum nástupu (Datum nástupu 00000000)"_cp,
+                                        "Karel Malý - oznámení nezařazeno do souboru, doplňte chybějící datum"_cp}));
+    const std::map<std::string, std::string> items = ItemsOf(Read("data/JHPrihl.DTA"));
+    EXPECT_EQ(items.at("00001||10014"), "1");
+    EXPECT_EQ(items.at("00001||10223"), "2020-01-01");
+    for (const auto& [key, value] : items) EXPECT_TRUE(key.starts_with("00001|")) << key;
 }
 
 TEST_F(NoticeRegister, TheRegistrationHandsTheItemsToTheBuilder) {

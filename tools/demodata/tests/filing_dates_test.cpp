@@ -1,13 +1,16 @@
 // The dates the filings carry. The demo company's agreement worker, her
-// card's dates left empty, goes through every writer that files what the
-// card holds: each writes dates that are dates (taking the fallback its
-// rule names, or an empty value where its form allows one), or refuses,
-// naming the date that is missing; none writes "0000-00-00" or
-// "00.00.0000". Then the demo company as made: its employees start when
-// the card says, and its agreement worker is filed with that start and
-// with the district office that the company's variable symbol begins with.
+// card's dates left empty, zero or no day of the calendar, goes through
+// every writer that files what the card holds: each files the dates its
+// filing needs -- a registration of a start its start, one of a leaving
+// its end, a record sheet its periods and its hire date -- as days of the
+// calendar (taking the fallback its rule names), or refuses, naming the
+// dates that are none; none writes "0000-00-00" or "00.00.0000". Then the
+// demo company as made: its employees start when the card says, and its
+// agreement worker is filed with that start and with the district office
+// that the company's variable symbol begins with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,11 +45,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A date a filing needs: the words a refusal names it by, and where the
+// filed text holds it (the pattern's first group).
+struct Need {
+    std::string what;
+    std::string place;
+};
+
 // What a writer made of the employee: the text it would file, or why it
-// files nothing.
+// files nothing; and the dates that filing needs.
 struct Filed {
     std::string text;
     std::string refusal;
+    std::vector<Need> needs;
 };
 
 // What the writers take besides the employee: the demo company's record
@@ -81,45 +92,68 @@ std::function<std::string(std::string_view)> Boxes(const std::vector<KeyFileEntr
     };
 }
 
+// The place of an element's text, of an attribute of an element, of an
+// item of the registration.
+std::string ElementText(std::string_view element) { return "<" + std::string(element) + ">([^<]*)<"; }
+std::string Attribute(std::string_view element, std::string_view attribute) {
+    return "<" + std::string(element) + "[^>]* " + std::string(attribute) + "=\"([^\"]*)\"";
+}
+std::string Item(std::string_view id) { return "(?:^|\n)" + std::string(id) + "=([^\n]*)"; }
+
 const struct Writer {
-    const char* what;
+    const char* key;
     std::function<Filed(const tEmployee&, const Sources&)> file;
 } kWriters[] = {
-    {"the report of agreement income",
+    {"agreement income",
      [](const tEmployee& e, const Sources& s) {
          const tDppPeriod march{2026, 3};
          const tDppPerson p = PrepareDppEmployee(e, {}, march, 2500);
-         if (!p.missingDates.empty()) return Filed{{}, p.missingDates};
+         std::vector<Need> needs = {{"datum narození"_cp, ElementText("datumNarozeni")},
+                                    {"datum nástupu"_cp, ElementText("zamestnaniOd")}};
+         if (DppLeavingWritten(p)) needs.push_back({"datum ukončení"_cp, ElementText("zamestnaniDo")});
+         if (!p.missingDates.empty()) return Filed{{}, p.missingDates, needs};
          XmlWriter x;
          WriteDppForm(x, 1, p, march, s.company.companyName.view(), s.company.ico.view(),
                       s.company.socialVarSymbol.view());
-         return Filed{x.Text(), {}};
+         return Filed{x.Text(), {}, needs};
      }},
-    {"the registration of the employment notice",
+    {"registration",
      [](const tEmployee& e, const Sources& s) {
          tEmploymentNotice n = BlankNotice();
          FillNoticeFromEmployee(n, e, {.preparationDate = "16.3.2026", .companyState = "CZ", .insurers = {}});
+         // A registration of a start carries the start, one of a leaving
+         // the end.
+         std::vector<Need> needs = {{"datum narození"_cp, Item("10056")}};
+         if (n.action.view() == "1 ") needs.push_back({"datum nástupu"_cp, Item("10223")});
+         if (n.action.view() == "2 ") needs.push_back({"datum skončení"_cp, Item("10224")});
          tJmhzItemStore store;
-         WriteRegistrationItems(store, {.notice = n, .employee = &e, .company = s.office, .preparationDate = "16.3.2026"});
+         const Status written = WriteRegistrationItems(
+             store, {.notice = n, .employee = &e, .company = s.office, .preparationDate = "16.3.2026"});
+         if (!written) return Filed{{}, written.error(), needs};
          std::string text;
          for (const tJmhzItem& item : store.Items())
              text += item.itemId.str() + "=" + CutBlanksRight(item.value.view()) + "\n";
-         return Filed{text, {}};
+         return Filed{text, {}, needs};
      }},
-    {"the pension-insurance record sheet",
+    {"record sheet",
      [](const tEmployee& e, const Sources& s) {
          tEldpRecord sheet{};
          FillFromEmployee(sheet, e, 2025, {});
-         if (const std::string missing = SheetDatesMissing(sheet); !missing.empty()) return Filed{{}, missing};
+         const std::vector<Need> needs = {{"datum narození"_cp, Attribute("birth", "dat")},
+                                          {"datum začátku období"_cp, Attribute("t1 row=\"1\"", "fro")},
+                                          {"datum konce období"_cp, Attribute("t1 row=\"1\"", "to")},
+                                          {"datum přijetí"_cp, Attribute("comp", "fro")}};
+         if (const std::string missing = SheetDatesMissing(sheet, "2025"); !missing.empty())
+             return Filed{{}, missing, needs};
          EldpXmlContext c{.year = "2025", .company = s.office, .preparationDate = "16.03.2026"};
          XmlWriter x;
          x.CheckAgainst(EldpSchema().value());
          BeginRecordSheetXml(x);
          WriteSheetElement(x, sheet, 1, c);
          EndRecordSheetXml(x);
-         return x.Refusal().empty() ? Filed{x.Text(), {}} : Filed{{}, x.Refusal()};
+         return x.Refusal().empty() ? Filed{x.Text(), {}, needs} : Filed{{}, x.Refusal(), needs};
      }},
-    {"the claim attachment of 2020",
+    {"claim attachment",
      [](const tEmployee& e, const Sources& s) {
          const tClaimSources src{.company = s.company,
                                  .office = s.office,
@@ -129,9 +163,12 @@ const struct Writer {
                                  .eventStart = "02032026",
                                  .period = {}};
          const auto boxes = Boxes(ClaimAttachmentKeys(Slip(), src));
-         return Filed{Nempri20Document(boxes, boxes, {}).Text(), {}};
+         return Filed{Nempri20Document(boxes, boxes, {}).Text(),
+                      {},
+                      {{"rozhodné období"_cp, ElementText("rozhodneObdobiOd")},
+                       {"rozhodné období"_cp, ElementText("rozhodneObdobiDo")}}};
      }},
-    {"the notice at the end of the incapacity",
+    {"incapacity end",
      [](const tEmployee& e, const Sources& s) {
          const tIncapacityEndSources src{
              .company = s.company, .office = s.office, .employee = e, .returnDay = "16032026", .today = "16032026"};
@@ -139,18 +176,39 @@ const struct Writer {
          const auto boxes = Boxes(IncapacityEndKeys(Slip(), src),
                                   {{"ehod", "4"}, {"ed1", "14.03.2026"}, {"ed2", "14.03.2026"}});
          const Result<XmlWriter> x = HzupnDocument(boxes, e.birthDate.view(), "16.03.26");
-         return x ? Filed{x.value().Text(), {}} : Filed{{}, x.error()};
+         const std::vector<Need> needs = {{"datum narození"_cp, ElementText("datumNar")},
+                                          {"datum návratu"_cp, ElementText("datumNavratDoPrace")}};
+         return x ? Filed{x.value().Text(), {}, needs} : Filed{{}, x.error(), needs};
      }},
-    {"the insurers' bulk notice",
+    {"bulk notice",
      [](const tEmployee& e, const Sources&) {
          const BulkNoticePeriod march{3, 2026};
          std::string text;
          for (const BulkNoticeLine& l : {RegistrationLine(e, march, BulkNoticeForm::General),
                                          DeregistrationLine(e, march, BulkNoticeForm::General)})
              text += l.dat + "." + l.me + "." + l.ro + "\n";
-         return Filed{text, {}};
+         return Filed{text, {}, {{"datum přihlášení"_cp, "^([^\n]*)\n"}, {"datum odhlášení"_cp, "\n([^\n]*)\n$"}}};
      }},
 };
+
+// A date in either of the filings' two forms, 'YYYY-MM-DD' or
+// 'DD.MM.YYYY', that is a day of the calendar.
+bool IsDay(const std::string& d) {
+    if (d.size() != 10) return false;
+    const std::string ddmmyyyy = d[4] == '-' ? d.substr(8, 2) + d.substr(5, 2) + d.substr(0, 4) : d;
+    return !StoredDateToIso(ddmmyyyy).empty();
+}
+
+// The refusal names the date, whatever the case of its first letter.
+bool NamedIn(std::string_view refusal, std::string_view what) {
+    const auto lower = [](std::string_view t) {
+        std::string out(t);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    return lower(refusal).find(lower(what)) != std::string::npos;
+}
 
 // Every date of the text in the filings' two forms is a day of the
 // calendar; a text of no date in their places ("0000-00-00", "  .  .    ")
@@ -158,12 +216,8 @@ const struct Writer {
 std::vector<std::string> NonDates(const std::string& text) {
     static const std::regex dated(R"([0-9 ]{4}-[0-9 ]{2}-[0-9 ]{2}|[0-9 ]{2}\.[0-9 ]{2}\.[0-9 ]{4})");
     std::vector<std::string> faults;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), dated); it != std::sregex_iterator(); ++it) {
-        const std::string d = it->str();
-        // 'YYYY-MM-DD' read as the day, the month and the year it names.
-        const std::string ddmmyyyy = d[4] == '-' ? d.substr(8, 2) + d.substr(5, 2) + d.substr(0, 4) : d;
-        if (StoredDateToIso(ddmmyyyy).empty()) faults.push_back(d);
-    }
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), dated); it != std::sregex_iterator(); ++it)
+        if (!IsDay(it->str())) faults.push_back(it->str());
     return faults;
 }
 
@@ -191,23 +245,66 @@ protected:
 };
 
 TEST_F(FilingDates, EveryWriterFilesADateOrNamesTheOneMissing) {
+    using Refusals = std::map<std::string, std::vector<std::string>>;
+    const std::vector<std::string> noBirthNoStart = {"datum narození"_cp, "datum nástupu"_cp};
+    const std::vector<std::string> noStart = {"datum nástupu"_cp};
+    const std::vector<std::string> sheetNoneAtAll = {"datum narození"_cp, "datum začátku období"_cp,
+                                                     "datum přijetí"_cp};
+    const std::vector<std::string> sheetNoStart = {"datum začátku období"_cp, "datum přijetí"_cp};
     const struct {
         const char* what;
         tEmployee e;
+        // The writers that refuse, each with the dates it names; every
+        // other writer files.
+        Refusals refused;
     } employees[] = {
-        {"zero dates", Worker("00000000", "00000000", "00000000", "00000000")},
-        {"blank dates", Worker("        ", "        ", "        ", "        ")},
-        {"only the birth date", Worker("22072001", "00000000", "        ", "00000000")},
-        {"the hire date, no start date", Worker("22072001", "01092024", "00000000", "00000000")},
+        {"zero dates",
+         Worker("00000000", "00000000", "00000000", "00000000"),
+         {{"agreement income", noBirthNoStart},
+          {"registration", noBirthNoStart},
+          {"record sheet", sheetNoneAtAll},
+          {"incapacity end", {"datum narození"_cp}}}},
+        {"blank dates",
+         Worker("        ", "        ", "        ", "        "),
+         {{"agreement income", noBirthNoStart},
+          {"registration", noBirthNoStart},
+          {"record sheet", sheetNoneAtAll},
+          {"incapacity end", {"datum narození"_cp}}}},
+        {"only the birth date",
+         Worker("22072001", "00000000", "        ", "00000000"),
+         {{"agreement income", noStart}, {"registration", noStart}, {"record sheet", sheetNoStart}}},
+        {"a hire on a day that does not exist",
+         Worker("22072001", "29022100", "00000000", "00000000"),
+         {{"agreement income", noStart}, {"registration", noStart}, {"record sheet", sheetNoStart}}},
+        {"a leaving on a day that does not exist",
+         Worker("22072001", "01092024", "00000000", "29022025"),
+         {{"agreement income", {"datum ukončení"_cp}}, {"registration", {"datum skončení"_cp}}}},
+        {"the hire date, no start date", Worker("22072001", "01092024", "00000000", "00000000"), {}},
+        {"a leaving in January", Worker("22072001", "01092024", "00000000", "31012026"), {}},
     };
-    for (const auto& [who, e] : employees)
+    for (const auto& [who, e, refused] : employees)
         for (const Writer& w : kWriters) {
-            SCOPED_TRACE(std::string(w.what) + ", " + who);
+            SCOPED_TRACE(std::string(w.key) + ", " + who);
             const Filed f = w.file(e, Demo());
-            EXPECT_NE(f.text.empty(), f.refusal.empty()) << f.refusal;
+            EXPECT_NE(f.text.empty(), f.refusal.empty()) << Cp1250ToUtf8(f.refusal);
             EXPECT_EQ(NonDates(f.text), std::vector<std::string>{}) << Cp1250ToUtf8(f.text);
-            if (!f.refusal.empty()) {
-                EXPECT_NE(f.refusal.find("datum"), std::string::npos) << Cp1250ToUtf8(f.refusal);
+            const auto refusing = refused.find(w.key);
+            if (refusing == refused.end()) {
+                EXPECT_EQ(f.refusal, "");
+                // Each date the filing needs is there, a day of the calendar.
+                for (const Need& need : f.needs) {
+                    std::smatch m;
+                    EXPECT_TRUE(std::regex_search(f.text, m, std::regex(need.place)) && IsDay(m[1].str()))
+                        << Cp1250ToUtf8(need.what) << " in " << Cp1250ToUtf8(f.text);
+                }
+                continue;
+            }
+            EXPECT_EQ(f.text, "");
+            for (const std::string& what : refusing->second) {
+                EXPECT_TRUE(NamedIn(f.refusal, what)) << Cp1250ToUtf8(what) << " in " << Cp1250ToUtf8(f.refusal);
+                // What a refusal names is a date its filing needs.
+                EXPECT_TRUE(std::any_of(f.needs.begin(), f.needs.end(), [&](const Need& n) { return n.what == what; }))
+                    << Cp1250ToUtf8(what);
             }
         }
 }
