@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/forms/form_layout.h"
 #include "platform/forms/keys.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
@@ -15,6 +16,8 @@ namespace zido {
 namespace {
 
 constexpr int kEldpPageWidth = 787, kEldpPageHeight = 561;
+// The notes take the rows between the last boxes and the key line.
+constexpr int kEldpNotesTop = 26 * forms::kCellHeight, kEldpNoteWidth = 78 * forms::kCellWidth;
 
 struct EldpLabel {
     const char* name;
@@ -57,12 +60,19 @@ Tfeldp9ti::Tfeldp9ti()
             label.SetFont(EldpValueFont(i == 5 ? 8 : 10));
             if (i == 5) label.SetTag(kMonthMarkTag);
         }
-    Label1.SetTag(kFurnitureTag);
-    Label1.SetBounds(8, 500, 770, 13);
+    // The two notes below the boxes, longer than a row of the page: each
+    // on two rows of its own, in lines that a terminal of 80 columns shows
+    // whole, above the page's key line.
+    int noteTop = kEldpNotesTop;
+    for (forms::Label* note : {&Label1, &Label2}) {
+        note->SetTag(kFurnitureTag);
+        note->SetAutoSize(false);
+        note->SetWordWrap(true);
+        note->SetBounds(8, noteTop, kEldpNoteWidth, 2 * forms::kCellHeight);
+        noteTop += 2 * forms::kCellHeight;
+    }
     Label1.SetCaption("POZOR! Nesnažte se umístit X do kolonek 1-12, budou správně rozmístěny až při tisku . Dodržte "_cp
                       "pouze pozici v rámci 13-ti místného údaje. "_cp);
-    Label2.SetTag(kFurnitureTag);
-    Label2.SetBounds(8, 516, 770, 13);
     Label2.SetCaption("Například má-li býr X ve 3-tím a 5-témměsíci, pak stačí jestli jse zadali : mezera,mezera,x,"_cp
                       "mezera,x."_cp);
     OnPrint([this] { PrintSheet(true); });

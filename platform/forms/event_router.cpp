@@ -50,6 +50,17 @@ Control* HitControl(const Container& box, const FormPlacement& place, Cell cell,
     return nullptr;
 }
 
+// The way an arrow key points, a column or a row; none for other keys.
+Cell ArrowWay(int vk) {
+    switch (vk) {
+        case kVkLeft: return {-1, 0};
+        case kVkRight: return {1, 0};
+        case kVkUp: return {0, -1};
+        case kVkDown: return {0, 1};
+        default: return {};
+    }
+}
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -82,22 +93,36 @@ void EventRouter::Key(const KeyInput& in) {
     };
     auto target_ok = [&] { return target && Alive(target_life) && Takes(target); };
 
-    // Any other key than paging brings the focused control back into view.
-    if (in.vk != kVkPrior && in.vk != kVkNext) form->View().paged = false;
+    // Any key but one that moves the view brings the focused control back
+    // into view, whole with its caption as when it took the focus.
+    const bool was_paged = form->View().paged;
+    form->View().paged = false;
     bool used = false;  // a shortcut or a dialog key took the key: no character follows
     if (in.vk != 0) {
         if (ShortCut(*form, target, CombinedKeyCode(in.vk, in.shift))) {
             used = true;
         } else {
             int key = in.vk;
+            const Control* focus = form->ActiveControl();
             if (form->KeyPreview()) Raise(form->on_key_down_, key, in.shift);
             if (key != 0 && running() && target_ok()) {
                 Raise(target->on_key_down_, key, in.shift);
-                if (key != 0 && running() && target_ok() && target->KeyAction(key, in.shift)) key = 0;
             } else if (key != 0 && running() && !target && !form->KeyPreview()) {
                 // A window without a focused control gets its keys itself.
                 Raise(form->on_key_down_, key, in.shift);
             }
+            // The window's handlers left the key, and the focus where it was.
+            const auto left = [&] { return key != 0 && running() && form->ActiveControl() == focus; };
+            const Cell way = ArrowWay(key);
+            // Ctrl with an arrow moves the view of a window larger than the
+            // screen that way by a stride, whatever holds the focus: the
+            // controls move by the plain arrows, which Ctrl adds nothing to.
+            if (left() && way != Cell{} && in.shift.ctrl && !in.shift.shift && !in.shift.alt &&
+                MoveView(*form, {way.col * kViewStride.col, way.row * kViewStride.row})) {
+                key = 0;
+                used = true;
+            }
+            if (key != 0 && running() && target_ok() && target->KeyAction(key, in.shift)) key = 0;
             const bool paging = key == kVkPrior || key == kVkNext;
             if (key != 0 && running() && !in.shift.Any() && paging &&
                 (!target_ok() || app_.PlacementOf(*form).ScrollRange().row > 0)) {
@@ -112,8 +137,12 @@ void EventRouter::Key(const KeyInput& in) {
             } else if (key != 0 && running()) {
                 used = DialogKey(*form, key, in.shift);
             }
+            // An arrow that neither the focused control nor the window uses
+            // moves the view a cell, as a wide list's columns move.
+            if (!used && left() && way != Cell{} && !in.shift.Any() && MoveView(*form, way)) used = true;
         }
     }
+    if (was_paged && Alive(form_life) && !form->View().paged) form->View().kept = nullptr;
     if (used || in.ch == 0 || !running()) return;
     TypedChar(*form, target_ok() ? target : nullptr, in.ch);
 }
@@ -135,6 +164,16 @@ void EventRouter::TypedChar(Form& form, Control* target, char ch) {
     }
     // A letter typed where no text is taken presses the button it marks.
     if (c != 0 && running() && !(target_ok() && target->TakesText())) Accelerator(form, c);
+}
+
+bool EventRouter::MoveView(Form& form, Cell by) {
+    // Only a view that can move that way takes the key: in a window that
+    // fits, the key stays the focused control's.
+    const Cell range = app_.PlacementOf(form).ScrollRange();
+    if ((by.col == 0 || range.col == 0) && (by.row == 0 || range.row == 0)) return false;
+    ScrollViewBy(form, app_.Screen(), by.col, by.row);
+    form.View().paged = true;
+    return true;
 }
 
 bool EventRouter::ShortCut(Form& form, Control* focused, int code) {
@@ -254,6 +293,13 @@ void EventRouter::Mouse(const MouseInput& m) {
             CloseRequest(*form);
         return;
     }
+    // An arrow of the frame moves the view the way it points, as Ctrl with
+    // that arrow key does.
+    for (const ScrollMark& mark : place.ScrollMarks())
+        if (m.button == MouseButton::kLeft && mark.cell == m.cell) {
+            MoveView(*form, {mark.way.col * kViewStride.col, mark.way.row * kViewStride.row});
+            return;
+        }
     if (!place.Client().Contains(m.cell)) return;
     Press(*form, *target, m);
 }

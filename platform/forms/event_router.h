@@ -2,18 +2,23 @@
 //
 // A key: first the shortcuts of the popup menus (of the focused control,
 // its containers and the form); then, with key preview, the form's key
-// handler; then the focused control's handler and its own action; then the
-// form's dialog keys (Tab, Enter on the default button, Esc on the cancel
-// button, Alt+letter on a button's accelerator, Alt+F4 closes the window). The typed character
-// follows as a key press, in the same order, to the control that had the
-// key, unless a shortcut or a dialog key used the key or the window ended.
+// handler; then the focused control's handler; then Ctrl with an arrow
+// moves the view of a window larger than the screen; then the control's own
+// action; then Page Up and Page Down move that view, or the form's dialog
+// keys act (Tab, Enter on the default button, Esc on the cancel button,
+// Alt+letter on a button's accelerator, Alt+F4 closes the window, arrows
+// move between buttons); an arrow still left moves the view a cell. The
+// typed character follows as a key press, in the same order, to the control
+// that had the key, unless a shortcut or a dialog key used the key or the
+// window ended.
 // Hidden and disabled controls are filtered here, once: they get nothing.
 //
 // A mouse button: the window under the cell (only the modal window on top
 // and those above it take the mouse), then the deepest usable control
 // there; the press focuses it, raises its mouse-down (or double click), and
 // the release over the same control clicks it. A right click opens the
-// popup menu of the control or of a container around it.
+// popup menu of the control or of a container around it. A click on an
+// arrow of a window's frame moves its view that way.
 #pragma once
 
 #include <memory>
@@ -39,6 +44,10 @@ private:
     void CloseRequest(Form& form);
     bool ShortCut(Form& form, Control* focused, int code);
     bool DialogKey(Form& form, int vk, ShiftState shift);
+    // Moves the view of a window larger than the screen by cells, where it
+    // can move that way at all; the view then stays until the focus moves
+    // or another key comes.
+    bool MoveView(Form& form, Cell by);
     void Accelerator(Form& form, char letter);
     void TypedChar(Form& form, Control* target, char ch);
     // The mouse is over the control now (nothing: over no window that takes

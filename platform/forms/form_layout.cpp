@@ -23,7 +23,7 @@ CellRect CellRect::Intersect(const CellRect& o) const {
     return {c0, r0, std::max(0, c1 - c0), std::max(0, r1 - r0)};
 }
 
-FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
+FormPlacement::FormPlacement(const Form& form, ScreenSize screen) : framed_(form.Framed()) {
     int least = form.Framed() ? 3 : 1;
     // The rows the form may take: all, or those below the top row.
     const int top = form.LeavesTopRow() && screen.rows > least ? 1 : 0;
@@ -140,6 +140,23 @@ void FormPlacement::PlaceKeyHelpInRoom(const Form& form) {
 }
 
 CellRect FormPlacement::CloseBox() const { return {outer_.col + outer_.cols - 4, outer_.row, 3, 1}; }
+
+std::vector<ScrollMark> FormPlacement::ScrollMarks() const {
+    // Up and down on the right frame, at the ends of the view; left and
+    // right on the bottom frame, beside its corners.
+    std::vector<ScrollMark> marks;
+    if (!framed_) return marks;
+    const int right = outer_.col + outer_.cols - 1, bottom = outer_.row + outer_.rows - 1;
+    if (outer_.rows >= 4) {
+        if (scroll_.row > 0) marks.push_back({{right, client_.row}, '^', {0, -1}});
+        if (scroll_.row < range_.row) marks.push_back({{right, bottom - 1}, 'v', {0, 1}});
+    }
+    if (outer_.cols >= 4) {
+        if (scroll_.col > 0) marks.push_back({{outer_.col + 1, bottom}, '<', {-1, 0}});
+        if (scroll_.col < range_.col) marks.push_back({{right - 1, bottom}, '>', {1, 0}});
+    }
+    return marks;
+}
 
 namespace {
 
@@ -283,7 +300,10 @@ void KeepFocusInView(const Form& form, ScreenSize screen) {
     const FormPlacement place(form, screen);
     const Cell scroll = place.Scroll();
     const CellRect cells = place.CellsOf(*focused);
-    const CellRect unscrolled{cells.col + scroll.col, cells.row + scroll.row, cells.cols, cells.rows};
+    // Where the control stands in the form: a button that the view's edge
+    // moves stays where it was.
+    const CellRect placed = place.CellsAsPlaced(*focused);
+    const CellRect unscrolled{placed.col + scroll.col, placed.row + scroll.row, placed.cols, placed.rows};
     if (view.kept == focused && view.kept_cells == unscrolled) return;
     view.paged = false;
     view.kept = focused;

@@ -42,9 +42,9 @@ struct CellRect {
 // took then), so that a view moved by hand stays until the focus moves.
 struct FormView {
     Cell scroll;
-    // Paged by the keys or the wheel: the view stays where it was moved
-    // although the focused control is out of it, until the next other key
-    // or a new focus.
+    // Moved by the keys, the frame's arrows or the wheel: the view stays
+    // where it was moved although the focused control is out of it, until
+    // the next other key or a new focus.
     bool paged = false;
     const void* kept = nullptr;
     CellRect kept_cells;
@@ -53,6 +53,19 @@ struct FormView {
 struct PixelPoint {
     int x = 0, y = 0;
 };
+
+// An arrow on the frame of a view where more of the form lies beyond it:
+// its cell, its mark and the way it points (one column or one row).
+struct ScrollMark {
+    Cell cell;
+    char mark = ' ';
+    Cell way;
+};
+
+// How far Ctrl with an arrow, or a click on an arrow of the frame, moves a
+// view the way it points: sideways as far as a wide list moves its columns
+// by Ctrl+Left and Ctrl+Right, up or down by a row.
+inline constexpr Cell kViewStride{20, 1};
 
 class FormPlacement {
 public:
@@ -70,6 +83,9 @@ public:
     // the most there can be (both zero when the whole form is shown).
     Cell Scroll() const { return scroll_; }
     Cell ScrollRange() const { return range_; }
+    // The arrows on the frame of a framed form where more of it lies beyond
+    // the view, on a frame large enough to carry them.
+    std::vector<ScrollMark> ScrollMarks() const;
 
     // Client pixels to screen cells and back (the pixel in the middle of a cell).
     int ColOfX(int x) const;
@@ -81,6 +97,9 @@ public:
     // the edge of a view scrolled sideways would cut stands whole at that
     // edge instead, or out of sight where it would cover another button.
     CellRect CellsOf(const Control& control) const;
+    // The cells of a control where it stands, before a button is moved
+    // whole into the view.
+    CellRect CellsAsPlaced(const Control& control) const;
 
     // The key help of a form larger than the screen, at the foot of the
     // view (below Client()): the control, its rows and its text broken into
@@ -93,15 +112,13 @@ public:
 
 private:
     void PlaceKeyHelp(const Form& form);
-    // The cells of a control where it stands, before a button is moved
-    // whole into the view.
-    CellRect CellsAsPlaced(const Control& control) const;
     // The column that brings cells cut by the view's left or right edge
     // whole to that edge.
     int EdgeCol(const CellRect& cells) const;
     int ButtonCol(const Control& control, const CellRect& cells) const;
     void PlaceKeyHelpInRoom(const Form& form);
 
+    bool framed_ = false;
     CellRect outer_, client_;
     std::vector<std::string> caption_lines_;
     Cell scroll_, range_;

@@ -131,17 +131,7 @@ void ScreenPainter::PaintForm(const Form& form, bool active, bool closeBox) {
 
 void ScreenPainter::PaintScrollMarks(const FormPlacement& place) {
     // An arrow on the frame where more of the form lies beyond the view.
-    const CellRect outer = place.Outer();
-    const Cell scroll = place.Scroll(), range = place.ScrollRange();
-    const int right = outer.col + outer.cols - 1, bottom = outer.row + outer.rows - 1;
-    if (outer.rows >= 4) {
-        if (scroll.row > 0) front_.DrawText({right, place.Client().row}, kFrame, "^");
-        if (scroll.row < range.row) front_.DrawText({right, bottom - 1}, kFrame, "v");
-    }
-    if (outer.cols >= 4) {
-        if (scroll.col > 0) front_.DrawText({outer.col + 1, bottom}, kFrame, "<");
-        if (scroll.col < range.col) front_.DrawText({right - 1, bottom}, kFrame, ">");
-    }
+    for (const ScrollMark& m : place.ScrollMarks()) front_.DrawText(m.cell, kFrame, std::string(1, m.mark));
 }
 
 void ScreenPainter::PaintChildren(const Container& box, const FormPlacement& place, CellRect clip) {

@@ -488,9 +488,10 @@ TEST(Screen, AWindowAboveHidesTheCloseBoxItCoversInPart) {
     main.ShowModal();
 }
 
-// A form larger than the screen with nothing focused: Page Down, Page Up
-// and the wheel move its view, and arrows on the frame tell where more lies.
-TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {
+// A form larger than the screen with nothing focused: Page Down, Page Up,
+// the arrow keys and the wheel move its view, and arrows on the frame tell
+// where more lies.
+TEST(Screen, PageKeysArrowsAndTheWheelMoveAViewWithNothingFocused) {
     os::ManualClock clock;
     os::ScopedClock use(clock);
     ScriptFrontEnd script({40, 12});
@@ -534,7 +535,12 @@ TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {
             EXPECT_EQ(script.Row(view_rows).back(), '|');  // nothing more below
         })
         .Wheel({5, 5}, true)
-        .Then([&] { EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 20 - view_rows - 3})); });
+        .Then([&] { EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 20 - view_rows - 3})); })
+        // The arrows: a cell each.
+        .Key(kVkRight)
+        .Key(kVkRight)
+        .Key(kVkUp)
+        .Then([&] { EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{2, 20 - view_rows - 4})); });
     script.Resize({100, 30}).Then([&] {
         // Room enough now: the whole window, moved onto the screen.
         EXPECT_EQ(app.PlacementOf(form).Outer(), (CellRect{100 - 82, 30 - 22, 82, 22}));
@@ -543,6 +549,124 @@ TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {
     });
     script.CloseWindow();
     form.ShowModal();
+}
+
+// A window larger than the screen whose controls are all buttons: Ctrl
+// with an arrow and the frame's arrows move its view, the focus stays on
+// its button and the view stays where it was moved, plain arrows still go
+// from button to button, and Tab brings the focus back into view.
+TEST(Screen, KeysAndTheFramesArrowsMoveTheViewOfAWindowOfButtons) {
+    Rig rig{.script = ScriptFrontEnd({40, 12})};
+    Form form("fTlacitka");
+    form.SetBounds(0, 0, 100 * kCellWidth + kFrameWidth, 30 * kCellHeight + kFrameHeight);
+    Button& first = form.Add<Button>("bPrvni");
+    first.SetCaption("Prvni");
+    first.SetBounds(kCellWidth, kCellHeight, 7 * kCellWidth, kCellHeight);
+    Button& second = form.Add<Button>("bDruhe");
+    second.SetCaption("Druhe");
+    second.SetBounds(10 * kCellWidth, kCellHeight, 7 * kCellWidth, kCellHeight);
+    Label& far = form.Add<Label>("lKonec");
+    far.SetCaption("KONEC");
+    far.SetBounds(92 * kCellWidth, 27 * kCellHeight, 5 * kCellWidth, kCellHeight);
+    // The client area is 38 x 10 cells of 100 x 30.
+    const Cell range{100 - 38, 30 - 10};
+    const auto scroll = [&] { return rig.app.PlacementOf(form).Scroll(); };
+    const auto focusOn = [&](const Button& b) {
+        EXPECT_EQ(form.ActiveControl(), &b) << rig.script.ScreenText();
+    };
+    rig.script.Then([&] { first.SetFocus(); })
+        .Then([&] { EXPECT_EQ(rig.app.PlacementOf(form).ScrollRange(), range); })
+        .Key(kVkRight, ShiftState::Ctrl())
+        .Then([&] {
+            EXPECT_EQ(scroll(), (Cell{kViewStride.col, 0}));
+            focusOn(first);
+            // The button is out of sight, and the view stays.
+            EXPECT_FALSE(rig.script.Shows("Prvni")) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Row(11).substr(1, 2), "<-") << rig.script.ScreenText();
+        })
+        // Never past the ends.
+        .Key(kVkRight, ShiftState::Ctrl())
+        .Key(kVkRight, ShiftState::Ctrl())
+        .Key(kVkRight, ShiftState::Ctrl())
+        .Key(kVkRight, ShiftState::Ctrl())
+        .Key(kVkDown, ShiftState::Ctrl())
+        .Then([&] {
+            EXPECT_EQ(scroll(), (Cell{range.col, 1}));
+            EXPECT_EQ(rig.script.Row(11).substr(38), "-+") << rig.script.ScreenText();
+        })
+        .Key(kVkNext)
+        .Key(kVkNext)
+        .Key(kVkNext)
+        .Then([&] {
+            EXPECT_EQ(scroll(), range);
+            EXPECT_EQ(rig.script.Find("KONEC"), (Cell{1 + 92 - range.col, 1 + 27 - range.row}));
+            focusOn(first);
+        })
+        // The frame's arrows: left by a stride, up by a row.
+        .ClickCell({1, 11})
+        .ClickCell({39, 1})
+        .Then([&] {
+            EXPECT_EQ(scroll(), (Cell{range.col - kViewStride.col, range.row - 1}));
+            focusOn(first);
+        })
+        .Key(kVkUp, ShiftState::Ctrl())
+        .Key(kVkLeft, ShiftState::Ctrl())
+        .Then([&] { EXPECT_EQ(scroll(), (Cell{range.col - 2 * kViewStride.col, range.row - 2})); })
+        // Tab: the next button, in sight.
+        .Key(kVkTab)
+        .Then([&] {
+            focusOn(second);
+            EXPECT_EQ(scroll(), (Cell{10, 1}));
+            EXPECT_EQ(rig.script.Find("[Druhe]"), (Cell{1, 1})) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Cursor(), (Cell{2, 1}));
+        })
+        // A plain arrow on a button goes on to the next button.
+        .Key(kVkRight)
+        .Then([&] {
+            focusOn(first);
+            EXPECT_TRUE(rig.script.Shows("[Prvni]")) << rig.script.ScreenText();
+        })
+        .CloseWindow();
+    form.ShowModal();
+}
+
+// Ctrl with an arrow moves the view of a window larger than the screen
+// also where the focus is in an edit, which keeps its plain arrows; in a
+// window that fits, the edit has Ctrl and an arrow as before.
+TEST(Screen, AnEditKeepsItsArrowsWhereCtrlAndAnArrowMoveTheView) {
+    struct Case {
+        ScreenSize screen;
+        ShiftState shift;
+        Cell view;
+        int caret;
+    };
+    const Case cases[] = {
+        {{40, 12}, ShiftState::Ctrl(), {kViewStride.col, 0}, 0},
+        {{40, 12}, ShiftState::None(), {0, 0}, 1},
+        {{128, 42}, ShiftState::Ctrl(), {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.cols) + (c.shift.ctrl ? " Ctrl+Right" : " Right"));
+        Rig rig{.script = ScriptFrontEnd(c.screen)};
+        Form form("fPole");
+        form.SetBounds(0, 0, 60 * kCellWidth + kFrameWidth, 20 * kCellHeight + kFrameHeight);
+        Edit& edit = AddEdit(form, "ePole", 0, kCellHeight, 10 * kCellWidth, "abcdef");
+        rig.script.Then([&] { edit.SetFocus(); })
+            .Key(kVkHome)
+            .Key(kVkRight, c.shift)
+            .Then([&] {
+                EXPECT_EQ(rig.app.PlacementOf(form).Scroll(), c.view);
+                EXPECT_EQ(edit.Caret(), c.caret);
+            })
+            // The next key brings the edit back into sight.
+            .Type("x")
+            .Then([&] {
+                EXPECT_EQ(rig.app.PlacementOf(form).Scroll(), Cell{});
+                EXPECT_EQ(rig.script.Cursor(), (Cell{1 + c.caret + 1, 2}));
+            })
+            .CloseWindow();
+        form.ShowModal();
+    }
 }
 
 // A window's key help longer than the screen is wide: where the window is

@@ -267,6 +267,38 @@ protected:
         ASSERT_TRUE(Shows("Pokorn\xC3\xA1")) << tmux_.Screen();
     }
 
+    // From the main window to the record sheets of the year before, filled
+    // from the employees (F5), with the company's data and the date of
+    // preparation as offered: the year before closed, with its employees
+    // and one cumulative item.
+    void OpenRecordSheets() {
+        fs::copy_file(work_ / "data" / "pr2000.dta", work_ / "data" / "mzpr2025.dta");
+        {
+            tCumulativeItem item{};
+            item.personalNo = "00010";
+            item.key = 301;
+            item.month = 1;
+            item.costCentre = "00010";
+            std::ofstream(work_ / "data" / "mlnr2025.dta", std::ios::binary)
+                .write(reinterpret_cast<const char*>(&item), sizeof item);
+        }
+        tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
+        int col = 0, row = 0;
+        ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Eviden\xC4\x8Dn\xC3\xAD listy]", col, row); }))
+            << tmux_.Screen();
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(Shows("pracovat s rokem :")) << tmux_.Screen();
+        tmux_.Keys("End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace 2025 F2");
+        ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ"))
+            << tmux_.Screen();
+        tmux_.Keys("F2");
+        ASSERT_TRUE(Shows("DATUM VYHOTOVEN\xC3\x8D PRO TISKOPIS ELDP")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        ASSERT_TRUE(Shows("Eviden\xC4\x8Dn\xC3\xAD listy 2009-2012- rok : 2025")) << tmux_.Screen();
+        tmux_.Keys("F5");
+        ASSERT_TRUE(Shows("Pokorn\xC3\xA1")) << tmux_.Screen();
+    }
+
     // What the walk does with a window that a field opens over the window
     // walked: the key that answers it (none: not known yet); whether the answer fills in values of
     // the window walked (which is then pictured whole again); whether the
@@ -311,7 +343,8 @@ protected:
     // agree with the window as the wide terminal shows it whole, and the
     // field's caption and value must be in sight. In `readingOrder` each
     // field must stand after the one before it as the window reads, row by
-    // row and from the left.
+    // row and from the left. Come round to the first field, every text of
+    // the window reads whole by keys.
     void WalkWithTab(const std::u32string& caption, int leastFields, const Answers& answer,
                      const std::vector<std::string>& keyHelp = {}, bool readingOrder = false) {
         Picture wide = WholePicture(caption);
@@ -394,6 +427,7 @@ protected:
             WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != shown; });
         }
         EXPECT_GE(fields, leastFields);
+        if (!ended) EveryTextReadsWholeByKeys(caption);
     }
 
     // Walks the form page on top with Tab at 80 x 24, from the control that
@@ -404,7 +438,8 @@ protected:
     // the blanks that pad it; where `value` is given, the box's value, or
     // the end of one longer than the box (which then differs from the wide
     // picture), is read on its row. No button stands over another or over a
-    // label. The names of the boxes in the order met.
+    // label. Round the page, every text of it reads whole by keys. The names
+    // of the boxes in the order met.
     std::vector<std::string> WalkPageBoxes(const std::u32string& caption,
                                            const std::function<std::string(const std::string&)>& value = {}) {
         // A page is taller than the wide terminal's usual 60 rows.
@@ -443,7 +478,128 @@ protected:
             tmux_.Keys("Tab");
             WaitFor([&] { return tmux_.CursorCell() != cursor || tmux_.Screen() != screen; });
         }
+        EveryTextReadsWholeByKeys(caption, 80);
         return names;
+    }
+
+    // Every text of the window on top, as the wide terminal shows it whole
+    // with the same focus, reads whole at 80 x 24 by keys, whatever holds
+    // the focus: Ctrl with an arrow moves the view while the frame's arrow
+    // says that more lies that way, row of views by row of views. A run of
+    // text (words a blank apart) no wider than the view stands whole on a
+    // row of some view, or wrapped onto the row below; a wider one is read
+    // in parts that the views show.
+    // No text runs into the window's right frame, which would cut it. The
+    // window as the wide terminal showed it.
+    Picture EveryTextReadsWholeByKeys(const std::u32string& caption, int rows = 60) {
+        const Picture wide = WholePicture(caption, rows);
+        const std::size_t box = wide.empty() ? std::u32string::npos : wide[0].find(U"[x]");
+        if (box == std::u32string::npos) {
+            ADD_FAILURE() << "no window " << Utf8(caption);
+            return wide;
+        }
+        const int frame = static_cast<int>(box) + 3;
+        int bottom = 1;
+        while (bottom < static_cast<int>(wide.size()) && At(wide, 0, bottom) != U'+') ++bottom;
+        struct Run {
+            int row;
+            std::u32string text;
+        };
+        std::vector<Run> runs;
+        for (int r = ClientTop(wide); r < bottom; ++r) {
+            EXPECT_EQ(At(wide, frame - 1, r), U' ') << "a text runs into the frame: " << Utf8(wide[r]);
+            for (int c = 1; c < frame;) {
+                if (At(wide, c, r) == U' ') {
+                    ++c;
+                    continue;
+                }
+                int end = c;
+                while (end + 1 < frame && !(At(wide, end + 1, r) == U' ' && At(wide, end + 2, r) == U' ')) ++end;
+                while (At(wide, end, r) == U' ') --end;
+                runs.push_back({r, wide[r].substr(c, end - c + 1)});
+                c = end + 1;
+            }
+        }
+        // The rows of the client area of every view the keys bring, and each
+        // with the row below it, as a text that the view wraps at a blank (a
+        // key help at its foot) reads.
+        std::vector<std::u32string> seen, wrapped;
+        std::string screen;
+        Picture view;
+        const auto look = [&] {
+            screen = SteadyScreen();
+            view = Cells(screen);
+            if (view.size() < 24) return;
+            for (int r = ClientTop(view); r <= 22; ++r) {
+                seen.push_back(view[r].substr(1, 78));
+                std::u32string below = view[r + 1].substr(1, 78);
+                below.erase(0, std::min(below.find_first_not_of(U' '), below.size()));
+                wrapped.push_back(seen.back().substr(0, seen.back().find_last_not_of(U' ') + 1) + U" " + below);
+            }
+        };
+        const auto more = [&](char mark) {
+            if (view.size() < 24) return false;
+            switch (mark) {
+                case '<': return At(view, 1, 23) == U'<';
+                case '>': return At(view, 78, 23) == U'>';
+                case '^': return At(view, 79, ClientTop(view)) == U'^';
+                default: return At(view, 79, 22) == U'v';
+            }
+        };
+        // The keys, and the view they move to; false where they move none.
+        const auto press = [&](const std::string& key, int times) {
+            std::string keys;
+            for (int i = 0; i < times; ++i) keys += " " + key;
+            const std::string before = screen;
+            tmux_.Keys(keys);
+            const bool moved = WaitFor([&] { return tmux_.Screen() != before; });
+            EXPECT_TRUE(moved) << key << " moves nothing:\n" << before;
+            look();
+            return moved;
+        };
+        look();
+        // From the top left corner of the window, a row of views at a time,
+        // to the right and back.
+        bool moving = true;
+        for (int i = 0; i < 20 && moving && more('<'); ++i) moving = press("C-Left", 4);
+        for (int i = 0; i < 20 && moving && more('^'); ++i) moving = press("C-Up", 10);
+        bool rightwards = true;
+        for (int rows = 0; rows < 20 && moving; ++rows) {
+            for (int i = 0; i < 20 && moving && more(rightwards ? '>' : '<'); ++i)
+                moving = press(rightwards ? "C-Right" : "C-Left", 1);
+            rightwards = !rightwards;
+            if (!moving || !more('v')) break;
+            // A view's rows above its foot, where a key help may stand, one
+            // of them again.
+            moving = press("C-Down", 22 - kFootRows - ClientTop(view));
+        }
+        for (const Run& run : runs) {
+            const std::u32string& text = run.text;
+            const auto whole = [&](const std::u32string& row) { return row.find(text) != std::u32string::npos; };
+            if (text.size() <= 78) {
+                EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), whole) ||
+                            std::any_of(wrapped.begin(), wrapped.end(), whole))
+                    << "no view shows \"" << Utf8(text) << "\" (row " << run.row << ") whole\n" << screen;
+                continue;
+            }
+            // Wider than a view: the parts that views show, between their
+            // edges and blanks, cover it.
+            std::vector<bool> read(text.size(), false);
+            for (const std::u32string& row : seen)
+                for (std::size_t c = 0; c < row.size();) {
+                    const std::size_t from = row.find_first_not_of(U' ', c);
+                    if (from == std::u32string::npos) break;
+                    std::size_t to = row.find(U"  ", from);
+                    if (to == std::u32string::npos) to = row.size();
+                    const std::u32string part = row.substr(from, to - from);
+                    if (const std::size_t at = text.find(part); part.size() > 1 && at != std::u32string::npos)
+                        std::fill(read.begin() + at, read.begin() + at + part.size(), true);
+                    c = to;
+                }
+            EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](bool r) { return r; }))
+                << "no views read \"" << Utf8(text) << "\" (row " << run.row << ") whole\n" << screen;
+        }
+        return wide;
     }
 
     // Esc out of the windows over the main window (a question on the way
@@ -1102,37 +1258,42 @@ TEST_F(DemoInTerminal, EveryFieldOfTheNoticeIsWholeWhenFocused) {
 // sheet reads, every field whole with its caption when focused, the
 // assessment bases of the rows too.
 TEST_F(DemoInTerminal, EveryFieldOfARecordSheetIsWholeWhenFocusedInReadingOrder) {
-    // The year before closed: its employees and one cumulative item.
-    fs::copy_file(work_ / "data" / "pr2000.dta", work_ / "data" / "mzpr2025.dta");
-    {
-        tCumulativeItem item{};
-        item.personalNo = "00010";
-        item.key = 301;
-        item.month = 1;
-        item.costCentre = "00010";
-        std::ofstream(work_ / "data" / "mlnr2025.dta", std::ios::binary)
-            .write(reinterpret_cast<const char*>(&item), sizeof item);
-    }
-    tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
-    int col = 0, row = 0;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Eviden\xC4\x8Dn\xC3\xAD listy]", col, row); }))
-        << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
-    ASSERT_TRUE(Shows("pracovat s rokem :")) << tmux_.Screen();
-    tmux_.Keys("End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace 2025 F2");
-    ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ")) << tmux_.Screen();
-    tmux_.Keys("F2");
-    ASSERT_TRUE(Shows("DATUM VYHOTOVEN\xC3\x8D PRO TISKOPIS ELDP")) << tmux_.Screen();
-    tmux_.Keys("F2");
-    ASSERT_TRUE(Shows("Eviden\xC4\x8Dn\xC3\xAD listy 2009-2012- rok : 2025")) << tmux_.Screen();
-    tmux_.Keys("F5");
-    ASSERT_TRUE(Shows("Pokorn\xC3\xA1")) << tmux_.Screen();
+    OpenRecordSheets();
     tmux_.Keys("Space");
     ASSERT_TRUE(Shows("F6=napl\xC5\x88 z ML")) << tmux_.Screen();
     // Tab from the last field confirms the sheet as F2 does: whatever shows
     // then ends the walk.
     WalkWithTab(U"  Polo\u017Eka", 45, [](const std::string&) { return Answer{"Escape", false, true}; },
                 {"F6=napl\xC5\x88 z ML", "Esc=ven"}, true);
+}
+
+// The first record sheet of the year before at 80 x 24: every text of its
+// window reads whole by keys (the help of the months, wider than the view,
+// in parts), and so does every text of its page (F7), a page of buttons and
+// labels whose notes are longer than a row of the page.
+TEST_F(DemoInTerminal, EveryTextOfARecordSheetAndItsPageReadsWholeByKeys) {
+    OpenRecordSheets();
+    tmux_.Keys("Home Space");
+    ASSERT_TRUE(Shows("F6=napl\xC5\x88 z ML")) << tmux_.Screen();
+    EveryTextReadsWholeByKeys(U"  Polo\u017Eka");
+    std::string screen = SteadyScreen();
+    tmux_.Keys("F7");
+    // The page comes after the note that its picture is missing.
+    ASSERT_TRUE(WaitFor([&] {
+        screen = SteadyScreen();
+        if (screen.find("[OK]") == std::string::npos) return screen.rfind(" Eviden\xC4\x8Dn\xC3\xAD list ", 0) == 0;
+        tmux_.Keys("Enter");
+        WaitFor([&] { return tmux_.Screen() != screen; });
+        return false;
+    })) << screen;
+    const Picture wide = EveryTextReadsWholeByKeys(U" Eviden\u010Dn\u00ED list", 80);
+    // The notes below the boxes, each whole on the page.
+    for (const std::u32string note : {U"POZOR! Nesna\u017Ete se um\u00EDstit X do kolonek 1-12",
+                                      U"13-ti m\u00EDstn\u00E9ho \u00FAdaje.", U"mezera,mezera,x,mezera,x."})
+        EXPECT_TRUE(std::any_of(wide.begin(), wide.end(),
+                                [&](const std::u32string& row) { return row.find(note) != std::u32string::npos; }))
+            << Utf8(note);
+    EndProgram();
 }
 
 // The tax-bonus request as an accountant files it from the main window at
