@@ -8,6 +8,7 @@
 // a notice of employment and a record sheet are walked the same way.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -248,6 +249,11 @@ protected:
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
     }
+
+    // From the main window to the labour office's confirmation of the first
+    // employee, the message of the missing form image confirmed; the
+    // page's settled screen.
+    std::string OpenLabourOfficePage();
 
     // From the main window to the list of notices, with the company's data
     // and the date of preparation as offered and the notices filled from
@@ -1497,26 +1503,35 @@ TEST_F(DemoInTerminal, EveryBoxOfTheNoticePagesShowsItsValueWhenFocused) {
 // page, every box named on the key line as it takes the focus and showing
 // the value the command prepared for it, and no button over a label, a box
 // or another button on the way.
-TEST_F(DemoInTerminal, TheLabourOfficeConfirmationIsWalkedWholeAt80x24) {
-    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+// The caption of the labour office's confirmation page.
+const std::string kLabourOfficeCaption = "\xC3\x9A\xC5\x99" "adu pr\xC3\xA1" "ce : Potvrzen\xC3\xAD zam.pro posouzen\xC3\xAD "
+                                         "n\xC3\xA1roku na podporu v nezam\xC4\x9Bstnanosti";
+
+std::string DemoInTerminal::OpenLabourOfficePage() {
     int col = 0, row = 0;
     std::string screen;
-    ASSERT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitFor([&] {
         return FindOnScreen(tmux_.Screen(), "[Potvrzen\xC3\xAD pro \xC3\xBA\xC5\x99" "ad pr\xC3\xA1" "ce]", col, row);
     })) << tmux_.Screen();
     tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
-    ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+    EXPECT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
     tmux_.Keys("Enter");
-    const std::string caption = "\xC3\x9A\xC5\x99" "adu pr\xC3\xA1" "ce : Potvrzen\xC3\xAD zam.pro posouzen\xC3\xAD "
-                                "n\xC3\xA1roku na podporu v nezam\xC4\x9Bstnanosti";
-    ASSERT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitFor([&] {
         screen = SteadyScreen();
         if (screen.find("[OK]") == std::string::npos)
-            return CaptionFrom(screen, "\xC3\x9A\xC5\x99" "adu pr") == caption;
+            return CaptionFrom(screen, "\xC3\x9A\xC5\x99" "adu pr") == kLabourOfficeCaption;
         tmux_.Keys("Enter");
         WaitFor([&] { return tmux_.Screen() != screen; });
         return false;
     })) << screen;
+    return screen;
+}
+
+TEST_F(DemoInTerminal, TheLabourOfficeConfirmationIsWalkedWholeAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    const std::string screen = OpenLabourOfficePage();
+    if (HasFailure()) return;
+    const std::string& caption = kLabourOfficeCaption;
     EXPECT_NE(screen.find("\xC3\x9A" "DAJE V TISKOPISE P\xC5\x98KONTROLUJTE, P\xC5\x98\xC3\x8DPADN\xC4\x9A OPRAVTE A "
                           "DOPL\xC5\x87TE CHYB\xC4\x9AJ\xC3\x8D" "C\xC3\x8D"),
               std::string::npos)
@@ -1535,6 +1550,52 @@ TEST_F(DemoInTerminal, TheLabourOfficeConfirmationIsWalkedWholeAt80x24) {
     std::sort(named.begin(), named.end());
     EXPECT_EQ(named, boxes);
     EndProgram();
+}
+
+// The labour office set from the page's "Parametry firmy" is in the
+// station's FIRMA.PAR once the page is closed: the station killed in the
+// employee list, before the program ends, keeps it.
+TEST_F(DemoInTerminal, TheLabourOfficeSetOnThePageOutlivesAKill) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenLabourOfficePage();
+    if (HasFailure()) return;
+    int col = 0, row = 0;
+    ASSERT_TRUE(FindOnScreen(SteadyScreen(), "[Parametry firmy]", col, row)) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Parametry firmy pro v\xC3\xBDkazy")) << tmux_.Screen();
+    // Tab to the office's box: the row the cursor stands on names it.
+    const std::string prompt = "\xC3\x9A\xC5\x99" "ad pr\xC3\xA1" "ce (potvrzen\xC3\xAD zam.)";
+    const auto onPrompt = [&] {
+        const auto [x, y] = tmux_.CursorCell();
+        std::istringstream rows(SteadyScreen());
+        std::string line;
+        for (int r = 0; r <= y && std::getline(rows, line); ++r) {
+        }
+        return line.find(prompt) != std::string::npos;
+    };
+    for (int i = 0; i < 60 && !onPrompt(); ++i) {
+        const auto before = tmux_.CursorCell();
+        tmux_.Keys("Tab");
+        WaitFor([&] { return tmux_.CursorCell() != before; });
+    }
+    ASSERT_TRUE(onPrompt()) << tmux_.Screen();
+    const std::string office = "\xC3\x9AP Brno-venkov";
+    tmux_.Keys("-l '" + office + "'");
+    tmux_.Keys("F2");
+    ASSERT_TRUE(WaitFor([&] { return CaptionFrom(SteadyScreen(), "\xC3\x9A\xC5\x99" "adu pr") == kLabourOfficeCaption; }))
+        << tmux_.Screen();
+    ASSERT_TRUE(Shows(office)) << tmux_.Screen();
+    // The page closed, the employee list shows again; then the station is
+    // killed.
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return SteadyScreen().find("Hor\xC3\xA1k Petr") != std::string::npos; })) << tmux_.Screen();
+    const int pid = tmux_.Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().empty() || ::kill(pid, 0) != 0; }));
+    std::ifstream in(work_ / "FIRMA.PAR", std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Cp1250ToUtf8(kept).find("urad_prace : " + office), std::string::npos) << Cp1250ToUtf8(kept);
 }
 
 }  // namespace
