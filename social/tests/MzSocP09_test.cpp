@@ -355,11 +355,8 @@ TEST_F(NoticeRegister, PrintsOnTheFormOfEachNotice) {
     std::vector<tEmploymentNotice> v;
     tEmploymentNotice old = SoundNoticeOfStart("00001", "31032022");
     SetNoticeField(old.postCode, "11000");
-    tEmploymentNotice leaver = old;
-    SetNoticeField(leaver.personalNo, "00002");
+    tEmploymentNotice leaver = NoticeOfLeaving(old, "00002", "30042022");
     SetNoticeField(leaver.surname, "Dvořák"_cp);
-    SetNoticeField(leaver.action, "2 ");
-    SetNoticeField(leaver.endDate, "30042022");
     SetNoticeField(leaver.employmentKind, "1");
     SetNoticeField(leaver.endReason, "12");
     SetNoticeField(leaver.period1From, "31032022");
@@ -472,10 +469,7 @@ TEST_F(NoticeRegister, TheRegistrationRun) {
     // An old hire first, then a leaver of 2023: the leaver keeps its block.
     std::vector<tEmploymentNotice> v;
     tEmploymentNotice hire = SoundNoticeOfStart("00001", "01012020");
-    tEmploymentNotice leaver = hire;
-    SetNoticeField(leaver.personalNo, "00002");
-    SetNoticeField(leaver.action, "2 ");
-    SetNoticeField(leaver.endDate, "31052023");
+    tEmploymentNotice leaver = NoticeOfLeaving(hire, "00002", "31052023");
     SetNoticeField(leaver.employmentKind, "1");
     SetNoticeField(leaver.endReason, "3");
     WriteFile("mzsocp2026.dta", std::vector<tEmploymentNotice>{hire, leaver});
@@ -523,12 +517,9 @@ TEST_F(NoticeRegister, TheRegistrationRun) {
 // notice of the same run is written, and the run counts it alone.
 TEST_F(NoticeRegister, ANoticeWithoutItsDayIsLeftOutOfTheRegistration) {
     tEmploymentNotice hire = SoundNoticeOfStart("00001", "01012020");
-    tEmploymentNotice leaver = hire;
-    SetNoticeField(leaver.personalNo, "00002");
-    SetNoticeField(leaver.action, "2 ");
+    tEmploymentNotice leaver = NoticeOfLeaving(hire, "00002", "29022100");
     SetNoticeField(leaver.surname, "Dvořák"_cp);
     SetNoticeField(leaver.firstName, "Petr");
-    SetNoticeField(leaver.endDate, "29022100");
     tEmploymentNotice starter = hire;
     SetNoticeField(starter.personalNo, "00003");
     SetNoticeField(starter.surname, "Malý"_cp);

@@ -1,5 +1,6 @@
 // A notice of start that passes the notice check: Jan Novák, born on 1
-// January 1980 with his birth number, living in the Czech Republic.
+// January 1980 with his birth number, living in the Czech Republic; and a
+// notice of leaving made of it.
 #pragma once
 
 #include <string_view>
@@ -19,6 +20,14 @@ inline tEmploymentNotice SoundNoticeOfStart(std::string_view personalNo, std::st
     SetNoticeField(n.birthNo, "8001010006");
     SetNoticeField(n.state, "CZ");
     SetNoticeField(n.startDate, start);
+    return n;
+}
+
+// The notice of leaving of another employee with the data of `n`.
+inline tEmploymentNotice NoticeOfLeaving(tEmploymentNotice n, std::string_view personalNo, std::string_view end) {
+    SetNoticeField(n.personalNo, personalNo);
+    SetNoticeField(n.action, "2 ");
+    SetNoticeField(n.endDate, end);
     return n;
 }
 

@@ -240,11 +240,18 @@ protected:
     bool Shows(const std::string& utf8) {
         return WaitFor([&] { return tmux_.Screen().find(utf8) != std::string::npos; });
     }
+    // Clicks the button of the window on top with this label ("[Pracovnici]")
+    // once the screen shows it; false when it does not come.
+    bool ClickButton(const std::string& label) {
+        int col = 0, row = 0;
+        if (!WaitFor([&] { return FindOnScreen(tmux_.Screen(), label, col, row); })) return false;
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        return true;
+    }
+
     // From the menu to the employee list, through the choice of the file.
     void OpenEmployeeList() {
-        int col = 0, row = 0;
-        ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Pracovnici]", col, row); })) << tmux_.Screen();
-        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(ClickButton("[Pracovnici]")) << tmux_.Screen();
         ASSERT_TRUE(Shows("Aktualizace souboru pracovn\xC3\xADk\xC5\xAF")) << tmux_.Screen();
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
@@ -259,11 +266,7 @@ protected:
     // and the date of preparation as offered and the notices filled from
     // the employees (F5).
     void OpenNoticeList() {
-        int col = 0, row = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            return FindOnScreen(tmux_.Screen(), "[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]", col, row);
-        })) << tmux_.Screen();
-        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(ClickButton("[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]")) << tmux_.Screen();
         ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ")) << tmux_.Screen();
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("DATUM VYHOTOVEN\xC3\x8D")) << tmux_.Screen();
@@ -289,10 +292,7 @@ protected:
                 .write(reinterpret_cast<const char*>(&item), sizeof item);
         }
         tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
-        int col = 0, row = 0;
-        ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Eviden\xC4\x8Dn\xC3\xAD listy]", col, row); }))
-            << tmux_.Screen();
-        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(ClickButton("[Eviden\xC4\x8Dn\xC3\xAD listy]")) << tmux_.Screen();
         ASSERT_TRUE(Shows("pracovat s rokem :")) << tmux_.Screen();
         tmux_.Keys("End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace 2025 F2");
         ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ"))
@@ -661,10 +661,7 @@ TEST_F(DemoInTerminal, EveryFieldOfTheEmployeeWindowIsWholeWhenFocused) {
 // (the walk ends there, Esc withdraws the confirmation).
 TEST_F(DemoInTerminal, EveryFieldOfTheGrossWageLineIsWholeWhenFocused) {
     tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
-    int col = 0, row = 0;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row); }))
-        << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(ClickButton("[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]")) << tmux_.Screen();
     ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD")) << tmux_.Screen();
     tmux_.Keys("F2");
     ASSERT_TRUE(Shows("Pokorn\xC3\xA1 Alena         00010")) << tmux_.Screen();
@@ -728,11 +725,8 @@ TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumnWithItsColumnsApart)
 // first date): the weekday names whole, each with a blank before the next.
 TEST_F(DemoInTerminal, TheCalendarsWeekdaysStandApartAt80x24) {
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    ASSERT_TRUE(ClickButton("[Pl\xC3\xA1novac\xC3\xAD kalend\xC3\xA1\xC5\x99]")) << tmux_.Screen();
     int col = 0, row = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        return FindOnScreen(tmux_.Screen(), "[Pl\xC3\xA1novac\xC3\xAD kalend\xC3\xA1\xC5\x99]", col, row);
-    })) << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
     ASSERT_TRUE(Shows("Enter v datu - kalend\xC3\xA1\xC5\x99")) << tmux_.Screen();
     tmux_.Keys("Enter");
     ASSERT_TRUE(Shows("Kalend\xC3\xA1\xC5\x99 ")) << tmux_.Screen();
@@ -1163,11 +1157,9 @@ TEST_F(DemoInTerminal, TheCompanyDataAndTheReportViewerAreWholeAt80x24) {
         }
     }
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
-    int col = 0, row = 0;
     std::string screen;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[\xC4\x8Cist\xC3\xA9 mzdy]", col, row); }))
-        << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(ClickButton("[\xC4\x8Cist\xC3\xA9 mzdy]")) << tmux_.Screen();
+    int col = 0, row = 0;
     ASSERT_TRUE(Shows("Vyberte akci")) << tmux_.Screen();
     tmux_.Keys("F2");
     const std::string company = "\xC3\x9A" "daje pro mzdy o vlastn\xC3\xAD firm\xC4\x9B";
@@ -1207,10 +1199,8 @@ TEST_F(DemoInTerminal, TheCompanyDataAndTheReportViewerAreWholeAt80x24) {
 // [OK].
 TEST_F(DemoInTerminal, TheNetRunsClosingMessageIsWholeWithItsButton) {
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    ASSERT_TRUE(ClickButton("[\xC4\x8Cist\xC3\xA9 mzdy]")) << tmux_.Screen();
     int col = 0, row = 0;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[\xC4\x8Cist\xC3\xA9 mzdy]", col, row); }))
-        << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
     // The choice of the action, the note that the run goes on, the company's
     // data, the layout of the payslips and the number on a sheet.
     const std::string steps[][2] = {
@@ -1314,11 +1304,9 @@ TEST_F(DemoInTerminal, TheTaxBonusRequestIsFilledWithTabAndFiledAt80x24) {
     fs::create_directories(work_ / "c");
     std::ofstream(work_ / "drives.map") << "C:  " << (work_ / "c").string() << "\n";
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
-    int col = 0, row = 0;
     std::string screen;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[\xC5\xBD\xC3\xA1" "dost o pouk\xC3\xA1z\xC3\xA1n\xC3\xAD ...]", col, row); }))
-        << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(ClickButton("[\xC5\xBD\xC3\xA1" "dost o pouk\xC3\xA1z\xC3\xA1n\xC3\xAD ...]")) << tmux_.Screen();
+    int col = 0, row = 0;
     const std::string caption = "\xC5\xBD\xC3\xA1" "dost o pouk\xC3\xA1z\xC3\xA1n\xC3\xAD da\xC5\x88ov\xC3\xA9ho bonusu";
     const std::string firm = "Parametry firmy pro v\xC3\xBDkazy";
     // The note of the picture, then the firm's parameters.
@@ -1400,11 +1388,9 @@ TEST_F(DemoInTerminal, TheCpzpPaymentOverviewShowsTheMonthsValuesAt80x24) {
     std::ofstream(work_ / "data" / "ZDRP.WRK", std::ios::binary)
         << "HUTMES : 03. 2026\r\nHUTPOC :     7\r\nHUTZAKL :    39040\r\nHUTODV :     5271\r\n";
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
-    int col = 0, row = 0;
     std::string screen;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[P\xC5\x99" "ehled pro ZP (grafick\xC3\xBD)]", col, row); }))
-        << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(ClickButton("[P\xC5\x99" "ehled pro ZP (grafick\xC3\xBD)]")) << tmux_.Screen();
+    int col = 0, row = 0;
     ASSERT_TRUE(Shows("Zvolte poji\xC5\xA1\xC5\xA5ovny")) << tmux_.Screen();
     const std::string cpzp = "[ ] \xC4\x8C" "ESK\xC3\x81 PR\xC5\xAEMYSLOV\xC3\x81";
     ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), cpzp, col, row); })) << tmux_.Screen();
@@ -1508,12 +1494,8 @@ const std::string kLabourOfficeCaption = "\xC3\x9A\xC5\x99" "adu pr\xC3\xA1" "ce
                                          "n\xC3\xA1roku na podporu v nezam\xC4\x9Bstnanosti";
 
 std::string DemoInTerminal::OpenLabourOfficePage() {
-    int col = 0, row = 0;
     std::string screen;
-    EXPECT_TRUE(WaitFor([&] {
-        return FindOnScreen(tmux_.Screen(), "[Potvrzen\xC3\xAD pro \xC3\xBA\xC5\x99" "ad pr\xC3\xA1" "ce]", col, row);
-    })) << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    EXPECT_TRUE(ClickButton("[Potvrzen\xC3\xAD pro \xC3\xBA\xC5\x99" "ad pr\xC3\xA1" "ce]")) << tmux_.Screen();
     EXPECT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
     tmux_.Keys("Enter");
     EXPECT_TRUE(WaitFor([&] {
@@ -1559,9 +1541,7 @@ TEST_F(DemoInTerminal, TheLabourOfficeSetOnThePageOutlivesAKill) {
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
     OpenLabourOfficePage();
     if (HasFailure()) return;
-    int col = 0, row = 0;
-    ASSERT_TRUE(FindOnScreen(SteadyScreen(), "[Parametry firmy]", col, row)) << tmux_.Screen();
-    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(ClickButton("[Parametry firmy]")) << tmux_.Screen();
     ASSERT_TRUE(Shows("Parametry firmy pro v\xC3\xBDkazy")) << tmux_.Screen();
     // Tab to the office's box: the row the cursor stands on names it.
     const std::string prompt = "\xC3\x9A\xC5\x99" "ad pr\xC3\xA1" "ce (potvrzen\xC3\xAD zam.)";
