@@ -249,7 +249,9 @@ NoticeCheck CheckAddressesAndDates(const tEmploymentNotice& n, std::string_view 
     const bool since = !Blank(n.pensionSince.view());
     if (kind && !since) fail(38, "Chybí datum od kdy je pobírán důchod"_cp);
     if (!kind && since) fail(39, "Chybí kód důchodu."_cp);
-    if (!Blank(n.endDate.view())) {
+    // The order of the dates only with an end that is a date: a zero end is
+    // no end (the dates' own check names it), not one before the start.
+    if (!StoredDateToIso(n.endDate.view()).empty()) {
         const std::string prepared = Ymd(ParseDate8Raw(preparationDate));
         const std::string start = Ymd(n.startDate.view());
         if (Ymd(n.endDate.view()) < start) fail(20, "CHYBA: Datum propuštění je menší než datum nástupu"_cp);

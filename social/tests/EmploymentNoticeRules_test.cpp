@@ -265,8 +265,8 @@ TEST(EmploymentNoticeChecks, TheNoticeCheckTakesTheLargerCode) {
 TEST(EmploymentNoticeChecks, ADateThatIsNoneIsNamed) {
     const auto sound = [](const char* action) {
         tEmploymentNotice n = testing::SoundNoticeOfStart("00003", "01022019");
+        if (std::string_view(action) == "2 ") return testing::NoticeOfLeaving(n, "00003", "30092025");
         SetNoticeField(n.action, action);
-        if (std::string_view(action) == "2 ") SetNoticeField(n.endDate, "30092025");
         return n;
     };
     struct Case {
@@ -284,9 +284,8 @@ TEST(EmploymentNoticeChecks, ADateThatIsNoneIsNamed) {
         {"1 ", start("00000000"), 40, {"Jan Novák - chybí platné datum nástupu (Datum nástupu 00000000)"_cp}},
         {"1 ", start("29022100"), 40, {"Jan Novák - chybí platné datum nástupu (Datum nástupu 29022100)"_cp}},
         {"2 ", end("        "), 41, {"Jan Novák - chybí platné datum skončení (Datum prop. prázdné)"_cp}},
-        {"2 ", end("00000000"), 41,
-         {"CHYBA: Datum propuštění je menší než datum nástupu"_cp,
-          "Jan Novák - chybí platné datum skončení (Datum prop. 00000000)"_cp}},
+        // A zero end is no end, not one before the start.
+        {"2 ", end("00000000"), 41, {"Jan Novák - chybí platné datum skončení (Datum prop. 00000000)"_cp}},
         {"2 ", end("29022100"), 41, {"Jan Novák - chybí platné datum skončení (Datum prop. 29022100)"_cp}},
         // A change needs neither day; a leaving has its start checked by
         // the order of the dates only.
