@@ -46,8 +46,9 @@ void SetRowDays(tEldpPeriod& row, int year) {
     row.insuredDays = days > 0 ? IntToStrWidth(days, 3) : std::string(3, ' ');
 }
 
-// A row emptied but for its days of unpaid leave.
-void BlankRow(tEldpPeriod& row) {
+}  // namespace
+
+void BlankPeriodRow(tEldpPeriod& row) {
     const std::string unpaid = FitText(row.unpaidLeaveDays.view(), 3);
     row = tEldpPeriod{};
     row.activityCode = "   ";
@@ -61,6 +62,8 @@ void BlankRow(tEldpPeriod& row) {
     row.deductibleDays = "   ";
     row.unpaidLeaveDays = unpaid;
 }
+
+namespace {
 
 // One change of activity of the conditions-change text (22 characters).
 struct ActivityChange {
@@ -138,7 +141,7 @@ std::vector<std::string> FillFromEmployee(tEldpRecord& sheet, const tEmployee& e
     sheet.postOffice = FitText(office.substr(0, std::min<std::size_t>(office.size(), 5)), 5);
 
     // Row 1: the activity of the card.
-    for (tEldpPeriod& row : sheet.rows) BlankRow(row);
+    for (tEldpPeriod& row : sheet.rows) BlankPeriodRow(row);
     tEldpPeriod& first = sheet.rows[0];
     const std::string kind = FitText(e.activityKind.view(), 5);
     std::string code = (kind.starts_with("11") ? std::string("T") : kind.substr(0, 1)) + "++";
@@ -179,7 +182,7 @@ std::vector<std::string> FillFromEmployee(tEldpRecord& sheet, const tEmployee& e
             first = second;
             first.periodFrom = rowStart.Known() ? RowDate(rowStart) : first.periodFrom.str();
             first.unpaidLeaveDays = unpaid;
-            BlankRow(second);
+            BlankPeriodRow(second);
         } else {
             first.periodTo = RowDate(DayMonth(ShiftDays(*pensionFrom, -1)));
         }

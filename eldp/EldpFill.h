@@ -23,6 +23,9 @@ inline constexpr std::string_view kEldpTooManyChanges =
 // else the town. The sheet keeps its first five characters.
 std::string CardPostOffice(const tEmployee& employee);
 
+// Empties a period row but for its days of unpaid leave.
+void BlankPeriodRow(tEldpPeriod& row);
+
 // Fills `sheet` from the employee of the chosen year (already unscrambled);
 // the days of unpaid leave typed into the rows stay. The states give the
 // routing code of a foreign address. Returns the messages to be shown.

@@ -47,13 +47,22 @@ bool EldpMonthMarked(std::string_view months, int m) {
 
 char CodeChar(std::string_view code, std::size_t i) { return i < code.size() ? code[i] : ' '; }
 
-// The codes of the rows made for income and benefits after the end.
+}  // namespace
+
 bool IsAfterEndCode(std::string_view code) {
     const std::string c = CutBlanks(code);
     return c == "1P+" || c == "1N+" || c == "1R+" || c == "1M+";
 }
 
-}  // namespace
+bool CodeTakesNoDate(std::string_view code) { return CodeChar(CutBlanks(code), 1) == 'P'; }
+
+bool RowReportsNoInsurance(const tEldpPeriod& row) {
+    const std::string code = CutBlanks(row.activityCode.view());
+    if (code.empty()) return false;
+    const bool searched = std::string_view("PRST").find(code[0]) != std::string_view::npos ||
+                          CutBlanks(row.smallScale.view()) == "A";
+    return searched && !ReadPeriodDate(row.periodFrom.view()).Known() && EldpNumber(row.insuredDays.view()) == 0;
+}
 
 EldpYearLaw EldpYearLawOf(const LegalYears& table, int year) {
     EldpYearLaw law;
@@ -205,7 +214,7 @@ SheetFieldCheck CheckPeriodDate(std::string_view text, std::string_view code, in
         c.text.clear();
         return c;
     }
-    if (CodeChar(CutBlanks(code), 1) == 'P') {
+    if (CodeTakesNoDate(code)) {
         c.messages.push_back("Pro kód s P ve druhém znaku se datum neuvádí."_cp);
         c.text.clear();
         c.invalid = 0;

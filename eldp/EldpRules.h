@@ -54,6 +54,20 @@ PeriodDate ReadPeriodDate(std::string_view text);
 // 'D.M.' without leading zeros.
 std::string PeriodDateText(PeriodDate d);
 
+// The codes of the rows the fill makes for what was paid after the end of
+// the employment: income "1P+", sickness "1N+", care "1R+" and maternity
+// "1M+" benefit. Such a row may have no period of its own.
+bool IsAfterEndCode(std::string_view code);
+// Whether a row of the code takes no period dates: income after the end of
+// the employment of any activity, "P" second.
+bool CodeTakesNoDate(std::string_view code);
+// Whether the row reports no insurance: a row whose months count only from
+// the first that reaches a limit (an agreement, codes "P", "R", "S" and
+// "T", or employment of small scale) in which no month reached it -- the
+// fill leaves its start and its days blank. Such a row is no period of
+// insurance and is not filed.
+bool RowReportsNoInsurance(const tEldpPeriod& row);
+
 // The days from one date to the other, both counted, in the year (0 when
 // either is unknown or invalid, or the end lies before the start).
 int PeriodCalendarDays(PeriodDate from, PeriodDate to, int year);

@@ -21,14 +21,6 @@ std::string EldpRowIso(std::string_view text, std::string_view year) {
     return StoredDateToIso(FormatNumZero("@@", d.day) + FormatNumZero("@@", d.month) + std::string(year));
 }
 
-// A row of what was paid after the end of the employment (income, sickness,
-// care or maternity benefit: "P", "N", "R" or "M" second in its code) may
-// have no period of its own.
-bool AfterEndRow(const tEldpPeriod& r) {
-    const std::string code = CutBlanks(r.activityCode.view());
-    return code.size() > 1 && std::string_view("PNRM").find(code[1]) != std::string_view::npos;
-}
-
 long long EldpWhole(std::string_view text) { return std::llround(StrToFloatLoose(RemoveBlanks(text))); }
 
 // A sum as the file writes it: empty for zero.
@@ -105,7 +97,10 @@ std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year) {
         add(MissingDateText("datum narození"_cpv, {{"Dat.nar.", sheet.birthDate.view()}}));
     for (int k = 0; k < 3; ++k) {
         const tEldpPeriod& r = sheet.rows[k];
-        if (CutBlanks(r.activityCode.view()).empty() || AfterEndRow(r)) continue;
+        // A row the fill made for what was paid after the end, or one whose
+        // code takes no dates, may have no period of its own.
+        const std::string_view code = r.activityCode.view();
+        if (CutBlanks(code).empty() || IsAfterEndCode(code) || CodeTakesNoDate(code)) continue;
         const std::string row = " v " + std::to_string(k + 1) + ". řádku"_cp;
         if (EldpRowIso(r.periodFrom.view(), year).empty())
             add(MissingDateText("datum začátku období"_cp + row, {{"Od", r.periodFrom.view()}}));
@@ -114,7 +109,56 @@ std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year) {
     }
     if (StoredDateToIso(sheet.hireDate.view()).empty())
         add(MissingDateText("datum přijetí"_cpv, {{"Datum přijetí"_cpv, sheet.hireDate.view()}}));
+    // The administration matches a corrective sheet to the one it replaces
+    // by that sheet's date.
+    if (CutBlanks(sheet.sheetType.view()).starts_with("5") && StoredDateToIso(sheet.correctedSheetDate.view()).empty())
+        add(MissingDateText("datum opravovaného listu"_cpv,
+                            {{"Opr.ELDP ze"_cpv, sheet.correctedSheetDate.view()}}));
     return missing;
+}
+
+namespace {
+
+std::string SheetNamed(const tEldpRecord& sheet) {
+    return "Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view());
+}
+
+}  // namespace
+
+SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year) {
+    SheetFiling f{.outcome = SheetFiling::Outcome::kFiled, .sheet = sheet, .note = {}};
+    if (CodedRows(sheet) == 0) return {SheetFiling::Outcome::kLeftOut, sheet, IncompleteSheetMessage(sheet)};
+    // Without the hire date a row without its start may be one the card
+    // gave no start, not one that never reached the limit: the sheet is
+    // refused with every date it lacks.
+    if (StoredDateToIso(sheet.hireDate.view()).empty())
+        return {SheetFiling::Outcome::kRefused, sheet, SheetNamed(sheet) + ": " + SheetDatesMissing(sheet, year)};
+    std::vector<tEldpPeriod> kept;
+    std::string dropped;
+    for (int k = 0; k < 3; ++k) {
+        const tEldpPeriod& r = sheet.rows[static_cast<std::size_t>(k)];
+        if (CutBlanks(r.activityCode.view()).empty()) continue;
+        if (RowReportsNoInsurance(r))
+            dropped += (dropped.empty() ? "" : ", ") + std::to_string(k + 1) + ". (" + CutBlanks(r.activityCode.view()) + ")";
+        else
+            kept.push_back(r);
+    }
+    const std::string why = "v roce "_cp + std::string(year) + " bez rozhodného příjmu"_cp;
+    if (kept.empty())
+        return {SheetFiling::Outcome::kLeftOut, sheet, SheetNamed(sheet) + ": " + why + ", list nezařazen"_cp};
+    if (!dropped.empty()) {
+        // The rows that are left move up, so that the file numbers them
+        // from 1 as the sheet it describes.
+        tEldpPeriod blank{};
+        BlankPeriodRow(blank);
+        for (std::size_t k = 0; k < 3; ++k) f.sheet.rows[k] = k < kept.size() ? kept[k] : blank;
+        f.note = SheetNamed(sheet) + ": řádek "_cp + dropped + " " + why + ", nezařazen"_cp;
+    }
+    if (const std::string missing = SheetDatesMissing(f.sheet, year); !missing.empty()) {
+        f.outcome = SheetFiling::Outcome::kRefused;
+        f.note = SheetNamed(sheet) + ": " + missing;
+    }
+    return f;
 }
 
 std::string IncompleteSheetMessage(const tEldpRecord& sheet) {

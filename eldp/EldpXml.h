@@ -48,12 +48,27 @@ int CodedRows(const tEldpRecord& sheet);
 // What the sheet's dates lack for the file of the year ('YYYY'), in the
 // program's words: the birth date, the first and the last day of every
 // period row that has a code (but a row of what was paid after the end of
-// the employment, which may have none) and the hire date, each a day of
-// the calendar; empty when the dates are there. The date of the sheet a corrective one replaces is
-// written empty when the sheet leaves it empty.
+// the employment, which may have none), the hire date, and for a
+// corrective sheet the date of the sheet it replaces, each a day of the
+// calendar; empty when the dates are there.
 std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year);
 // The message of a sheet without a coded row, which the file cannot take.
 std::string IncompleteSheetMessage(const tEldpRecord& sheet);
+
+// What the file makes of one sheet of the year: the sheet as filed, the
+// rows that report no insurance (RowReportsNoInsurance) left out and the
+// others moved up in their order; a sheet left with no row is not filed,
+// nor one that lacks a date it must carry. A sheet without its hire date
+// leaves out no row: its rows without a start may be the card's fault.
+struct SheetFiling {
+    enum class Outcome { kFiled, kLeftOut, kRefused };
+    Outcome outcome = Outcome::kFiled;
+    tEldpRecord sheet{};
+    // Why the sheet is left out or refused, naming it; for a filed sheet,
+    // the rows left out of it (empty when none).
+    std::string note;
+};
+SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year);
 
 // The declaration and the opened root.
 void BeginRecordSheetXml(XmlWriter& x);

@@ -648,42 +648,72 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
                                  .company = EldpCompany(),
                                  .preparationDate = EldpPreparationDate,
                                  .postOffices = CardPostOffices(EldpEmployees(DataPath(EldpEmployeeFile)))};
+    // Every sheet is held to its dates and to the schema before anything
+    // is written, so that one run names every sheet that keeps the file
+    // from being written; a sheet that reports nothing is left out by name.
+    std::vector<SheetFiling> filed;
+    std::vector<std::string> refused, leftOut;
+    for (const tEldpRecord& sheet : sheets) {
+        SheetFiling f = SheetForFile(sheet, context.year);
+        if (f.outcome == SheetFiling::Outcome::kFiled) {
+            XmlWriter alone;
+            alone.CheckAgainst(schema.value());
+            BeginRecordSheetXml(alone);
+            WriteSheetElement(alone, f.sheet, static_cast<int>(filed.size()) + 1, context);
+            if (!alone.Refusal().empty()) {
+                f.outcome = SheetFiling::Outcome::kRefused;
+                f.note = "Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view()) + ": " +
+                         alone.Refusal();
+            }
+        }
+        if (f.outcome == SheetFiling::Outcome::kRefused)
+            refused.push_back(f.note);
+        else if (!f.note.empty())
+            leftOut.push_back(f.note);
+        if (f.outcome == SheetFiling::Outcome::kFiled) filed.push_back(std::move(f));
+    }
+    // The listing of the run is a report of the file's name: the sheets
+    // filed, or what keeps the file from being written.
+    const std::string report = out->name;
+    OpenReport(report, kEldpReportWidth);
+    if (!refused.empty()) {
+        ReportLine("SOUBOR "_cp + out->file + " NEBYL VYTVOŘEN, OPRAVTE EVIDENČNÍ LISTY :"_cp);
+        for (const std::string& m : refused) ReportLine("  " + m);
+        for (const std::string& m : leftOut) ReportLine("NEZAŘAZEN DO SOUBORU : "_cp + m);
+        CloseReport();
+        if (refused.size() == 1) {
+            ShowMessage(refused.front() + ". Soubor "_cp + out->file + " nebyl vytvořen, opravte evidenční list."_cp);
+            return;
+        }
+        ShowMessage("Soubor "_cp + out->file + " nebyl vytvořen, opravte evidenční listy ("_cp +
+                    std::to_string(refused.size()) + ") podle opisu " + report + ".");
+        ShowReport(report);
+        return;
+    }
     XmlWriter x;
     x.CheckAgainst(schema.value());
     BeginRecordSheetXml(x);
-    // The listing of the exported sheets is a report of the file's name.
-    const std::string report = out->name;
-    OpenReport(report, kEldpReportWidth);
     EldpListing listing;
     const int pageLength = ReportPageLength();
-    std::vector<std::string> leftOut;
+    for (const std::string& m : leftOut) {
+        ReportLine("");
+        ReportLine("NEZAŘAZEN DO SOUBORU : "_cp + m);
+        listing.lines += 2;
+    }
     int count = 0;
-    for (tEldpRecord sheet : sheets) {
-        // A sheet without a coded row is refused by the schema (at least one
-        // period row): it is left out and named, the others are filed.
-        if (CodedRows(sheet) == 0) {
-            leftOut.push_back(IncompleteSheetMessage(sheet));
-            ReportLine("");
-            ReportLine("NEZAŘAZEN DO SOUBORU : "_cp + leftOut.back());
-            listing.lines += 2;
-            continue;
-        }
-        const std::string missing = SheetDatesMissing(sheet, context.year);
-        if (missing.empty()) WriteSheetElement(x, sheet, count + 1, context);
-        if (!missing.empty() || !x.Refusal().empty()) {
-            CloseReport();
-            ShowMessage("Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view()) + ": " +
-                        (missing.empty() ? x.Refusal() : missing) + ". Soubor "_cp + out->file +
-                        " nebyl vytvořen, opravte evidenční list."_cp);
-            return;
-        }
-        FillPrintForm(feldp9ti(), sheet, EldpYear, context.company, EldpPreparationDate);
-        WriteSheetListing(listing, sheet, EldpYear, context.company, pageLength);
+    for (SheetFiling& f : filed) {
+        WriteSheetElement(x, f.sheet, count + 1, context);
+        FillPrintForm(feldp9ti(), f.sheet, EldpYear, context.company, EldpPreparationDate);
+        WriteSheetListing(listing, f.sheet, EldpYear, context.company, pageLength);
         ++count;
     }
     EndRecordSheetXml(x);
     CloseReport();
-    for (const std::string& m : leftOut) ShowMessage(m);
+    if (!leftOut.empty()) {
+        std::string named;
+        for (const std::string& m : leftOut) named += (named.empty() ? "" : "\n") + m;
+        ShowMessage(named);
+    }
     if (count == 0) {
         ShowMessage("Žádný evidenční list nelze zařadit, soubor "_cp + out->file + " se nevytváří."_cp);
         return;

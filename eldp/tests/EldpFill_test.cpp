@@ -160,6 +160,16 @@ TEST(EldpFill, TheRowsOfTheYear) {
         {"one change from small scale",
          [](tEmployee& e) { e.conditionsChange = FitText("30042025 1 M ", 70); }, "01",
          {"1++ A 1.1.-30.4. 120", "1++ N 1.5.-31.12. 245", " "}, "1001", false},
+        // Row 2 ends where row 1 ended, with a second change or without.
+        {"two changes, the second of the present kind",
+         [](tEmployee& e) { e.conditionsChange = FitText(FitText("31012025 1 M ", 23) + "30062025 1   ", 70); },
+         "01", {"1++ A 1.1.-31.1. 31", "1++ N 1.2.-31.12. 334", " "}, "1100", false},
+        {"one change, left in the year",
+         [](tEmployee& e) {
+             e.conditionsChange = FitText("30042025 1 M ", 70);
+             e.leaveDate = "31102025";
+         },
+         "02", {"1++ A 1.1.-30.4. 120", "1++ N 1.5.-31.10. 184", " "}, "1001", false},
         {"three changes give three rows",
          [](tEmployee& e) {
              e.activityKind = "1 M  ";

@@ -296,6 +296,59 @@ TEST_F(SheetRuns, ASheetWithoutItsBirthOrHireDateIsNamedAndNoFileWritten) {
     }
 }
 
+// One run names every sheet that keeps the file from being written and
+// writes nothing; a sheet of an agreement worker who never reached the
+// decisive income is no such sheet: it is left out by name and the others
+// are filed.
+TEST_F(SheetRuns, OneRunNamesEverySheetItRefusesAndLeavesOutTheUninsured) {
+    FillAll();
+    std::vector<tEldpRecord> v = Sheets();
+    ASSERT_EQ(v.size(), 3u);
+    // 00001 on an agreement to complete a job that reached no month: the
+    // fill leaves the row's start and days blank.
+    v[0].rows[0].activityCode = "T++";
+    v[0].rows[0].periodFrom = "";
+    v[0].rows[0].insuredDays = "";
+    // 00002 corrects a sheet without saying which; 00003 has no hire date.
+    v[1].sheetType = "51";
+    v[2].hireDate = "00000000";
+    WriteFile("mzel2025.dta", v);
+    Write("c/reldp.xml", "old");
+    messages_.clear();
+    rig.script.Key(FunctionKey(2)).Key('A');
+    w.WriteRecordSheetXml(1);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Read("c/reldp.xml"), "old");
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Soubor c:\\reldp.xml nebyl vytvořen, opravte evidenční listy (2) podle opisu reldp."_cp});
+    const std::string listing = Cp1250ToUtf8(Read("reldp.TXT"));
+    for (const std::string_view named :
+         {"Os.č. 00002 Adámková: chybí platné datum opravovaného listu (Opr.ELDP ze prázdné)"_cpv,
+          "Os.č. 00003 Černý: chybí platné datum přijetí (Datum přijetí 00000000)"_cpv,
+          "NEZAŘAZEN DO SOUBORU : Os.č. 00001 Zedník: v roce 2025 bez rozhodného příjmu, list nezařazen"_cpv})
+        EXPECT_NE(listing.find(Cp1250ToUtf8(named)), std::string::npos) << Cp1250ToUtf8(named) << "\n" << listing;
+    EXPECT_TRUE(opened_.empty());
+
+    // Both mended: the two are filed, the agreement worker named.
+    v[1].correctedSheetDate = "31012026";
+    v[2].hireDate = "01012000";
+    WriteFile("mzel2025.dta", v);
+    messages_.clear();
+    rig.script.Key(FunctionKey(2)).Key('A').Wait(20).Key(kVkEscape);
+    w.WriteRecordSheetXml(1);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string xml = Read("c/reldp.xml");
+    EXPECT_NE(xml.find("sqnr=\"2\" yer=\"2025\" typ=\"02\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("typ=\"51\" dre=\"2026-01-31\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("Zedník"_cp), std::string::npos);
+    EXPECT_EQ(xml.find("fro=\"\""), std::string::npos) << xml;
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Os.č. 00001 Zedník: v roce 2025 bez rozhodného příjmu, list nezařazen"_cp});
+    const std::string command = "xmllint --noout --schema '" + std::string(ZIDO_ELDP_TEST_FOLDER) +
+                                "/../schemas/ELDP09.xsd' '" + (dir_ / "c" / "reldp.xml").string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 // A file that cannot be written leaves the earlier one as it was, is told,
 // and nothing is offered for sending.
 TEST_F(SheetRuns, AFailedWriteKeepsTheEarlierFile) {

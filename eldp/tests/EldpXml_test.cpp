@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "eldp/EldpRules.h"
 #include "eldp/tests/eldp_fixture.h"
 #include "services/codepage.h"
 #include "services/common/text.h"
@@ -150,9 +151,9 @@ TEST_F(EldpXmlFile, AValueTheSchemaRefusesStopsTheFile) {
 }
 
 // A date the sheet holds as none (blanks, zeros, no day of the year) is
-// never written: a sheet without its birth date, its hire date or the
-// first or last day of a period is named, each date with its box; only
-// the date of the sheet a corrective one replaces is written empty.
+// never written: a sheet without its birth date, its hire date, the first
+// or last day of a period or, corrective, the date of the sheet it
+// replaces is named, each date with its box.
 TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
     struct Case {
         const char* what;
@@ -162,12 +163,40 @@ TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
     };
     const std::vector<Case> cases = {
         {"a hire date with dots", [](tEldpRecord& s) { s.hireDate = "01.03.2010"; }, "fro=\"2010-03-01\"", ""},
+        {"a corrective sheet with the date it corrects",
+         [](tEldpRecord& s) {
+             s.sheetType = "51";
+             s.correctedSheetDate = "28022026";
+         },
+         "dre=\"2026-02-28\"", ""},
+        {"a sheet that corrects nothing", [](tEldpRecord& s) { s.correctedSheetDate = "28022026"; }, "dre=\"\"", ""},
         {"a corrective sheet of no date",
          [](tEldpRecord& s) {
              s.sheetType = "52";
              s.correctedSheetDate = "00000000";
          },
-         "dre=\"\"", ""},
+         "", "chybí platné datum opravovaného listu (Opr.ELDP ze 00000000)"_cpv},
+        {"a corrective sheet left blank",
+         [](tEldpRecord& s) {
+             s.sheetType = "51";
+             s.correctedSheetDate = "        ";
+         },
+         "", "chybí platné datum opravovaného listu (Opr.ELDP ze prázdné)"_cpv},
+        {"a corrective sheet of a day the calendar has not",
+         [](tEldpRecord& s) {
+             s.sheetType = "53";
+             s.correctedSheetDate = "30022026";
+         },
+         "", "chybí platné datum opravovaného listu (Opr.ELDP ze 30022026)"_cpv},
+        // Only the rows of what was paid after the end go without dates:
+        // the fill's codes, and any code with "P" second, which takes none.
+        {"a sickness row of another activity without dates",
+         [](tEldpRecord& s) { s.rows[1] = XmlRow("2N+", " ", "", "", "", "", "", "", ""); }, "",
+         "chybí platné datum začátku období v 2. řádku (Od prázdné), chybí platné datum konce období v 2. "
+         "řádku (Do prázdné)"_cpv},
+        {"income after the end of another activity",
+         [](tEldpRecord& s) { s.rows[1] = XmlRow("2P+", " ", "", "", "", "", "", "      3000", ""); },
+         "cod=\"2P+\"", ""},
         {"a zero birth date", [](tEldpRecord& s) { s.birthDate = "00000000"; }, "",
          "chybí platné datum narození (Dat.nar. 00000000)"_cpv},
         {"a zero hire date", [](tEldpRecord& s) { s.hireDate = "00000000  "; }, "",
@@ -205,6 +234,78 @@ TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
     tEldpRecord leap = DemoSheets()[0];
     leap.rows[0].periodTo = "29.2.";
     EXPECT_EQ(SheetDatesMissing(leap, "2024"), "");
+}
+
+TEST(EldpRows, TheRowsOfWhatWasPaidAfterTheEnd) {
+    for (const char* code : {"1P+", "1N+", "1R+", "1M+", " 1P+ "}) EXPECT_TRUE(IsAfterEndCode(code)) << code;
+    for (const char* code : {"2P+", "1N", "1NS", "1D+", "1++", ""}) EXPECT_FALSE(IsAfterEndCode(code)) << code;
+}
+
+// A row of an agreement, or of employment of small scale, in which no
+// month reached the decisive income reports no insurance: the fill left
+// its start and days blank. It is left out of the file, the other rows
+// moving up; a sheet left without a row is not filed. A row that reports
+// insurance and lacks its start is still refused.
+TEST_F(EldpXmlFile, ARowThatReportsNoInsuranceIsLeftOutByName) {
+    using Outcome = SheetFiling::Outcome;
+    const auto none = [](const char* code, const char* small = "N") {
+        return XmlRow(code, small, "", "31.12.", "", "", "", "      9000", "");
+    };
+    const tEldpPeriod employed = XmlRow("1++", "N", "1.1.", "30.6.", "181", "", "", "    240000", "");
+    struct Case {
+        const char* what;
+        std::vector<tEldpPeriod> rows;
+        Outcome outcome;
+        std::vector<std::string> filedCodes;
+        std::string_view note;
+    };
+    const std::vector<Case> cases = {
+        {"an agreement to complete a job", {none("T++")}, Outcome::kLeftOut, {},
+         "Os.č. 00001 Novák: v roce 2025 bez rozhodného příjmu, list nezařazen"_cpv},
+        {"an agreement to perform work", {none("P++")}, Outcome::kLeftOut, {},
+         "Os.č. 00001 Novák: v roce 2025 bez rozhodného příjmu, list nezařazen"_cpv},
+        {"employment of small scale", {none("1++", "A")}, Outcome::kLeftOut, {},
+         "Os.č. 00001 Novák: v roce 2025 bez rozhodného příjmu, list nezařazen"_cpv},
+        {"an agreement under the limit, then an employment", {none("T++"), employed}, Outcome::kFiled, {"1++"},
+         "Os.č. 00001 Novák: řádek 1. (T++) v roce 2025 bez rozhodného příjmu, nezařazen"_cpv},
+        {"an employment, then an agreement under the limit, income after",
+         {employed, none("S++"), XmlRow("1P+", " ", "", "", "", "", "", "      5000", "")}, Outcome::kFiled,
+         {"1++", "1P+"}, "Os.č. 00001 Novák: řádek 2. (S++) v roce 2025 bez rozhodného příjmu, nezařazen"_cpv},
+        // Days of insurance without a start: the row reports insurance.
+        {"an agreement with days and no start",
+         {XmlRow("T++", "N", "", "31.12.", "120", "", "", "     90000", "")}, Outcome::kRefused, {},
+         "Os.č. 00001 Novák: chybí platné datum začátku období v 1. řádku (Od prázdné)"_cpv},
+        {"an employment without its start", {none("1++")}, Outcome::kRefused, {},
+         "Os.č. 00001 Novák: chybí platné datum začátku období v 1. řádku (Od prázdné)"_cpv},
+        {"an agreement that reached the limit", {XmlRow("T++", "N", "1.4.", "31.12.", "275", "", "", "     90000", "")},
+         Outcome::kFiled, {"T++"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tEldpRecord s = DemoSheets()[0];
+        for (std::size_t k = 0; k < 3; ++k)
+            s.rows[k] = k < c.rows.size() ? c.rows[k] : XmlRow("", "", "", "", "", "", "", "", "");
+        const SheetFiling f = SheetForFile(s, "2025");
+        EXPECT_EQ(f.outcome, c.outcome);
+        EXPECT_EQ(f.note, c.note);
+        if (c.outcome != Outcome::kFiled) continue;
+        EXPECT_EQ(CodedRows(f.sheet), static_cast<int>(c.filedCodes.size()));
+        for (std::size_t k = 0; k < c.filedCodes.size(); ++k)
+            EXPECT_EQ(CutBlanks(f.sheet.rows[k].activityCode.view()), c.filedCodes[k]);
+        XmlWriter x;
+        const std::string text = WrittenXml({f.sheet}, x);
+        EXPECT_EQ(x.Refusal(), "");
+        EXPECT_TRUE(EldpSchema().value().Check(Cp1250ToUtf8(text)).empty());
+        // The rows filed are numbered from 1 and every one has its start.
+        EXPECT_NE(text.find("coun=\"" + std::to_string(c.filedCodes.size()) + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("row=\"1\" cod=\"" + c.filedCodes[0]), std::string::npos) << text;
+        EXPECT_EQ(text.find("fro=\"\" to=\"2025-12-31\""), std::string::npos) << text;
+    }
+    // A sheet without a coded row is left out as before.
+    tEldpRecord blank = XmlSheet("00009", "01", "Malá"_cp, "Eva");
+    const SheetFiling f = SheetForFile(blank, "2025");
+    EXPECT_EQ(f.outcome, Outcome::kLeftOut);
+    EXPECT_EQ(f.note, IncompleteSheetMessage(blank));
 }
 
 TEST_F(EldpXmlFile, ASheetWithoutACodedRowIsNamed) {

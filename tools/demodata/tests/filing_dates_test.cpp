@@ -143,13 +143,13 @@ const struct Writer {
                                           {"datum začátku období"_cp, Attribute("t1 row=\"1\"", "fro")},
                                           {"datum konce období"_cp, Attribute("t1 row=\"1\"", "to")},
                                           {"datum přijetí"_cp, Attribute("comp", "fro")}};
-         if (const std::string missing = SheetDatesMissing(sheet, "2025"); !missing.empty())
-             return Filed{{}, missing, needs};
+         const SheetFiling filing = SheetForFile(sheet, "2025");
+         if (filing.outcome != SheetFiling::Outcome::kFiled) return Filed{{}, filing.note, needs};
          EldpXmlContext c{.year = "2025", .company = s.office, .preparationDate = "16.03.2026"};
          XmlWriter x;
          x.CheckAgainst(EldpSchema().value());
          BeginRecordSheetXml(x);
-         WriteSheetElement(x, sheet, 1, c);
+         WriteSheetElement(x, filing.sheet, 1, c);
          EndRecordSheetXml(x);
          return x.Refusal().empty() ? Filed{x.Text(), {}, needs} : Filed{{}, x.Refusal(), needs};
      }},
