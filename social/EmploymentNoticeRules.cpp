@@ -263,6 +263,11 @@ NoticeCheck CheckAddressesAndDates(const tEmploymentNotice& n, std::string_view 
     return c;
 }
 
+bool NoticeReportsChange(const tEmploymentNotice& n) {
+    const int a = Action(n);
+    return a == 3 || a == 5 || a == 6 || a == 9 || a == 10;
+}
+
 NoticeCheck CheckNoticeDates(const tEmploymentNotice& n) {
     NoticeCheck c;
     const auto none = [&c, &n](int code, std::string_view what, std::string_view box, std::string_view date) {
@@ -273,6 +278,8 @@ NoticeCheck CheckNoticeDates(const tEmploymentNotice& n) {
     };
     if (Action(n) == 1) none(kNoticeStartMissing, "datum nástupu"_cpv, "Datum nástupu"_cpv, n.startDate.view());
     if (Action(n) == 2) none(kNoticeEndMissing, "datum skončení"_cpv, "Datum prop.", n.endDate.view());
+    if (NoticeReportsChange(n))
+        none(kNoticeChangeDateMissing, "datum platnosti změny (opravy)"_cpv, "Opr./změna ze"_cpv, n.changeDate.view());
     none(kNoticeBirthDateMissing, "datum narození"_cpv, "Datum narození"_cpv, n.birthDate.view());
     return c;
 }
@@ -353,7 +360,7 @@ NoticePageValues NoticePages(const tEmploymentNotice& n, const tFirmReportData& 
     const int a = Action(n);
     const auto put = [&p](const char* name, std::string value) { p.emplace_back(name, std::move(value)); };
     put("etyp", n.action.str());
-    put("eplatnost", a == 3 || a == 5 || a == 6 || a == 9 || a == 10 ? DateToShortDotted(n.changeDate.view())
+    put("eplatnost", NoticeReportsChange(n) ? DateToShortDotted(n.changeDate.view())
                                                                       : std::string(10, ' '));
     put("ekod", c.osszDistrict.str());
     put("eossz", c.osszName.str());

@@ -74,15 +74,20 @@ struct NoticeCheck {
 inline constexpr int kNoticeStartMissing = 40;
 inline constexpr int kNoticeEndMissing = 41;
 inline constexpr int kNoticeBirthDateMissing = 42;
+inline constexpr int kNoticeChangeDateMissing = 43;
+// Whether the notice reports a change or a correction (actions 3, 5, 6, 9
+// and 10), which applies from the day of its field 3.
+bool NoticeReportsChange(const tEmploymentNotice& n);
 // The birth number's check with its message (only the one of the code).
 NoticeCheck CheckNoticeBirthNumberOf(const tEmploymentNotice& n);
 // The completeness of the Czech address of a resident abroad and of the
 // foreign insurer's data, the pension's kind and date, and the order of the
 // dates against the date of preparation (as typed).
 NoticeCheck CheckAddressesAndDates(const tEmploymentNotice& n, std::string_view preparationDate);
-// The dates the notice reports: a start (action 1), an end (action 2) or a
-// birth date that is none -- blank, zero or no day of the calendar -- is
-// named with the box that holds it.
+// The dates the notice reports: a start (action 1), an end (action 2), the
+// day a change or correction applies from (NoticeReportsChange) or a birth
+// date that is none -- blank, zero or no day of the calendar -- is named
+// with the box that holds it.
 NoticeCheck CheckNoticeDates(const tEmploymentNotice& n);
 // The three, the birth number only for a Czech permanent address: the
 // larger code and all messages.

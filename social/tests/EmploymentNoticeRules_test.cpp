@@ -259,14 +259,15 @@ TEST(EmploymentNoticeChecks, TheNoticeCheckTakesTheLargerCode) {
     EXPECT_EQ(CheckNotice(n, "5.3.2026").code, 0);
 }
 
-// A start, an end or a birth date that is none -- blank, zero or no day of
-// the calendar -- is named with its box, and the notice cannot be
-// registered; a sound notice passes.
+// A start, an end, the day a change or correction applies from or a birth
+// date that is none -- blank, zero or no day of the calendar -- is named
+// with its box, and the notice cannot be registered; a sound notice passes.
 TEST(EmploymentNoticeChecks, ADateThatIsNoneIsNamed) {
     const auto sound = [](const char* action) {
         tEmploymentNotice n = testing::SoundNoticeOfStart("00003", "01022019");
         if (std::string_view(action) == "2 ") return testing::NoticeOfLeaving(n, "00003", "30092025");
         SetNoticeField(n.action, action);
+        if (NoticeReportsChange(n)) SetNoticeField(n.changeDate, "01032026");
         return n;
     };
     struct Case {
@@ -277,6 +278,7 @@ TEST(EmploymentNoticeChecks, ADateThatIsNoneIsNamed) {
     };
     const auto start = [](const char* d) { return [d](tEmploymentNotice& n) { SetNoticeField(n.startDate, d); }; };
     const auto end = [](const char* d) { return [d](tEmploymentNotice& n) { SetNoticeField(n.endDate, d); }; };
+    const auto change = [](const char* d) { return [d](tEmploymentNotice& n) { SetNoticeField(n.changeDate, d); }; };
     const std::vector<Case> cases = {
         {"1 ", [](tEmploymentNotice&) {}, 0, {}},
         {"2 ", [](tEmploymentNotice&) {}, 0, {}},
@@ -291,6 +293,16 @@ TEST(EmploymentNoticeChecks, ADateThatIsNoneIsNamed) {
         // the order of the dates only.
         {"3 ", start("00000000"), 0, {}},
         {"2 ", start("        "), 0, {}},
+        // A change or a correction applies from the day of its field 3.
+        {"5 ", [](tEmploymentNotice&) {}, 0, {}},
+        {"10", [](tEmploymentNotice&) {}, 0, {}},
+        {"3 ", change("        "), 43, {"Jan Novák - chybí platné datum platnosti změny (opravy) (Opr./změna ze prázdné)"_cp}},
+        {"5 ", change("0101xx99"), 43, {"Jan Novák - chybí platné datum platnosti změny (opravy) (Opr./změna ze 0101xx99)"_cp}},
+        {"6 ", change("00000000"), 43, {"Jan Novák - chybí platné datum platnosti změny (opravy) (Opr./změna ze 00000000)"_cp}},
+        {"9 ", change("31022026"), 43, {"Jan Novák - chybí platné datum platnosti změny (opravy) (Opr./změna ze 31022026)"_cp}},
+        {"10", change("29022100"), 43, {"Jan Novák - chybí platné datum platnosti změny (opravy) (Opr./změna ze 29022100)"_cp}},
+        // A start or an end has no change date to give.
+        {"1 ", change("        "), 0, {}},
         {"1 ", [](tEmploymentNotice& n) { SetNoticeField(n.birthDate, "01010000"); }, 42,
          {"Jan Novák - chyba v rodném čísle - chybná délka"_cp,
           "Jan Novák - chybí platné datum narození (Datum narození 01010000)"_cp}},
@@ -490,31 +502,37 @@ TEST_F(RegistrationItems, AStartAnEndAndAChange) {
     EXPECT_EQ(items.count("00009||10525"), 0u);
 }
 
-// A registration without the day of its event or the birth date is
-// refused and stores nothing; a change without a start says the employee
-// did not start, whatever form the start that is none takes.
+// A registration without the day of its event (a start, an end, the day a
+// change or correction applies from) or the birth date is refused and
+// stores nothing; a change without a start says the employee did not
+// start, whatever form the start that is none takes.
 TEST_F(RegistrationItems, ADayThatIsNoneIsNeverRegistered) {
     const struct {
-        const char *action, *start, *end, *birth;
+        const char *action, *start, *end, *birth, *change;
         std::string_view refusal;  // what it names, or nothing
         const char* notStarted;
     } cases[] = {
-        {"1 ", "        ", "        ", "05031985", "datum nástupu (Datum nástupu prázdné)"_cpv, ""},
-        {"1 ", "29022100", "        ", "05031985", "datum nástupu (Datum nástupu 29022100)"_cpv, ""},
-        {"2 ", "01042024", "00000000", "05031985", "datum skončení (Datum prop. 00000000)"_cpv, ""},
-        {"3 ", "01042024", "        ", "01010000", "datum narození (Datum narození 01010000)"_cpv, ""},
-        {"1 ", "01042024", "        ", "05031985", "", "N"},
-        {"3 ", "00000000", "        ", "05031985", "", "A"},
-        {"3 ", "29022100", "        ", "05031985", "", "A"},
-        {"3 ", "        ", "        ", "05031985", "", "A"},
+        {"1 ", "        ", "        ", "05031985", "        ", "datum nástupu (Datum nástupu prázdné)"_cpv, ""},
+        {"1 ", "29022100", "        ", "05031985", "        ", "datum nástupu (Datum nástupu 29022100)"_cpv, ""},
+        {"2 ", "01042024", "00000000", "05031985", "        ", "datum skončení (Datum prop. 00000000)"_cpv, ""},
+        {"3 ", "01042024", "        ", "01010000", "01062024", "datum narození (Datum narození 01010000)"_cpv, ""},
+        {"1 ", "01042024", "        ", "05031985", "        ", "", "N"},
+        {"3 ", "00000000", "        ", "05031985", "01062024", "", "A"},
+        {"3 ", "29022100", "        ", "05031985", "01062024", "", "A"},
+        {"3 ", "        ", "        ", "05031985", "01062024", "", "A"},
+        {"3 ", "01042024", "        ", "05031985", "        ",
+         "datum platnosti změny (opravy) (Opr./změna ze prázdné)"_cpv, ""},
+        {"5 ", "01042024", "        ", "05031985", "0101xx99",
+         "datum platnosti změny (opravy) (Opr./změna ze 0101xx99)"_cpv, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.action) + c.start + "|" + c.end + "|" + c.birth);
+        SCOPED_TRACE(std::string(c.action) + c.start + "|" + c.end + "|" + c.birth + "|" + c.change);
         tEmploymentNotice n = Start();
         SetNoticeField(n.action, c.action);
         SetNoticeField(n.startDate, c.start);
         SetNoticeField(n.endDate, c.end);
         SetNoticeField(n.birthDate, c.birth);
+        SetNoticeField(n.changeDate, c.change);
         tJmhzItemStore store;
         const Status written =
             WriteRegistrationItems(store, {.notice = n, .company = company_, .preparationDate = "5.3.2026"});
@@ -528,6 +546,7 @@ TEST_F(RegistrationItems, ADayThatIsNoneIsNeverRegistered) {
         ASSERT_TRUE(written) << written.error();
         EXPECT_EQ(items.at("00007||10226"), c.notStarted);
         EXPECT_EQ(items.at("00007||10223"), StoredDateToIso(c.start));
+        EXPECT_EQ(items.count("00007||10009") ? items.at("00007||10009") : "", StoredDateToIso(c.change));
     }
 }
 

@@ -512,9 +512,10 @@ TEST_F(NoticeRegister, TheRegistrationRun) {
     EXPECT_EQ(items["00002||10014"], "1");
 }
 
-// A notice without the day of its event is left out of the registration
-// without the question, with its date and its leaving out said; the sound
-// notice of the same run is written, and the run counts it alone.
+// A notice without the day of its event (a start, an end, the day a change
+// applies from) is left out of the registration without the question,
+// with its date and its leaving out said; the sound notice of the same run
+// is written, and the run counts it alone.
 TEST_F(NoticeRegister, ANoticeWithoutItsDayIsLeftOutOfTheRegistration) {
     tEmploymentNotice hire = SoundNoticeOfStart("00001", "01012020");
     tEmploymentNotice leaver = NoticeOfLeaving(hire, "00002", "29022100");
@@ -525,7 +526,14 @@ TEST_F(NoticeRegister, ANoticeWithoutItsDayIsLeftOutOfTheRegistration) {
     SetNoticeField(starter.surname, "Malý"_cp);
     SetNoticeField(starter.firstName, "Karel");
     SetNoticeField(starter.startDate, "00000000");
-    WriteFile("mzsocp2026.dta", std::vector<tEmploymentNotice>{leaver, hire, starter});
+    // A change of the address without the day it applies from.
+    tEmploymentNotice changer = hire;
+    SetNoticeField(changer.personalNo, "00004");
+    SetNoticeField(changer.action, "3 ");
+    SetNoticeField(changer.surname, "Bílá"_cp);
+    SetNoticeField(changer.firstName, "Eva");
+    SetNoticeField(changer.changeDate, "        ");
+    WriteFile("mzsocp2026.dta", std::vector<tEmploymentNotice>{leaver, hire, starter, changer});
     Open();
     Modules().Register(handover::kBuildRegistration, [](std::string_view, std::string_view) { return Status{}; });
     ScopeExit forget([] { Modules().Remove(handover::kBuildRegistration.name); });
@@ -539,7 +547,9 @@ TEST_F(NoticeRegister, ANoticeWithoutItsDayIsLeftOutOfTheRegistration) {
               (std::vector<std::string>{"Petr Dvořák - chybí platné datum skončení (Datum prop. 29022100)"_cp,
                                         "Petr Dvořák - oznámení nezařazeno do souboru, doplňte chybějící datum"_cp,
                                         "Karel Malý - chybí platné datum nástupu (Datum nástupu 00000000)"_cp,
-                                        "Karel Malý - oznámení nezařazeno do souboru, doplňte chybějící datum"_cp}));
+                                        "Karel Malý - oznámení nezařazeno do souboru, doplňte chybějící datum"_cp,
+                                        "Eva Bílá - chybí platné datum platnosti změny (opravy) (Opr./změna ze prázdné)"_cp,
+                                        "Eva Bílá - oznámení nezařazeno do souboru, doplňte chybějící datum"_cp}));
     const std::map<std::string, std::string> items = ItemsOf(Read("data/JHPrihl.DTA"));
     EXPECT_EQ(items.at("00001||10014"), "1");
     EXPECT_EQ(items.at("00001||10223"), "2020-01-01");
