@@ -192,8 +192,7 @@ TEST_F(EldpXmlFile, DatesThatAreNoneAreNoDatesInTheFile) {
         // the fill's codes, and any code with "P" second, which takes none.
         {"a sickness row of another activity without dates",
          [](tEldpRecord& s) { s.rows[1] = XmlRow("2N+", " ", "", "", "", "", "", "", ""); }, "",
-         "chybí platné datum začátku období v 2. řádku (Od prázdné), chybí platné datum konce období v 2. "
-         "řádku (Do prázdné)"_cpv},
+         "chybí platné datum začátku období v 2. řádku (Od prázdné), chybí platné datum konce období v 2. řádku (Do prázdné)"_cpv},
         {"income after the end of another activity",
          [](tEldpRecord& s) { s.rows[1] = XmlRow("2P+", " ", "", "", "", "", "", "      3000", ""); },
          "cod=\"2P+\"", ""},
