@@ -1569,6 +1569,32 @@ TEST_F(DemoInTerminal, EveryBoxOfTheNoticePagesShowsItsValueWhenFocused) {
     EndProgram();
 }
 
+// "Data pro \xC4\x8CS a.s." from the main window at 80 x 24, its button brought
+// into view by Tab: the creation date 300228 (the 30th of February, which
+// the leap year 28 has not either) is refused in the firm's data with
+// "Chybn\xC3\xA9 datum", the box emptied with the cursor in it; neither the
+// firm's record nor a bank file takes it.
+TEST_F(DemoInTerminal, TheSavingsBankDataRefuseADayThatDoesNotExistAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    const std::string button = "[Data pro \xC4\x8CS a.s.]";
+    int col = 0, row = 0;
+    ASSERT_TRUE(Shows("[Pracovnici]")) << tmux_.Screen();
+    for (int i = 0; i < 80 && !FindOnScreen(SteadyScreen(), button, col, row); ++i) {
+        const auto before = tmux_.CursorCell();
+        const std::string shown = tmux_.Screen();
+        tmux_.Keys("Tab");
+        WaitFor([&] { return tmux_.CursorCell() != before || tmux_.Screen() != shown; });
+    }
+    ASSERT_TRUE(ClickButton(button)) << tmux_.Screen();
+    const std::string caption = "Datum vytv.DDMMRR ";
+    ASSERT_TRUE(Shows(caption)) << tmux_.Screen();
+    ASSERT_TRUE(TabToBox(caption)) << tmux_.Screen();
+    ExpectTypedDateRefused("300228", caption, 6);
+    EndProgram();
+    // Neither as typed nor as the file's header would hold it.
+    for (const char* date : {"300228", "280230"}) EXPECT_EQ(DataFilesHolding(date), std::vector<std::string>{}) << date;
+}
+
 // The labour office's confirmation from the main window at 80 x 24, as an
 // accountant prepares it: the first employee picked, the note of the
 // missing picture confirmed, the page addressed to the labour office the
