@@ -155,9 +155,8 @@ SheetFieldCheck CheckSheetDate(std::string_view text, bool onlyDigits) {
             return c;
         }
     }
-    const std::string stored = CutBlanks(value);
     // "00000000" is no date, as a still employed person's leave date.
-    if (stored != "00000000" && (stored.size() != 8 || DateInvalid(stored))) {
+    if (TypedDate8Invalid(value)) {
         c.messages.push_back("Chybné datum"_cp);
         c.text.clear();
         c.invalid = 1;

@@ -81,6 +81,9 @@ bool OffersChoice(const tSoubField& field) { return field.Label.starts_with('>')
 bool IsDateField(int field) {
     return field == kBirthDate || field == kHireDate || field == kLeaveDate || field == kStartDate;
 }
+// A date typed where a change needs the day it applies from: a typed date
+// that names a day, neither blank nor zeros.
+bool NamesADay(const std::string& typed) { return !TypedDate8Invalid(typed) && StrToIntLoose(typed) != 0; }
 bool IsSupplementKey(int field) {
     return field >= kSupplement1Key && field <= kSupplement3Affects && (field - kSupplement1Key) % 3 != 1;
 }
@@ -177,12 +180,7 @@ void TfPr::FieldExit(int field, std::string& text) {
         if (FieldInvalid[field] == 1) return;
         WarnOfWrongBirthNumber(text);
     } else if (IsDateField(field)) {
-        FieldInvalid[field] = 0;
-        if (TypedDate8Invalid(FitText(text, 8))) {
-            ShowMessage("Chybné datum"_cp);
-            text.clear();
-            SetFieldEditText(field, text);
-            FieldInvalid[field] = 1;
+        if (RefuseTypedDate(field, text)) {
             // The birth number above the card was drawn from the date typed.
             if (field == kBirthDate) ShowHeader(FieldEditText(kOic));
             return;
@@ -497,12 +495,18 @@ void TfPr::PensionRule(std::string& text) {
             if (item >= 1 && item <= 8) kind = std::string(kPensionKinds[item - 1]);
         }
     }
+    // A date typed after the kind is a typed date as any other: one that is
+    // none is refused and asked for.
+    if (!kind.empty() && !date.empty() && TypedDate8Invalid(date)) {
+        ShowMessage("Chybné datum"_cp);
+        date.clear();
+    }
     if (!kind.empty() && date.empty()) {
         for (;;) {
             std::string answer(8, ' ');
             AskText(10, 10, "Důchod od DDMMRRRR "_cp, answer);
             answer = RemoveBlanks(answer);
-            if (answer.empty() || !DateInvalid(answer)) {
+            if (!TypedDate8Invalid(answer)) {
                 date = answer;
                 break;
             }
@@ -610,7 +614,7 @@ void TfPr::DailyHoursRule(const std::string& text, bool up) {
             AskText(10, 13, "Doplňte datum od kdy platí změna denní pracovní doby(ddmmrrrr)"_cp, answer);
             if (os::EndRequested()) return;
             answer = RemoveBlanks(answer);
-            if (!answer.empty() && !DateInvalid(answer)) break;
+            if (NamesADay(answer)) break;
         }
         if (AskYesNo(10, 10, "Změna pracovního úvazku od "_cp + answer + " na " + RemoveBlanks(text) +
                                  " hod/den je správně?"_cp)) {
@@ -779,7 +783,7 @@ void TfPr::ConditionsChange(const std::string& kind) {
                 // change is recorded.
                 if (os::EndRequested()) return;
                 date = RemoveBlanks(date);
-                if (!date.empty() && !DateInvalid(date)) break;
+                if (NamesADay(date)) break;
             }
             confirm += " ddmmrrrr změny - "_cp + date;
             if (date.substr(0, 2) == "01") {

@@ -36,6 +36,9 @@ namespace {
 constexpr std::string_view kSavingsBankItems = "mzcspbz.dta";
 constexpr std::string_view kIpbItems = "mzipbz.dta";
 constexpr std::string_view kNoItems = "Z čistých mezd nemáte připravena data."_cpv;
+// The date boxes of the two header windows (fields counted from 1).
+constexpr int kCsCreatedField = 5;
+constexpr int kKpcCreatedField = 1, kKpcDueField = 3;
 
 std::string Field(std::string_view text, std::size_t width) { return FitText(text, width); }
 
@@ -51,8 +54,8 @@ bool AllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A date 'DDMMRR' that is a day of the calendar.
-bool RealDate(std::string_view date) { return date.size() == 6 && AllDigits(date) && !DateInvalid(date) && DateToDays(date) > 0; }
+// A date 'DDMMRR' that is a day of the calendar, checked as a typed one.
+bool RealDate(std::string_view date) { return date.size() == 6 && !TypedDate6Invalid(date) && DateToDays(date) > 0; }
 
 // ---- The savings bank's file ----
 
@@ -506,6 +509,9 @@ void TfMzcspuz::FieldExit(int field, std::string& text) {
         const std::string t = CutBlanks(text);
         if (StrToIntLoose(t) >= 99 && t != "9987" && t != "9986" && t != "9991") ShowMessage("Divné číslo podniku."_cp);
     }
+    // The bank reads the creation date as a day: a text that is no day is
+    // refused here, before the record or the file is written.
+    if (field == kCsCreatedField) RefuseTypedDate(field, text);
 }
 
 TfSoub* TfMzipuz::OpenCompanyData() {
@@ -527,10 +533,7 @@ void TfMzipuz::EditRecord() {
 
 void TfMzipuz::FieldExit(int field, std::string& text) {
     TfCodeList::FieldExit(field, text);
-    if ((field == 1 || field == 3) && DateInvalid(text)) {
-        ShowMessage("Chybné datum"_cp);
-        text.clear();
-    }
+    if (field == kKpcCreatedField || field == kKpcDueField) RefuseTypedDate(field, text);
     if (field == 6 && !CutBlanks(text).empty() && !CheckBankAccount(text)) ShowMessage("Chybný účet"_cp);
 }
 

@@ -264,7 +264,7 @@ void PrefillClaimAttachment(const tSickSlip2009& slip) {
     const std::string offered = OfferedEventStart(slip);
     if (!AskValues(10, 14, NoHelp, {"DDMMRRRR", offered}, "Sociální událost započala "_cp)) return;
     src.eventStart = RemoveBlanks(DialogResults(1));
-    if (src.eventStart.size() != 8 || DateInvalid(src.eventStart)) {
+    if (src.eventStart.size() != 8 || TypedDate8Invalid(src.eventStart)) {
         ShowMessage("Datum počátku sociální události "_cp + CutBlanks(DialogResults(1)) + " není platné, použije se "_cp +
                     offered + ".");
         src.eventStart = offered;

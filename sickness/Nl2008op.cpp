@@ -285,9 +285,10 @@ bool AskDeletionPeriod(std::string_view caption, std::string& from, std::string&
         if (!AskValues(10, 10, NoHelp, {fromLabel, from, toLabel, to}, caption)) return false;
         from = DialogResults(1);
         to = DialogResults(2);
-        if (DateInvalid(from)) {
+        const auto invalid = shortYears ? TypedDate6Invalid : TypedDate8Invalid;
+        if (invalid(from)) {
             ShowMessage("Chybně zadán parametr \"Od data\""_cp);
-        } else if (DateInvalid(to)) {
+        } else if (invalid(to)) {
             ShowMessage("Chybně zadán parametr \"Do data\""_cp);
         } else {
             break;

@@ -136,7 +136,7 @@ std::string Dotted8(const std::string& d) {
     return t.substr(0, 2) + "." + t.substr(2, 2) + "." + t.substr(4, 4);
 }
 std::string Sortable8(const std::string& d) { return DdmmyyyyToYyyymmdd(Fit(d, 8)); }
-bool Invalid8(const std::string& d) { return DateInvalid(d); }
+bool Invalid8(const std::string& d) { return TypedDate8Invalid(d); }
 std::string Typed8(const std::string& d) { return d; }
 
 // ---- the slips of 2008 ----

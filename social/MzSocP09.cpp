@@ -357,12 +357,7 @@ void TfMzSocP09::FieldExit(int field, std::string& text) {
         return;
     }
     if (IsDateField(field)) {
-        const bool bad = TypedDate8Invalid(text);
-        FieldInvalid[static_cast<std::size_t>(field)] = bad ? 1 : 0;
-        if (bad) {
-            ShowMessage("Chybné datum"_cp);
-            text.clear();
-        }
+        RefuseTypedDate(field, text);
         return;
     }
     if (IsStateField(field)) {

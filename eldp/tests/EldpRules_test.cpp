@@ -44,6 +44,7 @@ TEST(EldpFieldChecks, TypedValuesGiveValueFlagAndMessage) {
         {"no such day", CheckSheetDate("31021980", true), "", 1, {"Chybné datum"_cp}},
         {"leave date none", CheckSheetDate("00000000", false), "00000000", 0, {}},
         {"hire date bad", CheckSheetDate("32012020", false), "", 1, {"Chybné datum"_cp}},
+        {"hire date with letters", CheckSheetDate("0101xx99", false), "", 1, {"Chybné datum"_cp}},
         {"code upper", CheckActivityCode("1d"), "1D", -1, {}},
         {"one char not checked", CheckActivityCode("z"), "Z", -1, {}},
         {"first char", CheckActivityCode("QN"), "QN", -1, {"Špatně uveden první znak kódu.(povolené kódy:1-6,A-P,R,S"_cp}},

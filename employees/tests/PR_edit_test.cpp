@@ -528,6 +528,13 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
         .Wait(20)
         .Key('A')
         .Wait(20)
+        // A date with letters, and zeros, name no day: asked again.
+        .Type("0101xx26")
+        .Key(kVkReturn)
+        .Wait(20)
+        .Type("00000000")
+        .Key(kVkReturn)
+        .Wait(20)
         .Type("15042026")
         .Key(kVkReturn)
         .Wait(20)

@@ -3,6 +3,7 @@
 // left, and the copy to a drive of the station's drive map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,13 @@ namespace zido {
 namespace {
 
 using forms::FunctionKey;
+
+template <class Record>
+Record RecordOf(const std::string& bytes) {
+    Record r{};
+    std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
+    return r;
+}
 
 template <class Record>
 std::string Bytes(const std::vector<Record>& records) {
@@ -198,6 +206,49 @@ TEST_F(BankFileCommands, LookingAtTheFirmsDataWritesNothing) {
     }
     EXPECT_EQ(Read("data/Mzcspuz.dta").size(), sizeof(tCsCompanyData));
     EXPECT_EQ(Read("data/Mzipuz.dta").size(), sizeof(tKpcCompanyData));
+}
+
+// The date boxes of the firm's data take a day of the calendar (or blanks
+// or zeros): a text that is no day, such as the 30th of February of the
+// leap year 28 or a date with a letter, is refused with "Chybné datum"
+// when it is left, the cursor stays in its box and it is never saved; the
+// day typed next is.
+TEST_F(BankFileCommands, TheFirmsDataTakeOnlyDaysInTheirDateBoxes) {
+    struct Case {
+        Handover<TfSoub*()> open;
+        const char* file;
+        int field;
+        std::string (*stored)(const std::string& file);
+        const char* typed;
+    };
+    const auto csCreated = [](const std::string& file) { return RecordOf<tCsCompanyData>(file).created.str(); };
+    const auto kpcCreated = [](const std::string& file) { return RecordOf<tKpcCompanyData>(file).created.str(); };
+    const auto kpcDue = [](const std::string& file) { return RecordOf<tKpcCompanyData>(file).due.str(); };
+    for (const Case& c : {Case{handover::kSavingsBankCompanyData, "data/Mzcspuz.dta", 5, csCreated, "300228"},
+                          Case{handover::kSavingsBankCompanyData, "data/Mzcspuz.dta", 5, csCreated, "0101x9"},
+                          Case{handover::kCsobCompanyData, "data/Mzipuz.dta", 1, kpcCreated, "300228"},
+                          Case{handover::kCsobCompanyData, "data/Mzipuz.dta", 3, kpcDue, "310426"}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.typed);
+        std::filesystem::remove(dir_ / c.file);
+        messages_.clear();
+        TfSoub* list = (*Modules().Find(c.open))();
+        // To the box from the one below, which takes what is typed in place
+        // of what it shows.
+        for (int f = 0; f < c.field; ++f) rig_.script.Key(forms::kVkDown);
+        rig_.script.Key(forms::kVkUp)
+            .Type(c.typed)
+            .Key(forms::kVkDown)
+            .Then([&] { EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp}); })
+            .Type("290228")
+            .Key(forms::kVkDown)
+            .Key(FunctionKey(2));
+        list->EditRecord();
+        list->Finish();
+        EXPECT_TRUE(rig_.script.Finished());
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+        ASSERT_TRUE(Exists(c.file));
+        EXPECT_EQ(c.stored(Read(c.file)), "290228");
+    }
 }
 
 // A savings bank's file of a firm whose data were never filled would name

@@ -214,6 +214,8 @@ TEST(SavingsBankFile, Refusals) {
     } cases[] = {
         {"blank creation date", Firm("      "), {}, "Datum vytvoření"_cp},
         {"creation date 31 April", Firm("310426"), {}, "Datum vytvoření"_cp},
+        {"creation date 30 February of the leap year 28", Firm("300228"), {}, "Datum vytvoření"_cp},
+        {"creation date with a letter", Firm("0101x9"), {}, "Datum vytvoření"_cp},
         {"blank pay day", Firm("150126", "  "), {}, "Den výplaty"_cp},
         {"pay day 31 in April", Firm("150126", "31"), {}, "Den výplaty"_cp},
         {"a sort that fails", Firm(), tooSmall, "Třídění"_cp},
@@ -265,6 +267,7 @@ TEST(KpcFile, Refusals) {
     } cases[] = {
         {"blank due date", KpcHeader("150126", "      "), "00001", "Datum splatnosti"_cp},
         {"creation date 30 February", KpcHeader("300226"), "00001", "Datum vytvoření"_cp},
+        {"due date 30 February of the leap year 28", KpcHeader("150126", "300228"), "00001", "Datum splatnosti"_cp},
         {"a personal number no symbol can carry", KpcHeader(), "0A1B2", "Osobní číslo"_cp},
         {"no payer account", [] {
              tKpcCompanyData h = KpcHeader();

@@ -380,16 +380,24 @@ bool DateInvalid(std::string_view date) {
     return fail();
 }
 
-bool TypedDate8Invalid(std::string_view text) {
+namespace {
+
+// The one check of a typed date, for a box of `width` characters.
+bool TypedDateInvalid(std::string_view text, std::size_t width) {
     g_dateError = false;
     const std::string d = RemoveBlanks(text);
-    if (d.empty() || d == "00000000") return false;
-    if (d.size() != 8) {
+    if (d.empty() || d == std::string(width, '0')) return false;
+    if (d.size() != width || !AllDigits(d)) {
         g_dateError = true;
         return true;
     }
     return DateInvalid(d);
 }
+
+}  // namespace
+
+bool TypedDate8Invalid(std::string_view text) { return TypedDateInvalid(text, 8); }
+bool TypedDate6Invalid(std::string_view text) { return TypedDateInvalid(text, 6); }
 
 bool DateErrorFlag() { return g_dateError; }
 

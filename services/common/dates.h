@@ -134,9 +134,14 @@ std::string DaysToDate(long days);
 // calendar, no year 0000); a six-digit date's year is its last two digits.
 // Sets the date-error flag on every failure and clears it otherwise.
 bool DateInvalid(std::string_view date);
-// A date typed into an eight-character field ('DDMMYYYY'): true unless it is
-// blank, '00000000' or eight characters that DateInvalid takes.
+// A date typed into a date box: true unless it is blank, all zeros, or the
+// box's digits and nothing else ('DDMMYYYY' in an eight-character box,
+// 'DDMMYY' in a six-character one) of a day that DateInvalid takes. A typed
+// date is digits: the readings DateInvalid keeps for odd stored dates (a
+// year of letters and digits, as in '011219AB') are not typed ones. Sets the
+// date-error flag as DateInvalid does.
 bool TypedDate8Invalid(std::string_view text);
+bool TypedDate6Invalid(std::string_view text);
 // The flag of the last DateInvalid call, for the few callers that tell an
 // invalid date from an empty one.
 bool DateErrorFlag();

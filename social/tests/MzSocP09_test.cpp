@@ -302,22 +302,24 @@ TEST_F(NoticeRegister, LeavingTheActionOpensTheEndFieldsOnlyForAnEnd) {
     EXPECT_EQ(w.FieldStateOf(50), 0);
     EXPECT_EQ(w.FieldStateOf(65), 0);
     EXPECT_EQ(w.FieldStateOf(49), 1);
-    // A date that does not exist in its year is refused; "00000000" is no
-    // date.
-    for (const char* wrong : {"31022026", "29022100", "01010000", "010126"}) {
-        messages_.clear();
-        std::string date = wrong;
-        w.FieldExit(20, date);
-        EXPECT_EQ(date, "") << wrong;
-        EXPECT_EQ(w.FieldInvalidOf(20), 1) << wrong;
-        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp}) << wrong;
+    // A date that does not exist in its year, or is not all digits, is
+    // refused in every date box; "00000000" is no date.
+    for (const int field : {3, 20, 21}) {
+        for (const char* wrong : {"31022026", "29022100", "01010000", "010126", "0101xx99", "01012a26"}) {
+            messages_.clear();
+            std::string date = wrong;
+            w.FieldExit(field, date);
+            EXPECT_EQ(date, "") << field << " " << wrong;
+            EXPECT_EQ(w.FieldInvalidOf(field), 1) << field << " " << wrong;
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp}) << field << " " << wrong;
+        }
+        std::string date = "29022000";
+        w.FieldExit(field, date);
+        EXPECT_EQ(w.FieldInvalidOf(field), 0) << field;
+        date = "00000000";
+        w.FieldExit(field, date);
+        EXPECT_EQ(w.FieldInvalidOf(field), 0) << field;
     }
-    std::string date = "29022000";
-    w.FieldExit(20, date);
-    EXPECT_EQ(w.FieldInvalidOf(20), 0);
-    date = "00000000";
-    w.FieldExit(20, date);
-    EXPECT_EQ(w.FieldInvalidOf(20), 0);
 }
 
 // A value that no item of a field's list gives, left with Tab: the list

@@ -150,6 +150,12 @@ public:
     // A typed text normalised by the field's type (a "K" field's digit entry
     // included); shown in the field's edit while the edit window is open.
     void FormatFieldText(int field, std::string& text);
+    // A date typed into the box of a field ('DDMMYYYY', or 'DDMMYY' in a
+    // box of six characters) that is no day of the calendar or not all
+    // digits: "Chybné datum", the text emptied in the box and the field
+    // flagged until a date is typed again; true then. A day, blanks or
+    // zeros clear the flag.
+    bool RefuseTypedDate(int field, std::string& text);
 
     // Record operations on rows 1 .. RowCount; each does nothing outside.
     virtual void ReadRecordRaw(int n);

@@ -13,6 +13,7 @@
 #include "platform/forms/form_layout.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
+#include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
@@ -298,6 +299,17 @@ void TfSoub::ValuesToEditors() {
 void TfSoub::EditorsToValues() {
     for (int i = 1; i < static_cast<int>(edit_fields_.size()) && i < static_cast<int>(Fields.size()); ++i)
         if (edit_fields_[i]) Fields[i].Value = EditorValue(Fields[i], edit_fields_[i]->Text());
+}
+
+bool TfSoub::RefuseTypedDate(int field, std::string& text) {
+    if (field < 1 || field >= static_cast<int>(Fields.size())) return false;
+    const bool refused = Fields[field].Width == 6 ? TypedDate6Invalid(text) : TypedDate8Invalid(text);
+    FieldInvalid[field] = refused ? 1 : 0;
+    if (!refused) return false;
+    ShowMessage("Chybné datum"_cp);
+    text.clear();
+    SetFieldEditText(field, text);
+    return true;
 }
 
 void TfSoub::FormatFieldText(int field, std::string& text) {

@@ -191,13 +191,33 @@ TEST(Dates, ATypedEightCharacterDateIsAWholeDateOrNone) {
              {"00000000", false},
              {"15031990", false},
              {"29022024", false},
+             {"29022000", false},
              {"29022100", true},
              {"01010000", true},
              {"150390", true},  // six characters in an eight-character field
              {"1503199", true},
              {"31041990", true},
+             // Digits only: the year of letters and digits that a stored date
+             // may hold is no typed year.
+             {"0101xx99", true},
+             {"01012a26", true},
+             {"011219AB", true},
+             {"0l012026", true},
+             {"01.01.26", true},
+             {"-1012026", true},
          }) {
         EXPECT_EQ(TypedDate8Invalid(c.text), c.invalid) << c.text;
+        EXPECT_EQ(DateErrorFlag(), c.invalid) << c.text;
+    }
+}
+
+TEST(Dates, ATypedSixCharacterDateIsAWholeDateOrNone) {
+    for (const CheckCase& c : std::initializer_list<CheckCase>{
+             {"", false},       {"      ", false}, {"000000", false}, {"150326", false}, {"290228", false},
+             {"300228", true},  {"290227", true},  {"310426", true},  {"1503", true},   {"15032026", true},
+             {"0101x9", true},  {"1512O5", true},
+         }) {
+        EXPECT_EQ(TypedDate6Invalid(c.text), c.invalid) << c.text;
         EXPECT_EQ(DateErrorFlag(), c.invalid) << c.text;
     }
 }

@@ -627,6 +627,63 @@ protected:
         return false;
     }
 
+    // The row of the cursor on the settled screen, whole or left of the
+    // cursor.
+    std::u32string CursorRowCells() {
+        const Picture p = Cells(SteadyScreen());
+        const int row = tmux_.CursorCell().second;
+        return row >= 0 && row < static_cast<int>(p.size()) ? p[static_cast<std::size_t>(row)] : std::u32string();
+    }
+    std::string CursorRow() { return Utf8(CursorRowCells()); }
+    std::string LeftOfCursor() {
+        const std::u32string row = CursorRowCells();
+        return Utf8(row.substr(0, std::min(row.size(), static_cast<std::size_t>(std::max(tmux_.CursorCell().first, 0)))));
+    }
+
+    // Tab until the cursor stands in the box after the caption (left of the
+    // cursor on its row); false when it does not come.
+    bool TabToBox(const std::string& caption) {
+        for (int i = 0; i < 60 && LeftOfCursor().find(caption) == std::string::npos; ++i) {
+            const auto before = tmux_.CursorCell();
+            tmux_.Keys("Tab");
+            WaitFor([&] { return tmux_.CursorCell() != before; });
+        }
+        return LeftOfCursor().find(caption) != std::string::npos;
+    }
+
+    // A date typed into the box that has the cursor, left with Tab, is
+    // refused with "Chybn\xC3\xA9 datum": once the message is confirmed the
+    // cursor is back in the box after its caption (with the blank that
+    // follows it) and the box of `width` characters is empty.
+    void ExpectTypedDateRefused(const std::string& typed, const std::string& caption, std::size_t width) {
+        const std::string refusal = "Chybn\xC3\xA9 datum";
+        tmux_.Keys("-l " + typed);
+        tmux_.Keys("Tab");
+        ASSERT_TRUE(Shows(refusal)) << typed << "\n" << tmux_.Screen();
+        tmux_.Keys("Enter");
+        std::string screen;
+        EXPECT_TRUE(WaitFor([&] {
+            screen = SteadyScreen();
+            const std::string left = LeftOfCursor();
+            return screen.find(refusal) == std::string::npos &&
+                   CursorRow().find(caption + std::string(width, ' ')) != std::string::npos &&
+                   left.size() >= caption.size() &&
+                   left.compare(left.size() - caption.size(), caption.size(), caption) == 0;
+        })) << typed << " in " << caption << ": " << LeftOfCursor() << "\n"
+            << screen;
+    }
+
+    // The names of the files of the data folder whose bytes hold the text.
+    std::vector<std::string> DataFilesHolding(const std::string& text) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& file : fs::directory_iterator(work_ / "data")) {
+            std::ifstream in(file.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (bytes.find(text) != std::string::npos) names.push_back(file.path().filename().string());
+        }
+        return names;
+    }
+
     // Out of every window: the program ends.
     void EndProgram() {
         for (int i = 0; i < 12; ++i) {
@@ -1050,6 +1107,8 @@ TEST_F(DemoInTerminal, TheYearEndsWindowsAreWholeAt80x24) {
 // number typed where its last digits belong gives the card its birth date
 // and sex, and the cursor goes the way the card reads (from the date of
 // hiring to the date of starting beside it, not to the date of leaving).
+// The dates of starting and leaving take digits only: a date with letters
+// is refused, and the date of leaving refused sets nothing off.
 TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItReads) {
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
     OpenEmployeeList();
@@ -1110,6 +1169,19 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
         << tmux_.Screen();
     EXPECT_TRUE(Shows("Dat.prop. 00000000")) << tmux_.Screen();
     EXPECT_TRUE(Shows("Jm\xC3\xA9no tit Novotn\xC3\xA1")) << tmux_.Screen();
+    // A typed date is digits: "0101xx99" in the date of starting is
+    // refused.
+    ExpectTypedDateRefused("0101xx99", "Dat.n\xC3\xA1st. ", 8);
+    tmux_.Keys("-l 01032026");
+    next();
+    // The date of leaving recomputes the holiday entitlement and says so
+    // for a day only: not for the date refused, for the day typed next.
+    const std::string recomputed = "uprav\xC3\xADm o ji\xC5\xBE vy\xC4\x8D" "erpanou \xC5\x98" "D";
+    ExpectTypedDateRefused("0101xx99", "Dat.prop. ", 8);
+    EXPECT_EQ(tmux_.Screen().find(recomputed), std::string::npos) << tmux_.Screen();
+    tmux_.Keys("-l 31122026");
+    tmux_.Keys("Tab");
+    EXPECT_TRUE(Shows(recomputed)) << tmux_.Screen();
     EndProgram();
 }
 
@@ -1247,6 +1319,21 @@ TEST_F(DemoInTerminal, EveryFieldOfTheNoticeIsWholeWhenFocused) {
     ASSERT_TRUE(Shows("F5=napl\xC5\x88 z evid.prac.")) << tmux_.Screen();
     WalkWithTab(U"  Polo\u017Eka", 45, [](const std::string&) { return Answer{"Escape"}; },
                 {"F5=napl\xC5\x88 z evid.prac.", "Esc=ven"}, true);
+}
+
+// The date boxes of a notice take digits only, at 80 x 24: "0101xx99" in
+// the date from which a change applies is refused with "Chybn\xC3\xA9 datum", the
+// box emptied with the cursor in it; the notice left, no record holds it.
+TEST_F(DemoInTerminal, ANoticesDateBoxRefusesADateWithLettersAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenNoticeList();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("F5=napl\xC5\x88 z evid.prac.")) << tmux_.Screen();
+    const std::string caption = "Opr./zm\xC4\x9Bna ze DDMMRRRR ";
+    ASSERT_TRUE(TabToBox(caption)) << tmux_.Screen();
+    ExpectTypedDateRefused("0101xx99", caption, 8);
+    EndProgram();
+    EXPECT_EQ(DataFilesHolding("0101xx99"), std::vector<std::string>{});
 }
 
 // A record sheet of the year before at 80 x 24: the sheets filled from the
@@ -1480,6 +1567,32 @@ TEST_F(DemoInTerminal, EveryBoxOfTheNoticePagesShowsItsValueWhenFocused) {
     const std::vector<std::string> second = WalkPageBoxes(U" Edit");
     EXPECT_GE(second.size(), 10U);
     EndProgram();
+}
+
+// "Data pro \xC4\x8CS a.s." from the main window at 80 x 24, its button brought
+// into view by Tab: the creation date 300228 (the 30th of February, which
+// the leap year 28 has not either) is refused in the firm's data with
+// "Chybn\xC3\xA9 datum", the box emptied with the cursor in it; neither the
+// firm's record nor a bank file takes it.
+TEST_F(DemoInTerminal, TheSavingsBankDataRefuseADayThatDoesNotExistAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    const std::string button = "[Data pro \xC4\x8CS a.s.]";
+    int col = 0, row = 0;
+    ASSERT_TRUE(Shows("[Pracovnici]")) << tmux_.Screen();
+    for (int i = 0; i < 80 && !FindOnScreen(SteadyScreen(), button, col, row); ++i) {
+        const auto before = tmux_.CursorCell();
+        const std::string shown = tmux_.Screen();
+        tmux_.Keys("Tab");
+        WaitFor([&] { return tmux_.CursorCell() != before || tmux_.Screen() != shown; });
+    }
+    ASSERT_TRUE(ClickButton(button)) << tmux_.Screen();
+    const std::string caption = "Datum vytv.DDMMRR ";
+    ASSERT_TRUE(Shows(caption)) << tmux_.Screen();
+    ASSERT_TRUE(TabToBox(caption)) << tmux_.Screen();
+    ExpectTypedDateRefused("300228", caption, 6);
+    EndProgram();
+    // Neither as typed nor as the file's header would hold it.
+    for (const char* date : {"300228", "280230"}) EXPECT_EQ(DataFilesHolding(date), std::vector<std::string>{}) << date;
 }
 
 // The labour office's confirmation from the main window at 80 x 24, as an
