@@ -99,7 +99,17 @@ void EventRouter::Key(const KeyInput& in) {
     form->View().paged = false;
     bool used = false;  // a shortcut or a dialog key took the key: no character follows
     if (in.vk != 0) {
-        if (ShortCut(*form, target, CombinedKeyCode(in.vk, in.shift))) {
+        const Cell stride = ArrowWay(in.vk);
+        if (stride != Cell{} && in.shift.ctrl && !in.shift.shift && !in.shift.alt &&
+            MoveView(*form, {stride.col * kViewStride.col, stride.row * kViewStride.row})) {
+            // Ctrl with an arrow moves the view of a window larger than the
+            // screen that way by a stride before any handler has the key,
+            // whatever holds the focus: a dialog that takes every key itself
+            // (a choice list) would swallow it. The controls move by the
+            // plain arrows, which Ctrl adds nothing to; in a window that
+            // fits, or cannot move that way, the chord stays theirs.
+            used = true;
+        } else if (ShortCut(*form, target, CombinedKeyCode(in.vk, in.shift))) {
             used = true;
         } else {
             int key = in.vk;
@@ -113,15 +123,6 @@ void EventRouter::Key(const KeyInput& in) {
             }
             // The window's handlers left the key, and the focus where it was.
             const auto left = [&] { return key != 0 && running() && form->ActiveControl() == focus; };
-            const Cell way = ArrowWay(key);
-            // Ctrl with an arrow moves the view of a window larger than the
-            // screen that way by a stride, whatever holds the focus: the
-            // controls move by the plain arrows, which Ctrl adds nothing to.
-            if (left() && way != Cell{} && in.shift.ctrl && !in.shift.shift && !in.shift.alt &&
-                MoveView(*form, {way.col * kViewStride.col, way.row * kViewStride.row})) {
-                key = 0;
-                used = true;
-            }
             if (key != 0 && running() && target_ok() && target->KeyAction(key, in.shift)) key = 0;
             const bool paging = key == kVkPrior || key == kVkNext;
             if (key != 0 && running() && !in.shift.Any() && paging &&
@@ -138,8 +139,10 @@ void EventRouter::Key(const KeyInput& in) {
                 used = DialogKey(*form, key, in.shift);
             }
             // An arrow that neither the focused control nor the window uses
-            // moves the view a cell, as a wide list's columns move.
-            if (!used && left() && way != Cell{} && !in.shift.Any() && MoveView(*form, way)) used = true;
+            // moves the view a cell, as a wide list's columns move, but
+            // never takes the focused control out of sight.
+            const Cell way = ArrowWay(key);
+            if (!used && left() && way != Cell{} && !in.shift.Any()) used = ArrowMovesView(*form, way, was_paged);
         }
     }
     if (was_paged && Alive(form_life) && !form->View().paged) form->View().kept = nullptr;
@@ -166,14 +169,32 @@ void EventRouter::TypedChar(Form& form, Control* target, char ch) {
     if (c != 0 && running() && !(target_ok() && target->TakesText())) Accelerator(form, c);
 }
 
+bool EventRouter::ViewMoves(const Form& form, Cell by) const {
+    const Cell range = app_.PlacementOf(form).ScrollRange();
+    return (by.col != 0 && range.col != 0) || (by.row != 0 && range.row != 0);
+}
+
 bool EventRouter::MoveView(Form& form, Cell by) {
     // Only a view that can move that way takes the key: in a window that
     // fits, the key stays the focused control's.
-    const Cell range = app_.PlacementOf(form).ScrollRange();
-    if ((by.col == 0 || range.col == 0) && (by.row == 0 || range.row == 0)) return false;
+    if (!ViewMoves(form, by)) return false;
     ScrollViewBy(form, app_.Screen(), by.col, by.row);
     form.View().paged = true;
     return true;
+}
+
+bool EventRouter::ArrowMovesView(Form& form, Cell way, bool was_paged) {
+    switch (ArrowOnViewOf(form, app_.Screen(), way)) {
+        case ArrowOnView::kMove: return MoveView(form, way);
+        case ArrowOnView::kStay:
+            // At the edge of the focused control the view stays where it
+            // was, moved by hand or not, where it can move that way at all.
+            if (!ViewMoves(form, way)) return false;
+            form.View().paged = was_paged;
+            return true;
+        case ArrowOnView::kBringBack: break;
+    }
+    return false;
 }
 
 bool EventRouter::ShortCut(Form& form, Control* focused, int code) {

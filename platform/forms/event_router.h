@@ -1,13 +1,14 @@
 // The one place where input reaches the windows, in a fixed order.
 //
-// A key: first the shortcuts of the popup menus (of the focused control,
-// its containers and the form); then, with key preview, the form's key
-// handler; then the focused control's handler; then Ctrl with an arrow
-// moves the view of a window larger than the screen; then the control's own
-// action; then Page Up and Page Down move that view, or the form's dialog
-// keys act (Tab, Enter on the default button, Esc on the cancel button,
-// Alt+letter on a button's accelerator, Alt+F4 closes the window, arrows
-// move between buttons); an arrow still left moves the view a cell. The
+// A key: first Ctrl with an arrow moves the view of a window larger than
+// the screen, where it can move that way; then the shortcuts of the popup
+// menus (of the focused control, its containers and the form); then, with
+// key preview, the form's key handler; then the focused control's handler;
+// then the control's own action; then Page Up and Page Down move that view,
+// or the form's dialog keys act (Tab, Enter on the default button, Esc on
+// the cancel button, Alt+letter on a button's accelerator, Alt+F4 closes
+// the window, arrows move between buttons); an arrow still left moves the
+// view a cell where that keeps the focused control in sight. The
 // typed character follows as a key press, in the same order, to the control
 // that had the key, unless a shortcut or a dialog key used the key or the
 // window ended.
@@ -48,6 +49,12 @@ private:
     // can move that way at all; the view then stays until the focus moves
     // or another key comes.
     bool MoveView(Form& form, Cell by);
+    // Whether the view of a window can move that way at all (a window
+    // larger than the screen that way).
+    bool ViewMoves(const Form& form, Cell by) const;
+    // A plain arrow that nothing else took moves the view a cell, or keeps
+    // it where it was, as long as the focused control stays in sight.
+    bool ArrowMovesView(Form& form, Cell way, bool was_paged);
     void Accelerator(Form& form, char letter);
     void TypedChar(Form& form, Control* target, char ch);
     // The mouse is over the control now (nothing: over no window that takes

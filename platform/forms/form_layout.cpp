@@ -290,6 +290,30 @@ void ScrollViewBy(const Form& form, ScreenSize screen, int cols, int rows) {
     SetScroll(form, screen, {scroll.col + cols, scroll.row + rows});
 }
 
+ArrowOnView ArrowOnViewOf(const Form& form, ScreenSize screen, Cell by) {
+    const Control* focused = form.ActiveControl();
+    if (!focused || !focused->Showing()) return ArrowOnView::kMove;
+    const FormPlacement place(form, screen);
+    const Cell scroll = place.Scroll(), range = place.ScrollRange();
+    const Cell moved{std::clamp(scroll.col + by.col, 0, range.col) - scroll.col,
+                     std::clamp(scroll.row + by.row, 0, range.row) - scroll.row};
+    const CellRect view = place.Client();
+    const CellRect cells = place.CellsAsPlaced(*focused);
+    // The cells of a span [from, from + length) that the view's span shows.
+    const auto shown = [](int from, int length, int first, int size) {
+        return std::max(0, std::min(from + length, first + size) - std::max(from, first));
+    };
+    bool keeps = true, whole = true;
+    const auto axis = [&](int from, int length, int first, int size, int by_cells) {
+        const int before = shown(from, length, first, size), after = shown(from - by_cells, length, first, size);
+        keeps = keeps && after > 0 && after >= before;
+        whole = whole && before == std::min(length, size);
+    };
+    axis(cells.col, cells.cols, view.col, view.cols, moved.col);
+    axis(cells.row, cells.rows, view.row, view.rows, moved.row);
+    return keeps ? ArrowOnView::kMove : whole ? ArrowOnView::kStay : ArrowOnView::kBringBack;
+}
+
 void KeepFocusInView(const Form& form, ScreenSize screen) {
     FormView& view = form.View();
     const Control* focused = form.ActiveControl();

@@ -133,6 +133,15 @@ private:
 void ScrollIntoView(const Form& form, ScreenSize screen, CellRect cells);
 // Moves the view of a form by cells (negative: back), within its range.
 void ScrollViewBy(const Form& form, ScreenSize screen, int cols, int rows);
+// What a plain arrow may do to the view of a form larger than the screen,
+// so that it never takes the focused control out of sight: move it, where
+// no less of the control shows after the move than before and some of it
+// (a control that fits the view stays whole in it; one larger than the
+// view keeps filling it), as always where nothing has the focus; else
+// leave it, where the control shows as much of itself as the view can
+// hold; else bring the control back into sight (the view was moved off it).
+enum class ArrowOnView { kMove, kStay, kBringBack };
+ArrowOnView ArrowOnViewOf(const Form& form, ScreenSize screen, Cell by);
 // Keeps the focused control of a form whole in its view with its caption
 // (of both together, as much as fits from the caption's start) and, where
 // they fit the view with it, the labels that are its notes: the view

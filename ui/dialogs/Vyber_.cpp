@@ -207,6 +207,12 @@ ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, i
         layout.places.push_back(place);
     }
     if (last_row > 0) layout.height = ChoiceHeightForRows(last_row, look);
+    // The window model's frame takes a cell on either side, where the
+    // platform's is a line: the widest item would end on the right frame,
+    // where it reads as cut. A blank cell stands between them.
+    int right = 0;
+    for (const ItemPlace& p : layout.places) right = std::max(right, p.left + p.width);
+    layout.width = std::max(layout.width, right + forms::kCellWidth + forms::kFrameWidth);
     return layout;
 }
 
@@ -443,6 +449,11 @@ void TfVyber::KeyDown(int& key, forms::ShiftState shift) {
         case forms::kVkUp:
             GoTo(StepChoice(current_, Step::kPrevious, items_));
             break;
+        // The items do not use Left and Right: they move the view of a list
+        // wider than the screen, as in every window.
+        case forms::kVkLeft:
+        case forms::kVkRight:
+            return;
         case forms::kCtrlCode + forms::FunctionKey(1):
             if (ItemExists(items_, current_))
                 ShowDialogManual(Caption() + items_[static_cast<std::size_t>(current_ - 1)].text);

@@ -151,9 +151,10 @@ TEST(ChoiceRules, LayoutInOneOrTwoColumnsWithPlacesForSixty) {
     EXPECT_EQ(sixty.height, ChoiceHeightForRows(40, look));
 
     // Two columns wider than the screen: the second runs on under the
-    // first, as wide as the wider column, so that no item is cut.
+    // first, as wide as the wider column and a cell more, so that no item
+    // is cut or ends on the frame.
     ChoiceLayout narrow = LayOutChoices(Items(Numbered("Polozka ", 35)), 5, look, 8 * (10 + 10 + 12) - 1);
-    EXPECT_EQ(narrow.width, 8 * (10 + 7));
+    EXPECT_EQ(narrow.width, 8 * (10 + 7 + 1));
     EXPECT_EQ(place(narrow, 31).left, 8);
     EXPECT_EQ(place(narrow, 31).top, place(narrow, 30).top + 18);
     EXPECT_EQ(place(narrow, 35).row, 35);

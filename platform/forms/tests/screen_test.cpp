@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/button.h"
+#include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
@@ -663,6 +664,107 @@ TEST(Screen, AnEditKeepsItsArrowsWhereCtrlAndAnArrowMoveTheView) {
             .Then([&] {
                 EXPECT_EQ(rig.app.PlacementOf(form).Scroll(), Cell{});
                 EXPECT_EQ(rig.script.Cursor(), (Cell{1 + c.caret + 1, 2}));
+            })
+            .CloseWindow();
+        form.ShowModal();
+    }
+}
+
+// A plain arrow that the focused control leaves moves the view of a window
+// larger than the screen only while the control stays in sight: a box
+// that fits the view stays whole, one wider than the view keeps filling
+// it. Ctrl with an arrow moves the view freely, and a plain arrow then
+// brings the box back.
+TEST(Screen, APlainArrowMovesTheViewOnlyWhileTheFocusedControlStaysInSight) {
+    Rig rig{.script = ScriptFrontEnd({40, 12})};
+    Form form("fPole");
+    // The client area is 38 x 10 cells of 60 x 20.
+    form.SetBounds(0, 0, 60 * kCellWidth + kFrameWidth, 20 * kCellHeight + kFrameHeight);
+    Edit& edit = AddEdit(form, "ePole", 0, kCellHeight, 10 * kCellWidth, "abcdef");
+    // A check box (it leaves every arrow) wider than the view, from the
+    // client area's third column.
+    CheckBox& wide = form.Add<CheckBox>("cbSiroke");
+    wide.SetCaption(std::string(40, 'w'));
+    wide.SetBounds(2 * kCellWidth, 3 * kCellHeight, 50 * kCellWidth, kCellHeight);
+    const auto scroll = [&] { return rig.app.PlacementOf(form).Scroll(); };
+    rig.script.Then([&] { edit.SetFocus(); })
+        .Key(kVkDown)
+        .Then([&] {
+            EXPECT_EQ(scroll(), (Cell{0, 1}));
+            EXPECT_EQ(rig.script.Cursor().value_or(Cell{}).row, 1) << rig.script.ScreenText();
+        })
+        // Another row would take the edit out of the view's top row: the
+        // view stays.
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Then([&] {
+            EXPECT_EQ(scroll(), (Cell{0, 1}));
+            EXPECT_TRUE(rig.script.Shows("abcdef")) << rig.script.ScreenText();
+        })
+        .Key(kVkUp)
+        .Then([&] { EXPECT_EQ(scroll(), Cell{}); })
+        // Ctrl and an arrow take the view past the edit; the plain arrow
+        // that follows moves nothing and brings the edit back.
+        .Key(kVkDown, ShiftState::Ctrl())
+        .Key(kVkDown, ShiftState::Ctrl())
+        .Key(kVkDown, ShiftState::Ctrl())
+        .Then([&] {
+            EXPECT_EQ(scroll(), (Cell{0, 3}));
+            EXPECT_FALSE(rig.script.Shows("abcdef")) << rig.script.ScreenText();
+        })
+        .Key(kVkDown)
+        .Then([&] {
+            EXPECT_EQ(scroll(), (Cell{0, 1}));
+            EXPECT_EQ(rig.script.Cursor().value_or(Cell{}).row, 1) << rig.script.ScreenText();
+        })
+        // The wide box shows from its start as it takes the focus; Right
+        // moves the view on until the box's end comes to the view's right
+        // edge, and there the view stays.
+        .Then([&] { wide.SetFocus(); })
+        .Then([&] { EXPECT_EQ(scroll(), (Cell{2, 1})); });
+    for (int i = 0; i < 20; ++i) rig.script.Key(kVkRight);
+    rig.script.Then([&] { EXPECT_EQ(scroll(), (Cell{14, 1})); })
+        .Key(kVkRight, ShiftState::Ctrl())
+        .Then([&] { EXPECT_EQ(scroll(), (Cell{22, 1})); })
+        // Left comes back over the box a cell at a time, and stays at its
+        // start.
+        .Key(kVkLeft)
+        .Then([&] { EXPECT_EQ(scroll(), (Cell{21, 1})) << rig.script.ScreenText(); });
+    for (int i = 0; i < 20; ++i) rig.script.Key(kVkLeft);
+    rig.script.Then([&] { EXPECT_EQ(scroll(), (Cell{2, 1})); }).CloseWindow();
+    form.ShowModal();
+}
+
+// Ctrl with an arrow reaches the view of a window larger than the screen
+// before a window that takes every key itself (a choice list) swallows it;
+// where the window fits, the window has the chord.
+TEST(Screen, CtrlAndAnArrowMoveTheViewBeforeAWindowThatTakesEveryKey) {
+    struct Case {
+        ScreenSize screen;
+        Cell view;
+        int heard;
+    };
+    const Case cases[] = {{{40, 12}, {kViewStride.col, 1}, 0}, {{128, 42}, {0, 0}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.cols);
+        Rig rig{.script = ScriptFrontEnd(c.screen)};
+        Form form("fVolba");
+        form.SetBounds(0, 0, 60 * kCellWidth + kFrameWidth, 20 * kCellHeight + kFrameHeight);
+        Button& ok = form.Add<Button>("bOK");
+        ok.SetCaption("OK");
+        ok.SetBounds(kCellWidth, kCellHeight, 4 * kCellWidth, kCellHeight);
+        form.SetKeyPreview(true);
+        int heard = 0;
+        form.OnKeyDown([&](int& key, ShiftState) {
+            ++heard;
+            key = 0;
+        });
+        rig.script.Then([&] { ok.SetFocus(); })
+            .Key(kVkRight, ShiftState::Ctrl())
+            .Key(kVkDown, ShiftState::Ctrl())
+            .Then([&] {
+                EXPECT_EQ(rig.app.PlacementOf(form).Scroll(), c.view);
+                EXPECT_EQ(heard, c.heard);
             })
             .CloseWindow();
         form.ShowModal();

@@ -84,6 +84,49 @@ int ClientTop(const Picture& view) {
     return top;
 }
 
+// Where a window stands: the cell where its caption row begins (the text
+// `caption`, from the frame's corner) with its close box after it on the
+// row; or, for a caption that a window as wide as the screen wraps, the
+// row that begins with the caption's first words. False where no window
+// has that caption.
+bool FindWindow(const Picture& p, const std::u32string& caption, int& col, int& row) {
+    for (std::size_t r = 0; r < p.size(); ++r)
+        if (const std::size_t at = p[r].find(caption);
+            at != std::u32string::npos && p[r].find(U"[x]", at) != std::u32string::npos) {
+            col = static_cast<int>(at);
+            row = static_cast<int>(r);
+            return true;
+        }
+    for (std::size_t r = 0; r < p.size(); ++r) {
+        const std::size_t box = p[r].find(U"[x]");
+        if (box == std::u32string::npos) continue;
+        std::u32string head = p[r].substr(0, box);
+        head.erase(head.find_last_not_of(U' ') + 1);
+        if (head.size() > 1 && caption.rfind(head, 0) == 0) {
+            col = 0;
+            row = static_cast<int>(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The row of a window's bottom frame, below the caption row `row` of the
+// window whose left frame is in column `col`.
+int BottomRow(const Picture& p, int col, int row) {
+    int bottom = row + 1;
+    while (bottom < static_cast<int>(p.size()) && At(p, col, bottom) != U'+') ++bottom;
+    return bottom;
+}
+
+// The first row of the client area of the window whose caption row is
+// `row`, below the rows its caption wraps onto.
+int ClientTop(const Picture& p, int col, int row) {
+    int top = row + 1;
+    while (top < row + 22 && At(p, col, top) != U'|') ++top;
+    return top;
+}
+
 // Where the client area of an 80 x 24 view (columns 1..78, rows from the
 // end of its caption to 22, without its foot) stands within the wide
 // picture, where its first row is at dy: the offset at which the fewest
@@ -323,22 +366,26 @@ protected:
     std::string SteadyScreen() { return tmux_.SettledScreen(); }
 
     // Pictures the window on top whole on the wide terminal, then comes back
-    // to 80 x 24.
+    // to 80 x 24. The window's caption row begins with `caption` (from the
+    // frame's corner), on the top row or, for a window lower than the
+    // screen (a chooser), further down.
     Picture WholePicture(const std::u32string& caption, int rows = 60) {
         tmux_.Resize(250, rows);
         Picture wide;
+        int col = 0, row = 0;
         EXPECT_TRUE(WaitFor([&] {
             wide = Cells(SteadyScreen());
             // Drawn anew at the wide size: the close box beyond 80 columns.
-            return static_cast<int>(wide.size()) >= rows && wide[0].rfind(caption, 0) == 0 &&
-                   wide[0].find(U"[x]") > 80;
+            return static_cast<int>(wide.size()) >= rows && FindWindow(wide, caption, col, row) &&
+                   wide[row].find(U"[x]", col) > 80;
         })) << tmux_.Screen();
         // Drawn anew at 80 columns: the window takes the whole width, its
-        // close box ends the top row.
+        // close box ends its caption row.
         tmux_.Resize(80, 24);
         EXPECT_TRUE(WaitFor([&] {
             const Picture narrow = Cells(tmux_.Screen());
-            return narrow.size() <= 25 && !narrow.empty() && narrow[0].size() <= 80 && narrow[0].find(U"[x]") == 76;
+            return narrow.size() <= 25 && !narrow.empty() && narrow[0].size() <= 80 &&
+                   FindWindow(narrow, caption, col, row) && col == 0 && narrow[row].find(U"[x]") == 76;
         })) << tmux_.Screen();
         return wide;
     }
@@ -499,22 +546,21 @@ protected:
     // window as the wide terminal showed it.
     Picture EveryTextReadsWholeByKeys(const std::u32string& caption, int rows = 60) {
         const Picture wide = WholePicture(caption, rows);
-        const std::size_t box = wide.empty() ? std::u32string::npos : wide[0].find(U"[x]");
-        if (box == std::u32string::npos) {
+        int left = 0, captionRow = 0;
+        if (!FindWindow(wide, caption, left, captionRow)) {
             ADD_FAILURE() << "no window " << Utf8(caption);
             return wide;
         }
-        const int frame = static_cast<int>(box) + 3;
-        int bottom = 1;
-        while (bottom < static_cast<int>(wide.size()) && At(wide, 0, bottom) != U'+') ++bottom;
+        const int frame = static_cast<int>(wide[captionRow].find(U"[x]", left)) + 3;
+        const int bottom = BottomRow(wide, left, captionRow);
         struct Run {
             int row;
             std::u32string text;
         };
         std::vector<Run> runs;
-        for (int r = ClientTop(wide); r < bottom; ++r) {
+        for (int r = ClientTop(wide, left, captionRow); r < bottom; ++r) {
             EXPECT_EQ(At(wide, frame - 1, r), U' ') << "a text runs into the frame: " << Utf8(wide[r]);
-            for (int c = 1; c < frame;) {
+            for (int c = left + 1; c < frame;) {
                 if (At(wide, c, r) == U' ') {
                     ++c;
                     continue;
@@ -532,11 +578,19 @@ protected:
         std::vector<std::u32string> seen, wrapped;
         std::string screen;
         Picture view;
+        // The window's client rows top..foot on the view, its bottom frame
+        // on the row after.
+        int top = 1, foot = 22;
         const auto look = [&] {
             screen = SteadyScreen();
             view = Cells(screen);
             if (view.size() < 24) return;
-            for (int r = ClientTop(view); r <= 22; ++r) {
+            int col = 0, row = 0;
+            if (FindWindow(view, caption, col, row)) {
+                top = ClientTop(view, 0, row);
+                foot = BottomRow(view, 0, row) - 1;
+            }
+            for (int r = top; r <= foot; ++r) {
                 seen.push_back(view[r].substr(1, 78));
                 std::u32string below = view[r + 1].substr(1, 78);
                 below.erase(0, std::min(below.find_first_not_of(U' '), below.size()));
@@ -546,10 +600,10 @@ protected:
         const auto more = [&](char mark) {
             if (view.size() < 24) return false;
             switch (mark) {
-                case '<': return At(view, 1, 23) == U'<';
-                case '>': return At(view, 78, 23) == U'>';
-                case '^': return At(view, 79, ClientTop(view)) == U'^';
-                default: return At(view, 79, 22) == U'v';
+                case '<': return At(view, 1, foot + 1) == U'<';
+                case '>': return At(view, 78, foot + 1) == U'>';
+                case '^': return At(view, 79, top) == U'^';
+                default: return At(view, 79, foot) == U'v';
             }
         };
         // The keys, and the view they move to; false where they move none.
@@ -577,7 +631,7 @@ protected:
             if (!moving || !more('v')) break;
             // A view's rows above its foot, where a key help may stand, one
             // of them again.
-            moving = press("C-Down", 22 - kFootRows - ClientTop(view));
+            moving = press("C-Down", std::max(1, foot - kFootRows - top));
         }
         for (const Run& run : runs) {
             const std::u32string& text = run.text;
@@ -596,7 +650,9 @@ protected:
                     const std::size_t from = row.find_first_not_of(U' ', c);
                     if (from == std::u32string::npos) break;
                     std::size_t to = row.find(U"  ", from);
-                    if (to == std::u32string::npos) to = row.size();
+                    // A part that ends a cell before the view's edge has no
+                    // blank after it.
+                    if (to == std::u32string::npos) to = row.find_last_not_of(U' ') + 1;
                     const std::u32string part = row.substr(from, to - from);
                     if (const std::size_t at = text.find(part); part.size() > 1 && at != std::u32string::npos)
                         std::fill(read.begin() + at, read.begin() + at + part.size(), true);
@@ -1376,6 +1432,30 @@ TEST_F(DemoInTerminal, EveryTextOfARecordSheetAndItsPageReadsWholeByKeys) {
         EXPECT_TRUE(std::any_of(wide.begin(), wide.end(),
                                 [&](const std::u32string& row) { return row.find(note) != std::u32string::npos; }))
             << Utf8(note);
+    EndProgram();
+}
+
+// The choosers wider than the terminal at 80 x 24 read whole by keys
+// although their entries take every key: the reports' chooser, where Right
+// on its long entry brings that entry's end into view as well, and the
+// choice of what to do with the employees of the insurance discount.
+TEST_F(DemoInTerminal, TheChoosersWiderThanTheTerminalReadWholeByKeys) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
+    ASSERT_TRUE(ClickButton("[P\xC5\x99" "ehledy, opisy]")) << tmux_.Screen();
+    ASSERT_TRUE(Shows("V\xC3\xBD" "b\xC4\x9Br p\xC5\x99" "ehledu")) << tmux_.Screen();
+    EveryTextReadsWholeByKeys(U"  V\u00FDb\u011Br p\u0159" "ehledu");
+    const std::string end = "vyhl.518/2004Sb.";
+    tmux_.Keys("Down Down Down");
+    ASSERT_TRUE(Shows("(*)  V\xC3\xBDkaz dle kategori\xC3\xAD")) << tmux_.Screen();
+    EXPECT_EQ(SteadyScreen().find(end), std::string::npos) << tmux_.Screen();
+    tmux_.Keys("Right Right Right Right Right Right Right Right Right Right");
+    EXPECT_TRUE(Shows(end)) << tmux_.Screen();
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(ClickButton("[Pracovn\xC3\xAD" "ci pro slevu soc.poj.]")) << tmux_.Screen();
+    ASSERT_TRUE(Shows("Zvolte obdob\xC3\xAD")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("Zvolte akci")) << tmux_.Screen();
+    EveryTextReadsWholeByKeys(U" Zvolte akci");
     EndProgram();
 }
 
