@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -255,6 +256,28 @@ protected:
         ASSERT_TRUE(Shows("Aktualizace souboru pracovn\xC3\xADk\xC5\xAF")) << tmux_.Screen();
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+    }
+
+    // The caption and value of the field under the cursor as the view shows
+    // them.
+    std::string FieldAtCursor() {
+        const Picture p = Cells(SteadyScreen());
+        const auto [col, row] = tmux_.CursorCell();
+        if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
+        int from = 0, to = 0;
+        FieldRun(p, col, row, from, to);
+        return Utf8(p[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(from),
+                                                            static_cast<std::size_t>(to - from + 1)));
+    }
+    // A key that moves the cursor to another field: back once the cursor or
+    // the view under it has moved and the screen is settled (the view may
+    // follow the cursor in a second picture).
+    void MoveByKey(const std::string& key) {
+        const std::pair<int, int> was = tmux_.CursorCell();
+        const std::string before = tmux_.Screen();
+        tmux_.Keys(key);
+        WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
+        SteadyScreen();
     }
 
     // From the main window to the labour office's confirmation of the first
@@ -1055,25 +1078,8 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     OpenEmployeeList();
     tmux_.Keys("F4");
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00000")) << tmux_.Screen();
-    // The field under the cursor: its caption and value as the view shows them.
-    const auto field = [&] {
-        const Picture p = Cells(SteadyScreen());
-        const auto [col, row] = tmux_.CursorCell();
-        if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
-        int from = 0, to = 0;
-        FieldRun(p, col, row, from, to);
-        return Utf8(p[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(from),
-                                                            static_cast<std::size_t>(to - from + 1)));
-    };
-    const auto next = [&] {
-        const std::pair<int, int> was = tmux_.CursorCell();
-        const std::string before = tmux_.Screen();
-        tmux_.Keys("Tab");
-        WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
-        // The view may follow the cursor in a second picture: the field is
-        // read once the screen is settled.
-        SteadyScreen();
-    };
+    const auto field = [&] { return FieldAtCursor(); };
+    const auto next = [&] { MoveByKey("Tab"); };
     tmux_.Keys("-l 00120");
     next();
     tmux_.Keys("-l Novotn\xC3\xA1");
@@ -1192,6 +1198,31 @@ TEST_F(DemoInTerminal, TheCompanyDataAndTheReportViewerAreWholeAt80x24) {
     EXPECT_EQ(bottoms, 2) << screen;
     tmux_.Keys("Enter");
     EndProgram();
+}
+
+// Shift+Tab goes back where Tab goes forward in the employee card at
+// 80 x 24: two fields on with Tab, the same two back with Shift+Tab, the
+// card still the window on top (no window of the field's opened).
+TEST_F(DemoInTerminal, ShiftTabGoesBackInTheEmployeeCardAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenEmployeeList();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 000")) << tmux_.Screen();
+    // The focused field's caption and value, the card on top.
+    const auto focused = [&] {
+        EXPECT_EQ(Cells(SteadyScreen())[0].rfind(U" Pracovn\u00EDci", 0), 0u) << tmux_.Screen();
+        return FieldAtCursor();
+    };
+    std::vector<std::string> fields{focused()};
+    for (int i = 0; i < 2; ++i) {
+        MoveByKey("Tab");
+        fields.push_back(focused());
+        EXPECT_NE(fields.back(), fields[fields.size() - 2]) << tmux_.Screen();
+    }
+    for (int i = 1; i >= 0; --i) {
+        MoveByKey("BTab");
+        EXPECT_EQ(focused(), fields[static_cast<std::size_t>(i)]) << tmux_.Screen();
+    }
 }
 
 // The net-wage run from the menu to its closing message: the message wraps
