@@ -73,20 +73,19 @@ const Control* FindKeyHelp(const Container& box) {
     return nullptr;
 }
 
-// The key help's text without the blanks around it.
-std::string KeyHelpText(const Control& help) {
-    std::string text = help.Text();
+}  // namespace
+
+std::string KeyHelpText(std::string_view shown) {
+    std::string text(shown);
     text.erase(text.find_last_not_of(' ') + 1);
     text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
     return text;
 }
 
-}  // namespace
-
 void FormPlacement::PlaceKeyHelp(const Form& form) {
     const Control* help = FindKeyHelp(form);
     if (!help) return;
-    const std::string text = KeyHelpText(*help);
+    const std::string text = KeyHelpText(help->Text());
     std::vector<std::string> lines = WrapLines(text, client_.cols);
     // The view keeps two thirds of its rows for the window.
     const int rows = std::min(static_cast<int>(lines.size()), client_.rows / 3);
@@ -125,7 +124,7 @@ void FormPlacement::PlaceKeyHelpInRoom(const Form& form) {
     // rest, as the foot of a view does.
     const Control* help = FindKeyHelp(form);
     if (!help) return;
-    const std::string text = KeyHelpText(*help);
+    const std::string text = KeyHelpText(help->Text());
     const CellRect cells = CellsOf(*help).Intersect(client_);
     if (cells.Empty() || static_cast<int>(text.size()) <= cells.cols) return;
     std::vector<std::string> lines = WrapLines(text, client_.cols);

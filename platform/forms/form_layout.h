@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/input.h"
@@ -126,6 +127,10 @@ private:
     CellRect foot_;
     std::vector<std::string> foot_lines_;
 };
+
+// The text a key help shows: without the blanks around it. Where it is
+// longer than its row, WrapLines breaks it into the rows it takes.
+std::string KeyHelpText(std::string_view shown);
 
 // Scrolls the view of a form so that the given screen cells (as the form
 // stands now) come whole into sight; of cells larger than the view, their

@@ -252,4 +252,11 @@ FieldKey FieldKeyOf(int code) {
     return FieldKey::kNone;
 }
 
+bool BackTabAsUp(int& vk, forms::ShiftState& shift) {
+    if (vk != forms::kVkTab || shift != forms::ShiftState::Shift()) return false;
+    vk = forms::kVkUp;
+    shift = forms::ShiftState::None();
+    return true;
+}
+
 }  // namespace zido

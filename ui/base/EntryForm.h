@@ -23,6 +23,7 @@
 
 #include "platform/forms/container.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/label.h"
 
 namespace zido {
@@ -214,6 +215,12 @@ enum class FieldKey : unsigned char {
 };
 // The operation of a combined key code (forms::CombinedKeyCode).
 FieldKey FieldKeyOf(int code);
+
+// Shift+Tab in a field is the move back. The field's dispatch takes it as
+// Up: it leaves the field with the same exit and checks, a hook that tells
+// the way from the key sees Up, and nothing that Tab does runs. True when
+// the key was Shift+Tab (now Up without Shift); other keys stay as they are.
+bool BackTabAsUp(int& vk, forms::ShiftState& shift);
 
 // A window's member per field-key operation; none for the operations the
 // window handles otherwise or not at all.

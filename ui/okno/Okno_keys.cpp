@@ -17,7 +17,6 @@
 namespace zido {
 
 using forms::FunctionKey;
-using forms::kShiftCode;
 using forms::kVkDown;
 using forms::kVkEscape;
 using forms::kVkReturn;
@@ -51,6 +50,7 @@ void TfOkno::OwnFocus(int i) {
 
 void TfOkno::FieldKeyDown(int field, int& key, forms::ShiftState shift) {
     OwnMove move(own_moves_);
+    const bool back = BackTabAsUp(key, shift);
     KeyCode = forms::CombinedKeyCode(key, shift);
     FieldText = EditText(field);
     CurrentField = field;
@@ -109,16 +109,8 @@ void TfOkno::FieldKeyDown(int field, int& key, forms::ShiftState shift) {
         SetEditText(field, CzechDigits(EditText(field)));
     }
 
-    if (code == kVkTab) {
-        // The dialog moves to the next field itself.
-        key = 0;
-    } else if (code == kShiftCode + kVkTab) {
-        // Back to the previous control as the platform does, as a move of
-        // this key (the left field is formatted, not handled as Tab).
-        key = 0;
-        SelectNext(false);
-        return;
-    }
+    // The dialog moves between its fields itself.
+    if (code == kVkTab || back) key = 0;
     if (GetModalResult() != forms::ModalResult::kNone) return;
     NavigateFields();
 }

@@ -104,6 +104,9 @@ TfRol::TfRol(std::string name) : forms::Form(std::move(name)) {
     eHled->SetEnabled(false);
     eHled->SetTabStop(false);
     lKolik = &Add<forms::Label>("lKolik");
+    // The status line is as wide from the start as it always is: what
+    // stands beside it is placed by its end.
+    lKolik->SetCaption(StatusLineText(0, 0, 0));
     lHelp = &Add<forms::Edit>("lHelp");
     lHelp->SetReadOnly(true);
     lHelp->SetTabStop(false);
@@ -219,7 +222,7 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
     FitToScreen();
 
     // 6. What fits the window.
-    VisibleRows = Height() / (ScaledCell(WinCellHeight) + 1) - 7 - ExtraLines;
+    VisibleRows = FittingRows();
     VisibleColumns = Width() / std::max(1, ScaledCell(WinCellWidth));
 
     // 8. The search box, the status line and their colours (the saved
@@ -303,20 +306,31 @@ void TfRol::PlaceSearchLine(int top) {
     int label_top = top;
     // A window narrower than the line (a small screen) shows the label
     // whole: moved left up to the status, else on the row under the line
-    // when that row is free above the help line.
+    // when that row is free above the help line (the rows of the grid leave
+    // it free).
     const int text = static_cast<int>(line_label_->Text().size()) * kCellPixels;
     const int room = ClientWidth();
-    if (left + text > room) {
+    if (LabelGoesUnder()) {
         const int below = top + forms::kCellHeight;
         // A line of text stands on the row of cells that its middle falls in.
         const auto row_of = [](int y, int height) { return (y + height / 2) / forms::kCellHeight; };
-        if (room - text >= status_end) left = room - text;
-        else if (row_of(below, lhled->Height()) < row_of(lHelp->Top(), lHelp->Height())) {
+        if (row_of(below, lhled->Height()) < row_of(lHelp->Top(), lHelp->Height())) {
             left = lKolik->Left();
             label_top = below;
         }
+    } else if (left + text > room) {
+        left = room - text;
     }
     line_label_->SetBounds(left, label_top, line_label_width_ * kCellPixels, lhled->Height());
+}
+
+bool TfRol::LabelGoesUnder() const {
+    if (!line_label_) return false;
+    const int status_end = lKolik->Left() + lKolik->Width() + kCellPixels;
+    const int left = std::max(lKolik->Left() + line_label_offset_ * kCellPixels, status_end);
+    const int text = static_cast<int>(line_label_->Text().size()) * kCellPixels;
+    const int room = ClientWidth();
+    return left + text > room && room - text < status_end;
 }
 
 void TfRol::PlaceOnSearchLine(forms::Label& label, int cellsAfterStatus, int widthCells) {
@@ -324,6 +338,8 @@ void TfRol::PlaceOnSearchLine(forms::Label& label, int cellsAfterStatus, int wid
     line_label_offset_ = cellsAfterStatus;
     line_label_width_ = widthCells;
     PlaceSearchLine(lhled->Top());
+    // On a narrow window the label takes a row of the grid's.
+    FitRows();
 }
 
 void TfRol::Finish() {

@@ -78,6 +78,24 @@ std::vector<int> ParseGridWidths(std::string_view saved, int columns);
 // The widths as kept: three digits each.
 std::string FormatGridWidths(const std::vector<int>& widths);
 
+// What a list window shows under its grid, in pixels of its client area.
+// The grid starts at the top: a title row, the data rows and two rows more,
+// each `rowHeight` + 1 high; the search line stands 4 pixels under it, with
+// `rowsUnderSearch` rows of the window's own under it; the key lines end at
+// the help line, `keyLines` rows with the help line's own.
+struct ListFoot {
+    int rowHeight = 0;
+    int searchHeight = 0;
+    int rowsUnderSearch = 0;
+    int helpTop = 0;
+    int helpHeight = 0;
+    int keyLines = 1;
+};
+// The data rows the grid may show, at most `most`, so that the search line,
+// the rows under it and every key line keep their rows of the screen
+// (a line stands on the row its middle falls in) however long the list is.
+int FittingListRows(int most, const ListFoot& foot);
+
 // ---------------------------------------------------------------------------
 // The cursor of a list: plain operations over numbers, used by the key table
 // and by GoToRow. GridRow is the current data row of the grid (1 ..
@@ -487,6 +505,18 @@ private:
     int fitted_width_ = 0, fitted_height_ = 0;
     // Where the search line stands for the rows shown.
     int SearchLineTop() const;
+    // The help line's top, at the foot of the window.
+    int HelpLineTop() const;
+    // Whether the window's own label on the search line takes the row
+    // under it (a window too narrow for the line).
+    bool LabelGoesUnder() const;
+    // The rows the key lines take at the window's width.
+    int KeyLineRows() const;
+    // The data rows that fit the window with everything under the grid.
+    int FittingRows() const;
+    // Sizes the grid anew when what stands under it took or gave rows,
+    // keeping the current row.
+    void FitRows();
     // Places the window at the size it asks for, within the screen.
     void FitToScreen();
     void ScreenResized();

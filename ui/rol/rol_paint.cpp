@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/forms/edit.h"
+#include "platform/forms/form_layout.h"
 #include "platform/forms/label.h"
 #include "platform/forms/scroll_bar.h"
 #include "platform/forms/string_grid.h"
@@ -64,9 +65,50 @@ void TfRol::PlaceScrollBar() {
     ScrollBar1->SetBounds(left, sgRol->Top() + 2, width, std::max(0, sgRol->Height() - 4));
 }
 
+int FittingListRows(int most, const ListFoot& foot) {
+    // A line of text stands on the row of cells that its middle falls in.
+    const auto row_of = [](int y, int height) { return (y + height / 2) / forms::kCellHeight; };
+    const int first_key_row = row_of(foot.helpTop, foot.helpHeight) - (std::max(foot.keyLines, 1) - 1);
+    const auto search_row = [&](int rows) { return row_of((foot.rowHeight + 1) * (rows + 3) + 4, foot.searchHeight); };
+    int rows = most;
+    while (rows > 0 && search_row(rows) + foot.rowsUnderSearch >= first_key_row) --rows;
+    return rows;
+}
+
+int TfRol::HelpLineTop() const { return Height() - 2 * lHelp->Height() - 15; }
+
+int TfRol::KeyLineRows() const {
+    // The key lines as the help line shows them from their first character,
+    // broken between keys at the window's width as the screen breaks them.
+    const std::string text = forms::KeyHelpText(std::string_view(HelpText).substr(0, 250));
+    if (text.empty()) return 1;
+    const int cols = (ClientWidth() + forms::kCellWidth - 1) / forms::kCellWidth;
+    return std::max<int>(1, static_cast<int>(forms::WrapLines(text, cols).size()));
+}
+
+int TfRol::FittingRows() const {
+    ListFoot foot;
+    foot.rowHeight = ScaledCell(WinCellHeight);
+    foot.searchHeight = lhled->Height();
+    foot.rowsUnderSearch = ExtraLines + (LabelGoesUnder() ? 1 : 0);
+    foot.helpTop = HelpLineTop();
+    foot.helpHeight = lHelp->Height();
+    foot.keyLines = KeyLineRows();
+    return FittingListRows(Height() / (foot.rowHeight + 1) - 7 - ExtraLines, foot);
+}
+
+void TfRol::FitRows() {
+    const int rows = FittingRows();
+    if (rows == VisibleRows) return;
+    const int row = GridRow() + TopOffset;
+    VisibleRows = rows;
+    SetupGrid();
+    if (row >= 1 && row <= RowCount) GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
+}
+
 void TfRol::FormResize() {
     if (setting_up_) return;
-    VisibleRows = Height() / (ScaledCell(WinCellHeight) + 1) - 7 - ExtraLines;
+    VisibleRows = FittingRows();
     VisibleColumns = Width() / std::max(1, ScaledCell(WinCellWidth));
     SetupGrid();
     PlaceScrollBar();
@@ -124,13 +166,20 @@ void TfRol::SetupGrid() {
     help_font.colour = forms::kButtonFace;
     help_font.bold = true;
     lHelp->SetFont(help_font);
-    lHelp->SetBounds(0, Height() - 2 * lHelp->Height() - 15, Width() - 6, lHelp->Height());
+    lHelp->SetBounds(0, HelpLineTop(), Width() - 6, lHelp->Height());
 
     Redraw();
     PlaceScrollBar();
 }
 
 void TfRol::Redraw() {
+    // What stands under the grid took or gave rows since it was sized (the
+    // window's label on the search line got its text): the grid is sized
+    // anew first, and that draws it.
+    if (!setting_up_ && FittingRows() != VisibleRows) {
+        FitRows();
+        return;
+    }
     // 1. The grid's rows and its fixed title row.
     ShownRows = std::max(0, std::min(ShownRows, RowCount));
     sgRol->SetColor(Background);
@@ -194,6 +243,8 @@ void TfRol::ShowHelpLine() {
 void TfRol::SetHelpLine(std::string text) {
     HelpText = std::move(text);
     ShowHelpLine();
+    // Key lines of more rows or fewer than the list's own.
+    FitRows();
 }
 
 void TfRol::ShowStatus() { lKolik->SetCaption(StatusLineText(RowCount, GridRow() + TopOffset, MarkedCount)); }

@@ -334,6 +334,7 @@ void TfSoub::FormatFieldText(int field, std::string& text) {
 // Keys and the mouse in the fields.
 
 void TfSoub::FieldKeyDown(int field, int& key, ShiftState shift) {
+    BackTabAsUp(key, shift);
     const int vk = key;
     if (Fields[field].Type == FieldType::TextDigitEntry &&
         ((vk == 'B' && (LastRawKey == kVkShift || LastRawKey == kVkEnd)) || vk == kVkCapital)) {

@@ -283,9 +283,15 @@ TEST_F(EntryDialog, KeysMoveBetweenFieldsAndEndTheDialog) {
              s.Key(kVkUp).Then(at(t, 12)).Key(kVkEscape);
          },
          false},
-        {"Shift+Tab goes back to the previous control, as the platform does", {},
+        // Shift+Tab is Up: the field left is checked on its way out as on
+        // Up, and before the first field comes the last.
+        {"Shift+Tab goes back to the previous field with the field's exit, as Up", {},
          [&](ScriptFrontEnd& s, EntryDialog& t) {
-             s.Key(kVkDown).Key(kVkDown).Then(at(t, 3)).Key(kVkTab, forms::ShiftState::Shift()).Then(at(t, 2));
+             s.Key(kVkDown).Key(kVkDown).Then(at(t, 3)).Then([&t] { t.w.calls.clear(); });
+             s.Key(kVkTab, forms::ShiftState::Shift()).Then(at(t, 2)).Then([&t] {
+                 EXPECT_EQ(t.w.calls, std::vector<std::string>{"Exit 3"});
+             });
+             s.Key(kShiftCode + kVkTab).Then(at(t, 1)).Key(kShiftCode + kVkTab).Then(at(t, 12));
              s.Key(kVkEscape);
          },
          false},
@@ -359,7 +365,7 @@ TEST_F(EntryDialog, KeysMoveBetweenFieldsAndEndTheDialog) {
 }
 
 TEST_F(EntryDialog, AFieldFlaggedInvalidKeepsTheCursor) {
-    const int keys[] = {kVkDown, kVkReturn, kVkUp, kVkTab, FunctionKey(2)};
+    const int keys[] = {kVkDown, kVkReturn, kVkUp, kVkTab, kShiftCode + kVkTab, FunctionKey(2)};
     for (int key : keys) {
         SCOPED_TRACE(forms::KeyCodeName(key));
         messages_.clear();

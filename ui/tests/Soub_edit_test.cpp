@@ -61,6 +61,30 @@ TEST_F(SoubEdit, KeysMoveBetweenTheFieldsAndEndTheEdit) {
                  .Key(kVkDown);
          },
          true, "Pojišťovna 1"_cp},
+        // Shift+Tab is Up: the field left sees Up in its exit (a window
+        // that opens a look-up on the way forward opens none), and before
+        // the first field comes the last.
+        {"Shift+Tab goes back to the previous field as Up", {},
+         [](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkDown).Key(kVkDown).Then([&t] {
+                  EXPECT_EQ(t.w.GetCurrentField(), 3);
+                  t.w.exits.clear();
+              })
+                 .Key(kVkTab, ShiftState::Shift())
+                 .Then([&t] {
+                     EXPECT_EQ(t.w.GetCurrentField(), 2);
+                     EXPECT_TRUE(t.FieldEdit(2)->Focused());
+                     EXPECT_EQ(t.w.exits, (std::vector<TfZdravPoj::Exit>{{3, kVkUp}}));
+                 })
+                 .Key(kShiftCode + kVkTab)
+                 .Key(kShiftCode + kVkTab)
+                 .Then([&t] {
+                     EXPECT_EQ(t.w.GetCurrentField(), 3);
+                     EXPECT_TRUE(t.FieldEdit(3)->Focused());
+                 })
+                 .Key(kVkEscape);
+         },
+         false, "Pojišťovna 1"_cp},
         {"a hidden field has no edit shown", [](TfZdravPoj& w) { w.SetState(2, -1); },
          [](ScriptFrontEnd& s, SoubEdit& t) {
              s.Then([&t] { EXPECT_FALSE(t.FieldEdit(2)->Visible()); }).Key(kVkDown).Key(kVkEscape);
@@ -138,6 +162,12 @@ TEST_F(SoubEdit, ARefusedValueKeepsTheFocusAndOkNamesTheField) {
         .Then([&] {
             EXPECT_EQ(w.GetCurrentField(), 1);
             EXPECT_EQ(FieldEdit(1)->Text(), "00");
+        })
+        // Shift+Tab is refused as Up is: the focus stays.
+        .Key(kVkTab, ShiftState::Shift())
+        .Then([&] {
+            EXPECT_EQ(w.GetCurrentField(), 1);
+            EXPECT_TRUE(FieldEdit(1)->Focused());
         })
         .Click("bOK")
         .Then([&] {

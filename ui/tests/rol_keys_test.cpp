@@ -372,7 +372,7 @@ TEST_F(ListTest, TheScrollBarMovesTheTopRow) {
 TEST_F(ListTest, AResizedWindowShowsTheRowsThatFit) {
     list.Open(100, 10);
     list.GoToRow(5, 1);
-    list.SetBounds(list.Left(), list.Top(), list.Width(), 19 * 27);  // 27 - 7 = 20 rows
+    list.SetBounds(list.Left(), list.Top(), list.Width(), 18 * 29);  // 29 rows of the screen: 27 - 7 = 20 rows
     EXPECT_EQ(list.VisibleRowsNow(), 20);
     EXPECT_EQ(list.ShownRowsNow(), 20);
     EXPECT_EQ(list.Grid().RowCount(), 21);

@@ -40,6 +40,10 @@ public:
 
     // Shows the rows in one column titled "Text of the row", `visible` rows at a time.
     void Open(int rowCount, int visible, int currentRow = 1) {
+        OpenIn(rowCount, 60, BottomFor(visible), " Help line", currentRow);
+    }
+    // The same in a window of cells 1, 1 to right, bottom with its key lines.
+    void OpenIn(int rowCount, int right, int bottom, std::string keyLines, int currentRow = 1) {
         if (rows.size() < static_cast<std::size_t>(rowCount)) {
             for (int n = static_cast<int>(rows.size()) + 1; n <= rowCount; ++n)
                 rows.push_back("Row " + std::to_string(n));
@@ -48,7 +52,7 @@ public:
         ColumnCount = 1;
         FieldCount = 1;
         ColumnTitles[1] = "Text of the row";
-        Setup(1, 1, 60, BottomFor(visible), rowCount, currentRow, "Test", " Help line", 0xFFFFFF, 0);
+        Setup(1, 1, right, bottom, rowCount, currentRow, "Test", std::move(keyLines), 0xFFFFFF, 0);
     }
     // The bottom row of a cell rectangle from row 1 whose window fits
     // exactly `visible` data rows.

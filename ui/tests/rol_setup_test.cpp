@@ -217,6 +217,80 @@ TEST_F(ListTest, ALabelOnTheSearchLineIsWholeInANarrowWindow) {
     list.Finish();
 }
 
+// The rows of the grid leave their rows of the screen to the search line,
+// a label under it and every key line. A window of 80 x 24: 432 pixels
+// high, rows of 18 pixels and a line, the search line 18 high, the help
+// line at 375, 21 high (on row 21, the last of the window).
+TEST(FittingListRowsTest, TheGridLeavesTheRowsOfWhatStandsUnderIt) {
+    struct Case {
+        std::string name;
+        int most, under, keyLines, rows;
+    };
+    const Case cases[] = {
+        {"one key line: the rows the height gives", 15, 0, 1, 15},
+        {"two key lines take the free row above the help line", 15, 0, 2, 15},
+        {"three key lines take a row of the grid", 15, 0, 3, 14},
+        {"a label under the search line one more", 15, 1, 3, 13},
+        {"a window asking for fewer rows keeps them", 5, 1, 3, 5},
+        {"key lines that fill the window leave no row", 15, 0, 30, 0},
+    };
+    for (const Case& c : cases) {
+        const ListFoot foot{.rowHeight = 18,
+                            .searchHeight = 18,
+                            .rowsUnderSearch = c.under,
+                            .helpTop = 375,
+                            .helpHeight = 21,
+                            .keyLines = c.keyLines};
+        EXPECT_EQ(FittingListRows(c.most, foot), c.rows) << c.name;
+    }
+}
+
+// However long a list grows, its key lines stay whole on 80 x 24: the keys
+// of the gross-wage lines, three rows at 78 columns, with the processed
+// period under the search line (its text given once the list is set up, as
+// the period is known), under a list of few rows, of exactly the rows that
+// fit and of many, which scrolls to its end.
+TEST_F(ListTest, EveryKeyLineStaysWhateverTheRowCountAt80x24) {
+    const std::string keys =
+        "F1,Ctrl+F1,Alt+F1=help F3=hledej F4=nový Mezera=opr. F5=výpl.l. F8=zruš F7=automat F9=zruš automat "_cp +
+        "F6/^F6=gener.stravenky/zruš  ^F7=dop.min.mz. ^F9=zruš dop.m.m. F10=menu F1=help Esc=konec"_cp;
+    const std::vector<std::string> lines = forms::WrapLines(keys, 78);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string period = "Zpracovávané období : 12/2026"_cp;
+    forms::Label& label = list.Add<forms::Label>("lObdobi");
+    const auto open = [&](int count) {
+        label.SetCaption("");
+        list.OpenIn(count, 140, 36, keys);
+        list.PutOnSearchLine(label, 30, 40);
+        label.SetCaption(period);
+        list.Redraw();
+    };
+    const auto whole = [&](const std::string& lastRow) {
+        return [&, lastRow] {
+            for (const std::string& line : lines) EXPECT_TRUE(rig.script.Shows(line)) << line << "\n" << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows(period)) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows(lastRow)) << lastRow << "\n" << rig.script.ScreenText();
+        };
+    };
+    // Opened on a larger screen, the window follows the screen to 80 x 24.
+    open(100);
+    rig.script.Resize({80, 24}).Then(whole("Row 13")).Key(kVkEscape);
+    list.ShowModal();
+    const int fit = list.VisibleRowsNow();
+    EXPECT_EQ(fit, 13);
+    list.Finish();
+    for (const int count : {3, fit, 100}) {
+        SCOPED_TRACE(count);
+        open(count);
+        const std::string last = "Row " + std::to_string(count);
+        rig.script.Then(whole("Row " + std::to_string(std::min(count, fit)))).Key(kVkEnd).Then(whole(last));
+        rig.script.Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_EQ(list.ShownRowsNow(), std::min(count, fit));
+        list.Finish();
+    }
+}
+
 TEST_F(ListTest, LongRowTextsAreShownWhole) {
     list.rows = {std::string(300, 'x') + "END"};
     list.Open(1, 10);

@@ -107,8 +107,15 @@ public:
     }
     void FieldExit(int field, std::string& text) override {
         TfSoub::FieldExit(field, text);
+        exits.push_back({field, KeyCode});
         if (field == refuse_zero_field) FieldInvalid[field] = text == "00" ? 1 : 0;
     }
+    // The fields left, each with the key its exit saw.
+    struct Exit {
+        int field, key;
+        bool operator==(const Exit&) const = default;
+    };
+    std::vector<Exit> exits;
     // The name is the personal field.
     void ScrambleRecord() override { Transform(true); }
     void UnscrambleRecord() override { Transform(false); }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -298,6 +299,28 @@ protected:
         ASSERT_TRUE(Shows("Aktualizace souboru pracovn\xC3\xADk\xC5\xAF")) << tmux_.Screen();
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+    }
+
+    // The caption and value of the field under the cursor as the view shows
+    // them.
+    std::string FieldAtCursor() {
+        const Picture p = Cells(SteadyScreen());
+        const auto [col, row] = tmux_.CursorCell();
+        if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
+        int from = 0, to = 0;
+        FieldRun(p, col, row, from, to);
+        return Utf8(p[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(from),
+                                                            static_cast<std::size_t>(to - from + 1)));
+    }
+    // A key that moves the cursor to another field: back once the cursor or
+    // the view under it has moved and the screen is settled (the view may
+    // follow the cursor in a second picture).
+    void MoveByKey(const std::string& key) {
+        const std::pair<int, int> was = tmux_.CursorCell();
+        const std::string before = tmux_.Screen();
+        tmux_.Keys(key);
+        WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
+        SteadyScreen();
     }
 
     // From the main window to the labour office's confirmation of the first
@@ -1170,25 +1193,8 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     OpenEmployeeList();
     tmux_.Keys("F4");
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00000")) << tmux_.Screen();
-    // The field under the cursor: its caption and value as the view shows them.
-    const auto field = [&] {
-        const Picture p = Cells(SteadyScreen());
-        const auto [col, row] = tmux_.CursorCell();
-        if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
-        int from = 0, to = 0;
-        FieldRun(p, col, row, from, to);
-        return Utf8(p[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(from),
-                                                            static_cast<std::size_t>(to - from + 1)));
-    };
-    const auto next = [&] {
-        const std::pair<int, int> was = tmux_.CursorCell();
-        const std::string before = tmux_.Screen();
-        tmux_.Keys("Tab");
-        WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
-        // The view may follow the cursor in a second picture: the field is
-        // read once the screen is settled.
-        SteadyScreen();
-    };
+    const auto field = [&] { return FieldAtCursor(); };
+    const auto next = [&] { MoveByKey("Tab"); };
     tmux_.Keys("-l 00120");
     next();
     tmux_.Keys("-l Novotn\xC3\xA1");
@@ -1320,6 +1326,108 @@ TEST_F(DemoInTerminal, TheCompanyDataAndTheReportViewerAreWholeAt80x24) {
     EXPECT_EQ(bottoms, 2) << screen;
     tmux_.Keys("Enter");
     EndProgram();
+}
+
+// However long a list or a report grows, its key lines stay whole at
+// 80 x 24 while it scrolls: a report of 514 lines in the viewer, and the
+// month's gross wages with 14 lines (the demo's month with copies of its
+// first line added), each at its end and at its start.
+TEST_F(DemoInTerminal, ALongReportAndAFullListKeepEveryKeyLineAt80x24) {
+    {
+        std::ofstream report(work_ / "MZ71.txt", std::ios::binary);
+        for (int n = 1; n <= 514; ++n) {
+            std::string line = (n % 60 == 1 ? "\f" : "") + std::string("radek ") + std::to_string(n);
+            line.resize(78, ' ');
+            report << line << "\r\n";
+        }
+    }
+    {
+        const fs::path file = work_ / "data" / "MzHM.dta";
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        in.close();
+        ASSERT_GE(bytes.size(), sizeof(tWageLine));
+        int shown = 0;
+        for (std::size_t at = 0; at + sizeof(tWageLine) <= bytes.size(); at += sizeof(tWageLine)) {
+            tWageLine line{};
+            std::memcpy(&line, bytes.data() + at, sizeof line);
+            shown += IsDeletedLine(line) ? 0 : 1;
+        }
+        ASSERT_LE(shown, 14);
+        const std::string first = bytes.substr(0, sizeof(tWageLine));
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        for (; shown < 14; ++shown) out << first;
+    }
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    std::string screen;
+    // The screen, once settled, shows every text.
+    const auto showsAll = [&](const std::vector<std::string>& texts) {
+        return WaitFor([&] {
+            screen = SteadyScreen();
+            return std::all_of(texts.begin(), texts.end(),
+                               [&](const std::string& t) { return screen.find(t) != std::string::npos; });
+        });
+    };
+
+    const std::vector<std::string> viewerKeys = {
+        "F1-Help F2-Znaky ^F2-Nov\xC3\xA1_sestava F3-Najdi F4-Najdi_list F10,F9-Tisk",
+        "MEZERA-Edit F5-Po\xC4\x8D" "et_opakov\xC3\xA1n\xC3\xAD ~F9-Tisk_z_velk\xC3\xA9ho_archivu ^F5-Nov\xC3\xBD_list",
+        "~F5-\xC5\x98\xC3\xA1" "dek ^F6-Do_souboru ~F6-P\xC5\x99" "eklad F7-Vlo\xC5\xBE_\xC5\x99\xC3\xA1" "dek "
+        "F8-Zru\xC5\xA1_radek ^F7-Vlo\xC5\xBE_text"};
+    ASSERT_TRUE(ClickButton("[Tisky]")) << tmux_.Screen();
+    ASSERT_TRUE(Shows(" MZ71 ")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    std::vector<std::string> expected = viewerKeys;
+    expected.push_back("514/      1");
+    EXPECT_TRUE(showsAll(expected)) << screen;
+    tmux_.Keys("End");
+    expected.back() = "514/    514";
+    expected.push_back("radek 514");
+    EXPECT_TRUE(showsAll(expected)) << screen;
+
+    int col = 0, row = 0;
+    ASSERT_TRUE(BackToMainWindow("[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row)) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    const std::vector<std::string> listKeys = {
+        "F1,Ctrl+F1,Alt+F1=help F3=hledej F4=nov\xC3\xBD Mezera=opr. F5=v\xC3\xBDpl.l. F8=zru\xC5\xA1",
+        "F7=automat F9=zru\xC5\xA1 automat F6/^F6=gener.stravenky/zru\xC5\xA1  ^F7=dop.min.mz.",
+        "^F9=zru\xC5\xA1 dop.m.m. F10=menu F1=help Esc=konec"};
+    // The list opens at its last line; Home goes to its first.
+    expected = listKeys;
+    expected.push_back("14/     14");
+    expected.push_back("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD :");
+    EXPECT_TRUE(showsAll(expected)) << screen;
+    tmux_.Keys("Home");
+    expected[3] = "14/      1";
+    EXPECT_TRUE(showsAll(expected)) << screen;
+    EndProgram();
+}
+
+// Shift+Tab goes back where Tab goes forward in the employee card at
+// 80 x 24: two fields on with Tab, the same two back with Shift+Tab, the
+// card still the window on top (no window of the field's opened).
+TEST_F(DemoInTerminal, ShiftTabGoesBackInTheEmployeeCardAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenEmployeeList();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 000")) << tmux_.Screen();
+    // The focused field's caption and value, the card on top.
+    const auto focused = [&] {
+        EXPECT_EQ(Cells(SteadyScreen())[0].rfind(U" Pracovn\u00EDci", 0), 0u) << tmux_.Screen();
+        return FieldAtCursor();
+    };
+    std::vector<std::string> fields{focused()};
+    for (int i = 0; i < 2; ++i) {
+        MoveByKey("Tab");
+        fields.push_back(focused());
+        EXPECT_NE(fields.back(), fields[fields.size() - 2]) << tmux_.Screen();
+    }
+    for (int i = 1; i >= 0; --i) {
+        MoveByKey("BTab");
+        EXPECT_EQ(focused(), fields[static_cast<std::size_t>(i)]) << tmux_.Screen();
+    }
 }
 
 // The net-wage run from the menu to its closing message: the message wraps
