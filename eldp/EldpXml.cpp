@@ -117,13 +117,9 @@ std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year) {
     return missing;
 }
 
-namespace {
-
 std::string SheetNamed(const tEldpRecord& sheet) {
     return "Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view());
 }
-
-}  // namespace
 
 SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year) {
     SheetFiling f{.outcome = SheetFiling::Outcome::kFiled, .sheet = sheet, .note = {}};

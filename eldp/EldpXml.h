@@ -55,6 +55,9 @@ std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year);
 // The message of a sheet without a coded row, which the file cannot take.
 std::string IncompleteSheetMessage(const tEldpRecord& sheet);
 
+// The sheet as the run's messages name it: "Os.č. 00006 Veselá".
+std::string SheetNamed(const tEldpRecord& sheet);
+
 // What the file makes of one sheet of the year: the sheet as filed, the
 // rows that report no insurance (RowReportsNoInsurance) left out and the
 // others moved up in their order; a sheet left with no row is not filed,

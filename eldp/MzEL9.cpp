@@ -662,8 +662,7 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
             WriteSheetElement(alone, f.sheet, static_cast<int>(filed.size()) + 1, context);
             if (!alone.Refusal().empty()) {
                 f.outcome = SheetFiling::Outcome::kRefused;
-                f.note = "Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view()) + ": " +
-                         alone.Refusal();
+                f.note = SheetNamed(sheet) + ": " + alone.Refusal();
             }
         }
         if (f.outcome == SheetFiling::Outcome::kRefused)
