@@ -33,12 +33,17 @@ constexpr int kCharWidth = forms::kCellWidth;
 constexpr int kPromptMargin = 6;
 
 bool g_values_confirmed = false;
-// The pairs of the form shown now that take a number (NumberValues.h).
-std::vector<int> g_number_pairs;
+// The pairs of the form shown now that take a number or a date
+// (NumberValues.h), and the texts their fields were offered.
+std::vector<PairKind> g_pair_kinds;
+std::array<std::string, kDialogPlaces> g_offered;
 
-// Confirms the form, unless a field that takes a number holds another text:
-// then "Údaj <prompt> je chybný" and the cursor stays there.
+// Confirms the form, unless a field that takes a number or a date holds
+// another text: then it is refused and the cursor stays there.
 void ConfirmValues(TfDotazy& form);
+// Refuses the text of a pair that its kind does not take, as ConfirmValues
+// does: true when refused.
+bool RefusePair(TfDotazy& form, int pair);
 
 int TruncValue(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -170,6 +175,7 @@ bool TfDotazy::AskValues(int column, int row, const DialogHelp& help, const std:
         label.SetBounds(p.label_left, p.label_top, label.Width(), p.label_height);
         auto& field = Add<forms::Edit>("eDotazy" + std::to_string(p.pair));
         field.SetText(work[2 * at + 1]);
+        g_offered[at] = work[2 * at + 1];
         field.SetBounds(p.field_left, p.label_top, p.field_width, p.label_height);
         field.SetTag(p.pair);
         field.SetTabOrder(p.pair - 1);
@@ -226,11 +232,15 @@ void TfDotazy::FieldKeyDown(int pair, int& key, forms::ShiftState shift) {
         case forms::FunctionKey(10):
             if (field) ChooseFile(*field);
             break;
+        case forms::kVkTab:
+            // Tab leaves a field as Down does: a date that is none stays.
+            if (!RefusePair(*this, pair)) return;
+            break;
         case forms::kVkDown:
-            StepField(Step::kNext);
+            if (!RefusePair(*this, pair)) StepField(Step::kNext);
             break;
         case forms::kVkUp:
-            StepField(Step::kPrevious);
+            if (!RefusePair(*this, pair)) StepField(Step::kPrevious);
             break;
         case forms::kCtrlCode + forms::FunctionKey(1):
             if (forms::Label* prompt = Prompt(current_)) ShowDialogManual(Caption() + prompt->Caption());
@@ -248,19 +258,31 @@ void TfDotazy::FieldKeyDown(int pair, int& key, forms::ShiftState shift) {
 
 namespace {
 
-void ConfirmValues(TfDotazy& form) {
-    // A field that takes a number takes nothing else: the form stays open
-    // on it, as an entry dialog stays on a field it refuses.
-    for (int pair : g_number_pairs) {
-        forms::Edit* field = form.Field(pair);
-        if (!field || !field->Enabled() || IsNumberText(field->Text())) continue;
-        forms::Label* prompt = form.Prompt(pair);
-        std::string label = prompt ? CutBlanks(prompt->Caption()) : std::string();
-        while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
-        ShowMessage(InvalidFieldMessage(label, MessageFit::kOneLine));
+bool RefusePair(TfDotazy& form, int pair) {
+    forms::Edit* field = form.Field(pair);
+    if (!field || !field->Enabled()) return false;
+    for (const PairKind& k : g_pair_kinds) {
+        if (k.pair != pair || !ValueRefused(k.kind, field->Text())) continue;
+        if (k.kind == ValueKind::kNumber) {
+            forms::Label* prompt = form.Prompt(pair);
+            std::string label = prompt ? CutBlanks(prompt->Caption()) : std::string();
+            while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+            ShowMessage(InvalidFieldMessage(label, MessageFit::kOneLine));
+        } else {
+            ShowMessage("Chybné datum"_cp);
+            field->SetText(g_offered[static_cast<std::size_t>(pair - 1)]);
+        }
         field->SetFocus();
-        return;
+        return true;
     }
+    return false;
+}
+
+void ConfirmValues(TfDotazy& form) {
+    // A field that takes a number or a date takes nothing else: the form
+    // stays open on it, as an entry dialog stays on a field it refuses.
+    for (const PairKind& k : g_pair_kinds)
+        if (RefusePair(form, k.pair)) return;
     g_values_confirmed = true;
     form.SetModalResult(forms::ModalResult::kOk);
 }
@@ -320,21 +342,50 @@ bool AskValues(int column, int row, const DialogHelp& help, const std::vector<st
 
 bool AskValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
                std::string_view caption, const std::vector<int>& numberPairs) {
-    // The pairs that take a number hold for this form only, also when a
+    std::vector<PairKind> kinds;
+    for (int pair : numberPairs) kinds.push_back({.pair = pair, .kind = ValueKind::kNumber});
+    return AskCheckedValues(column, row, help, texts, caption, kinds);
+}
+
+bool AskCheckedValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
+                      std::string_view caption, const std::vector<PairKind>& kinds) {
+    // The kinds and the offered texts hold for this form only, also when a
     // form opened from it (its F1 help) asks for values of its own.
-    std::vector<int> outer = std::move(g_number_pairs);
-    g_number_pairs = numberPairs;
+    std::vector<PairKind> outer = std::move(g_pair_kinds);
+    std::array<std::string, kDialogPlaces> outer_offered = g_offered;
+    g_pair_kinds = kinds;
     struct Restore {
-        std::vector<int>& pairs;
-        std::vector<int>& outer;
-        ~Restore() { pairs = std::move(outer); }
-    } restore{g_number_pairs, outer};
+        std::vector<PairKind>& kinds;
+        std::vector<PairKind>& outer;
+        std::array<std::string, kDialogPlaces>& offered;
+        std::array<std::string, kDialogPlaces>& outer_offered;
+        ~Restore() {
+            kinds = std::move(outer);
+            offered = std::move(outer_offered);
+        }
+    } restore{g_pair_kinds, outer, g_offered, outer_offered};
     return fDotazy().AskValues(column, row, help, texts, caption);
+}
+
+bool ValueRefused(ValueKind kind, std::string_view text) {
+    switch (kind) {
+        case ValueKind::kNumber: return !IsNumberText(text);
+        case ValueKind::kDate8: return TypedDate8Invalid(text);
+        case ValueKind::kDate6: return TypedDate6Invalid(text);
+    }
+    return true;
 }
 
 bool AskText(int column, int row, std::string_view prompt, std::string& text) {
     if (!AskValues(column, row, NoHelp, {std::string(prompt), text}, "")) return false;
     text = DialogResults(1);
+    return true;
+}
+
+bool AskDate(int column, int row, std::string_view prompt, std::string& text, ValueKind kind) {
+    if (!AskCheckedValues(column, row, NoHelp, {std::string(prompt), text}, "", {PairKind{.pair = 1, .kind = kind}}))
+        return false;
+    text = RemoveBlanks(DialogResults(1));
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The value form (Dotazy_.h) with fields that take a number.
+// The value form (Dotazy_.h) with fields that take a number or a date.
 #pragma once
 
 #include <string>
@@ -16,5 +16,35 @@ namespace zido {
 // the texts as typed.
 bool AskValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
                std::string_view caption, const std::vector<int>& numberPairs);
+
+// What a field of the value form takes besides any text.
+enum class ValueKind {
+    kNumber,  // IsNumberText
+    kDate8,   // a typed date DDMMRRRR (TypedDate8Invalid): blanks or zeros for none
+    kDate6,   // a typed date DDMMRR (TypedDate6Invalid): blanks or zeros for none
+};
+struct PairKind {
+    int pair = 0;  // from 1
+    ValueKind kind = ValueKind::kNumber;
+};
+
+// The value form whose pairs named in kinds take only what their kind takes. A
+// number field holding another text is refused when the form is confirmed
+// ("Údaj <prompt> je chybný"); a date field holding what is no day is
+// refused when the cursor leaves it and when the form is confirmed: "Chybné
+// datum", the field gets back the text it was offered and keeps the cursor.
+// So a confirmed form holds only days in its date fields. Esc leaves as
+// ever, with the texts as typed, which the caller does not use.
+bool AskCheckedValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
+                      std::string_view caption, const std::vector<PairKind>& kinds);
+
+// One prompt and a date field: asked until a day (or none: blanks or zeros)
+// is typed, or Esc. When confirmed, text becomes the field's text (its
+// blanks removed) and the result is true; after Esc text stays as it was
+// and the result is false.
+bool AskDate(int column, int row, std::string_view prompt, std::string& text, ValueKind kind = ValueKind::kDate8);
+
+// Whether a text is refused by the check of its kind.
+bool ValueRefused(ValueKind kind, std::string_view text);
 
 }  // namespace zido

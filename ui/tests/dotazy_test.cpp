@@ -160,6 +160,63 @@ TEST_F(ValueForm, AFieldThatTakesANumberRefusesOtherText) {
     }
 }
 
+TEST_F(ValueForm, ADateFieldTakesOnlyADay) {
+    const std::vector<std::string> pairs{" Od DDMMRR : ", "011226", " Do DDMMRR : ", "311226"};
+    const std::string wrong = "Chybné datum"_cp;
+    struct Case {
+        const char* what;
+        std::function<void(ScriptFrontEnd&)> steps;
+        bool confirmed;
+        std::string from, to;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"letters: refused on confirming, the offer is back",
+         [&](ScriptFrontEnd& s) {
+             s.Key(kVkDown).Type("01xx30").Key(kVkReturn).Then([&] {
+                 EXPECT_EQ(fDotazy().CurrentPair(), 2);
+                 EXPECT_TRUE(fDotazy().Field(2)->Focused());
+                 EXPECT_EQ(fDotazy().Field(2)->Text(), "311226");
+             });
+             s.Key(kVkEscape);
+         },
+         false, "011226", "311226", {wrong}},
+        {"no such day: refused on leaving by Tab, then a day",
+         [&](ScriptFrontEnd& s) {
+             s.Type("300226").Key(forms::kVkTab).Then([&] {
+                 EXPECT_TRUE(fDotazy().Field(1)->Focused());
+                 EXPECT_EQ(fDotazy().Field(1)->Text(), "011226");
+             });
+             s.Type("280226").Key(forms::kVkTab).Type("000000").Key(kVkReturn);
+         },
+         true, "280226", "000000", {wrong}},
+        {"Up and Down refuse too", [&](ScriptFrontEnd& s) { s.Type("1").Key(kVkDown).Key(kVkUp).Key(kVkEscape); },
+         false, "011226", "311226", {wrong, wrong}},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        c.steps(rig_.script);
+        EXPECT_EQ(AskCheckedValues(10, 10, NoHelp, pairs, "", {PairKind{1, ValueKind::kDate6}, PairKind{2, ValueKind::kDate6}}),
+                  c.confirmed)
+            << c.what;
+        EXPECT_EQ(DialogResults(1), c.from) << c.what;
+        EXPECT_EQ(DialogResults(2), c.to) << c.what;
+        EXPECT_EQ(messages_.messages(), c.messages) << c.what;
+        EXPECT_TRUE(rig_.script.Finished()) << c.what;
+    }
+
+    // One date asked for: asked until a day is typed; Esc keeps the text.
+    std::string date = "01012026";
+    messages_.clear();
+    rig_.script.Type("31022025").Key(kVkReturn).Type("29022100").Key(kVkReturn).Type("28022025").Key(kVkReturn);
+    EXPECT_TRUE(AskDate(10, 10, " Datum DDMMRRRR ", date));
+    EXPECT_EQ(date, "28022025");
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{wrong, wrong}));
+    rig_.script.Type("0101xx99").Key(kVkEscape);
+    EXPECT_FALSE(AskDate(10, 10, " Datum DDMMRRRR ", date));
+    EXPECT_EQ(date, "28022025");
+}
+
 TEST_F(ValueForm, ShowsPromptsFieldsAndKeepsItsPlace) {
     ListWindowLook().CellWidth = 10;  // the value form's column counts 8 pixels whatever the cell
     rig_.script
