@@ -411,6 +411,7 @@ protected:
     void ApplyCursor(const ListCursor& c);
     int GridRow() const;
     void SetGridRow(int row);
+    // The status line and the scroll bar's thumb at the current row.
     void ShowStatus();
     std::string KeyName(std::string_view key) const { return WindowName + std::string(key); }
     // The kept widths of the grid's columns (" Gridy", continued in
@@ -496,6 +497,9 @@ private:
     int line_label_offset_ = 0, line_label_width_ = 0;
     // Set while Setup places the window: the resize event waits for it.
     bool setting_up_ = false;
+    // Set while the thumb is put at the current row: that is no move of
+    // the bar's by the user.
+    bool placing_thumb_ = false;
     // The size the window asks for (its cells or the kept size) and the
     // size it took on the screen: a screen smaller than the window makes it
     // smaller, and it takes its own size again on a larger one. A window

@@ -299,11 +299,12 @@ void TfRol::sgRolDblClick() {
 }
 
 void TfRol::ScrollBar1Change() {
-    if (setting_up_) return;
-    int position = ScrollBar1->Position();
-    CurrentRow = position;
-    if (position <= RowCount - ShownRows) TopOffset = std::max(position, 0);
-    Redraw();
+    if (setting_up_ || placing_thumb_) return;
+    // The bar's position is the current row, as its thumb shows it: moved
+    // by the user, it makes its row current, the grid row kept where the
+    // rows allow.
+    if (RowCount < 1) return;
+    GoToRow(std::clamp(ScrollBar1->Position(), 1, RowCount), static_cast<int>(RowPlacement::kKeepGridRow));
 }
 
 void TfRol::ScrollBar1KeyDown(int& key, ShiftState shift) {

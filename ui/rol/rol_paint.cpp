@@ -247,7 +247,17 @@ void TfRol::SetHelpLine(std::string text) {
     FitRows();
 }
 
-void TfRol::ShowStatus() { lKolik->SetCaption(StatusLineText(RowCount, GridRow() + TopOffset, MarkedCount)); }
+void TfRol::ShowStatus() {
+    const int row = GridRow() + TopOffset;
+    lKolik->SetCaption(StatusLineText(RowCount, row, MarkedCount));
+    // The thumb stands where the current row stands among all rows (at the
+    // bottom on the last one); the rows may have grown since the set-up.
+    placing_thumb_ = true;
+    ScrollBar1->SetMax(std::max(RowCount, ScrollBar1->Min()));
+    ScrollBar1->SetLargeChange(ShownRows);
+    ScrollBar1->SetPosition(row);
+    placing_thumb_ = false;
+}
 
 void TfRol::GoToRow(int n, int mode) {
     if (n < 1 || n > RowCount) return;

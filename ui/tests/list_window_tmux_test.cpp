@@ -1,6 +1,7 @@
 // The record-file window on a real terminal: a list over a file of 300
-// records, scrolled with Page Down and End, searched with F3 and typed text,
-// a record edited with Space, typed text and F2, and a row clicked with the
+// records, scrolled with Page Down and End (the scroll bar's thumb with
+// the current row), searched with F3 and typed text, a record edited with
+// Space, typed text and F2, and a row clicked with the
 // mouse and taken with Enter. The screen is checked after every step, the
 // demo's log and the file at the end.
 #include <cstring>
@@ -73,8 +74,14 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     std::string screen;
     const auto settles = [&](auto shows) { return WaitFor([&] { return shows(screen = tmux.SettledScreen()); }); };
     const auto has = [](const std::string& s, const std::string& utf8) { return s.find(utf8) != std::string::npos; };
+    // The scroll bar's thumb follows the current row.
+    const auto thumb = [](const std::string& s) {
+        ScrollThumb t;
+        FindScrollThumb(s, t);
+        return t;
+    };
     ASSERT_TRUE(settles([&](const std::string& s) {
-        return StatusRow(s) == 1 && has(s, "Seznam osob") && has(s, "0001 Osoba 1 ");
+        return StatusRow(s) == 1 && has(s, "Seznam osob") && has(s, "0001 Osoba 1 ") && thumb(s).AtTop();
     })) << screen;
 
     // Insert marks the first record: the terminal shows the mark's sign in
@@ -89,13 +96,15 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     tmux.Keys("NPage");
     ASSERT_TRUE(settles([&](const std::string& s) {
         const int row = StatusRow(s);
-        return row > 1 && has(s, Code(row) + " Osoba " + std::to_string(row) + " ") && !has(s, "0001 Osoba 1 ");
+        return row > 1 && has(s, Code(row) + " Osoba " + std::to_string(row) + " ") && !has(s, "0001 Osoba 1 ") &&
+               !thumb(s).AtBottom();
     })) << screen;
 
-    // End: the last record.
+    // End: the last record, the thumb at the bottom of its track.
     tmux.Keys("End");
-    ASSERT_TRUE(settles([&](const std::string& s) { return StatusRow(s) == 300 && has(s, "0300 Osoba 300"); }))
-        << screen;
+    ASSERT_TRUE(settles([&](const std::string& s) {
+        return StatusRow(s) == 300 && has(s, "0300 Osoba 300") && thumb(s).AtBottom();
+    })) << screen;
 
     // F3 opens the search box, the text typed without diacritics and in
     // lower case finds "Dvořák" after the search wrapped past the end.

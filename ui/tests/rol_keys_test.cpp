@@ -46,6 +46,9 @@ TEST_F(ListTest, MovingKeysOverAHundredRowsWithTenShown) {
         rig.script.Then([&] {
             EXPECT_EQ(ShownSpan(list), std::make_pair(c.first, c.last)) << c.name;
             EXPECT_EQ(list.GetCurrentRow(), c.current) << c.name;
+            // The scroll bar's thumb stands at the current row.
+            EXPECT_EQ(list.Bar().Position(), c.current) << c.name;
+            EXPECT_EQ(list.Bar().Max(), 100) << c.name;
             EXPECT_TRUE(rig.script.Shows(c.last)) << c.name << "\n" << rig.script.ScreenText();
         });
         rig.script.Key(kVkEscape);
@@ -345,18 +348,24 @@ TEST_F(ListTest, LeftAndRightScrollTheColumnsAndTheCharacters) {
     }
 }
 
-TEST_F(ListTest, TheScrollBarMovesTheTopRow) {
+TEST_F(ListTest, TheScrollBarMovesTheCurrentRow) {
+    // The bar's position is the current row: moved, it makes its row
+    // current and keeps the grid row where the rows allow; the thumb then
+    // stays at that row.
     struct Case {
         int position;
-        int top;
+        int current, top;
     };
-    const Case cases[] = {{50, 50}, {90, 90}, {95, 0}, {0, 0}};
+    const Case cases[] = {{50, 50, 49}, {90, 90, 89}, {95, 95, 90}, {100, 100, 90}, {0, 1, 0}};
     for (const Case& c : cases) {
         ResetKeyFiles();  // no row kept from the case before
         list.Open(100, 10);
+        list.Bar().SetPosition(37);
         list.Bar().SetPosition(c.position);
+        EXPECT_EQ(list.GetCurrentRow(), c.current) << c.position;
         EXPECT_EQ(list.GetTopOffset(), c.top) << c.position;
-        EXPECT_EQ(list.GetCurrentRow(), c.top + list.Grid().Row()) << c.position;
+        EXPECT_EQ(list.Grid().Row() + list.GetTopOffset(), c.current) << c.position;
+        EXPECT_EQ(list.Bar().Position(), c.current) << c.position;
         list.Finish();
     }
     // Esc on the scroll bar ends the list as in the grid.

@@ -196,6 +196,42 @@ inline bool FindOnScreen(const std::string& screen, const std::string& utf8, int
     return false;
 }
 
+// Where the thumb of a vertical scroll bar stands on a captured screen: a
+// column of cells that reads "^", a track of ":" with one "#", and "v"
+// (the bar of a list beside its rows). `at` is the thumb's cell on the
+// track from 0, `track` the track's length; false where no bar shows.
+struct ScrollThumb {
+    int at = -1, track = 0;
+    bool AtTop() const { return track > 0 && at == 0; }
+    bool AtBottom() const { return track > 0 && at == track - 1; }
+};
+inline bool FindScrollThumb(const std::string& screen, ScrollThumb& thumb) {
+    // One character a cell: anything outside ASCII becomes a blank.
+    std::vector<std::string> rows(1);
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(screen[i]);
+        if (b == '\n') rows.emplace_back();
+        else if (b < 0x80) rows.back() += static_cast<char>(b);
+        else if ((b & 0xC0) != 0x80) rows.back() += ' ';
+    }
+    const auto at = [&](std::size_t row, std::size_t col) { return col < rows[row].size() ? rows[row][col] : ' '; };
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c] != '^') continue;
+            int thumbs = 0, cell = -1, track = 0;
+            std::size_t below = r + 1;
+            for (; below < rows.size() && (at(below, c) == ':' || at(below, c) == '#'); ++below, ++track)
+                if (at(below, c) == '#') {
+                    ++thumbs;
+                    cell = track;
+                }
+            if (below < rows.size() && at(below, c) == 'v' && track >= 2 && thumbs == 1) {
+                thumb = {cell, track};
+                return true;
+            }
+        }
+    return false;
+}
 
 // The keys that send a left click at a cell (0-based column and row) as the
 // terminal's SGR mouse report, for `Keys`.
