@@ -91,7 +91,7 @@ void Control::MouseAction(MouseButton, ShiftState, Cell) {}
 void Control::FocusEntered(bool) {}
 void Control::Paint(Canvas& canvas) const { canvas.Fill(TextStyle()); }
 std::optional<Cell> Control::CursorCell(const Canvas&) const { return std::nullopt; }
-void Control::BoundsChanged(int, int) {}
+void Control::BoundsChanged(int, int) { Raise(on_resize_); }
 
 void Control::Changed() { Raise(on_change_); }
 void Control::Clicked() { Raise(on_click_); }

@@ -110,6 +110,9 @@ public:
     void OnKeyDown(KeyHandler h) { on_key_down_ = std::move(h); }
     void OnKeyPress(KeyPressHandler h) { on_key_press_ = std::move(h); }
     void OnMouseDown(MouseHandler h) { on_mouse_down_ = std::move(h); }
+    // The control took another width or height (a label whose caption
+    // changed its size): what is placed beside it follows.
+    void OnResize(Notify h) { on_resize_ = std::move(h); }
 
     // Clicks the control from code: its own click action (a check box turns
     // over, a button ends its modal form) and then its click handler.
@@ -183,7 +186,7 @@ private:
     PopupMenu* popup_ = nullptr;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 
-    Notify on_click_, on_dbl_click_, on_enter_, on_exit_, on_change_;
+    Notify on_click_, on_dbl_click_, on_enter_, on_exit_, on_change_, on_resize_;
     KeyHandler on_key_down_;
     KeyPressHandler on_key_press_;
     MouseHandler on_mouse_down_;

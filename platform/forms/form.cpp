@@ -86,8 +86,6 @@ void Form::Repaint() {
     if (Application* app = CurrentApplication()) app->Repaint();
 }
 
-void Form::BoundsChanged(int, int) { Raise(on_resize_); }
-
 void Form::Paint(Canvas& canvas) const { canvas.Fill(TextStyle()); }
 
 void Form::FocusControl(Control* target, FocusCause cause) {

@@ -83,13 +83,11 @@ public:
     void OnActivate(Notify h) { on_activate_ = std::move(h); }
     void OnClose(CloseHandler h) { on_close_ = std::move(h); }
     void OnCloseQuery(CloseQueryHandler h) { on_close_query_ = std::move(h); }
-    void OnResize(Notify h) { on_resize_ = std::move(h); }
     // The screen changed its size while the form is shown (a window that
     // lays itself out to the screen does it again here).
     void OnScreenResize(Notify h) { on_screen_resize_ = std::move(h); }
 
 protected:
-    void BoundsChanged(int old_width, int old_height) override;
     void Paint(Canvas& canvas) const override;
     // Just before the form shows (before its show event): a form that lays
     // out controls its descendants placed does it here.
@@ -122,7 +120,7 @@ private:
     bool modal_ = false;
     ModalResult modal_result_ = ModalResult::kNone;
     mutable FormView view_;
-    Notify on_show_, on_activate_, on_resize_, on_screen_resize_;
+    Notify on_show_, on_activate_, on_screen_resize_;
     CloseHandler on_close_;
     CloseQueryHandler on_close_query_;
 };

@@ -141,6 +141,9 @@ TfRol::TfRol(std::string name) : forms::Form(std::move(name)) {
     ScrollBar1->OnChange([this] { ScrollBar1Change(); });
     ScrollBar1->OnKeyDown([this](int& key, forms::ShiftState shift) { ScrollBar1KeyDown(key, shift); });
     lHelp->OnEnter([this] { lHelpEnter(); });
+    // A search label given another caption (a window's own word for what it
+    // finds) moves the search box and the status line beside its end.
+    lhled->OnResize([this] { PlaceSearchLine(lhled->Top()); });
     eHled->OnKeyDown([this](int& key, forms::ShiftState shift) { eHledKeyDown(key, shift); });
     Image->OnMouseDown([this](forms::MouseButton b, forms::ShiftState s, int x, int y) { ImageMouseDown(b, s, x, y); });
     Image->OnDblClick([this] { ImageDblClick(); });

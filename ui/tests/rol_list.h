@@ -111,6 +111,7 @@ public:
     // What the tests read and set of the protected state.
     forms::StringGrid& Grid() { return *sgRol; }
     forms::Edit& SearchBox() { return *eHled; }
+    forms::Label& SearchLabel() { return *lhled; }
     forms::Label& StatusLine() { return *lKolik; }
     forms::Edit& HelpLine() { return *lHelp; }
     forms::Panel& PicturePane() { return *Panel; }

@@ -217,6 +217,24 @@ TEST_F(ListTest, ALabelOnTheSearchLineIsWholeInANarrowWindow) {
     list.Finish();
 }
 
+// A window that names its search itself after the set-up ("Hledej jméno",
+// longer than "Najdi [F3]") shows the label whole the first time it opens:
+// the search box and the status line move beside its end.
+TEST_F(ListTest, TheSearchBoxFollowsTheSearchLabelsCaption) {
+    list.Open(3, 10);
+    const std::string caption = "Hledej jméno"_cp;
+    list.SearchLabel().SetCaption(caption);
+    rig.script.Then([&] {
+        const std::optional<forms::Cell> at = rig.script.Find(caption + " ");
+        const std::optional<forms::Cell> status = rig.script.Find(StatusLineText(3, 1, 0));
+        ASSERT_TRUE(at && status) << rig.script.ScreenText();
+        EXPECT_GT(status->col, at->col + static_cast<int>(caption.size())) << rig.script.ScreenText();
+    });
+    rig.script.Key(kVkEscape);
+    list.ShowModal();
+    list.Finish();
+}
+
 // The rows of the grid leave their rows of the screen to the search line,
 // a label under it and every key line. A window of 80 x 24: 432 pixels
 // high, rows of 18 pixels and a line, the search line 18 high, the help
