@@ -772,9 +772,11 @@ void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
     forms::Form* form = EditForm();
     if (!form) return;
     // On a terminal narrower than the window the results stand where the
-    // view that shows the fields shows them whole.
+    // view that shows the fields shows them whole, right of the captions
+    // and boxes on the panel's rows, which would hide their beginnings.
     const forms::Application* app = forms::CurrentApplication();
-    const int column = PanelColumnFor(app ? app->Screen().cols : 1 << 10, kind_.panelLeastColumn);
+    const int least = ColumnRightOfFields(kPanelFirstRow, kPanelFirstRow + kPanelRows - 1);
+    const int column = PanelColumnFor(app ? app->Screen().cols : 1 << 10, least);
     if (kind_.panelHeading)
         DrawTextAt(*form, 1, kPanelFirstRow - 1, EditColour, EditFontColour, "fixedsys", PanelHeading(column));
     for (int i = 0; i < kPanelRows; ++i) {

@@ -101,9 +101,6 @@ struct tGrossWindowKind {
     // The heading "VÝSLEDEK:" of the result panel on the row above it; a
     // window whose fields stand on that row shows the results without it.
     bool panelHeading = true;
-    // The first column right of every input beside the panel's rows, left
-    // of which the panel never moves on a narrow screen.
-    int panelLeastColumn = 38;
     // A deleted line, which stays in its file, is left out of the list; the
     // account's window lists it as the empty line it is.
     bool listsDeletedLines = false;

@@ -58,8 +58,8 @@ inline constexpr int kPanelRows = 10;
 std::string PanelHeading(int panelColumn = kPanelColumn);
 // The panel's column on a screen of `screenCols` character cells: column
 // 50, or as far left as the whole panel needs on a narrower screen, never
-// onto the input texts (left of column `least`).
-int PanelColumnFor(int screenCols, int least = 38);
+// onto the captions and boxes beside its rows (left of column `least`).
+int PanelColumnFor(int screenCols, int least);
 
 // The employee beside the personal number of a line: the heading and the
 // values of his leave balances and pay settings, his old leave average

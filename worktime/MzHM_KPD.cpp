@@ -115,9 +115,6 @@ TfMzHM_KPD::TfMzHM_KPD()
                            .editKeyLine = " F1,Ctrl+F1,Alt+F1=help Ctrl+F9=kalk  F12=opakuj  F2=zápis   Esc=ven "_cpv,
                            // Its days and hours stand on the panel heading's row.
                            .panelHeading = false,
-                           // Its amounts stand beside the panel's rows, at column 16
-                           // up to column 40.
-                           .panelLeastColumn = 41,
                            // Its deleted lines stay in the list.
                            .listsDeletedLines = true}) {
     // The slips of the month are no business of the account. The health

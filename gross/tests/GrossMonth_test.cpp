@@ -268,12 +268,13 @@ TEST(WageLineExplanation, TheDefaultKeysOfTheWageTypes) {
 
 // The panel of a line's results stands at column 50 where the screen shows
 // it whole there; on a narrower terminal it moves left as far as it must,
-// never onto the input texts, and "VÝSLEDEK:" stays one column left of it.
+// never onto the captions and boxes beside it (here up to column 40), and
+// "VÝSLEDEK:" stays one column left of it.
 TEST(WageLineExplanation, ThePanelStandsWholeOnANarrowScreen) {
     const struct {
         int screenCols, column;
-    } cases[] = {{200, 50}, {92, 50}, {91, 49}, {80, 38}, {60, 38}};
-    for (const auto& c : cases) EXPECT_EQ(PanelColumnFor(c.screenCols), c.column) << c.screenCols;
+    } cases[] = {{200, 50}, {92, 50}, {91, 49}, {80, 41}, {60, 41}};
+    for (const auto& c : cases) EXPECT_EQ(PanelColumnFor(c.screenCols, 41), c.column) << c.screenCols;
     EXPECT_EQ(PanelHeading(), PanelHeading(kPanelColumn));
     EXPECT_EQ(PanelHeading(38).find("VÝSLEDEK:"_cp), 37u);
     EXPECT_EQ(PanelHeading().find("VÝSLEDEK:"_cp), 49u);

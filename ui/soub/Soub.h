@@ -339,6 +339,10 @@ protected:
     // The note label beside a field (a field declared with a help column),
     // while the edit window is open; nothing otherwise.
     forms::Label* FieldNote(int field) const;
+    // The first character column right of every caption and box shown on
+    // the rows first..last of the open edit window (notes are not counted):
+    // where a text written beside them begins whole; 0 without a window.
+    int ColumnRightOfFields(int firstRow, int lastRow) const;
     void ValuesToEditors();
     void EditorsToValues();
     // "par\" + the first 8 characters of WindowName + ".F12".

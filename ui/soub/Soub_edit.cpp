@@ -274,6 +274,22 @@ forms::Label* TfSoub::FieldNote(int field) const {
     return help_labels_[field];
 }
 
+int TfSoub::ColumnRightOfFields(int firstRow, int lastRow) const {
+    // The pixels of a character column as DrawTextAt counts them.
+    const double column = DisplayScale() * CellWidth();
+    int right = 0;
+    const auto reach = [&](const forms::Control* c) {
+        if (c && c->Visible()) right = std::max(right, static_cast<int>(std::ceil((c->Left() + c->Width()) / column)));
+    };
+    for (int i = 1; i < static_cast<int>(Fields.size()); ++i) {
+        const int row = Fields[static_cast<std::size_t>(i)].EditRow;
+        if (row < firstRow || row > lastRow) continue;
+        if (i < static_cast<int>(edit_labels_.size())) reach(edit_labels_[static_cast<std::size_t>(i)]);
+        if (i < static_cast<int>(edit_fields_.size())) reach(edit_fields_[static_cast<std::size_t>(i)]);
+    }
+    return right;
+}
+
 void TfSoub::AllowLongerEntry(int field, int chars) {
     if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return;
     forms::Edit& edit = *edit_fields_[field];
