@@ -229,7 +229,9 @@ void TfMzHM::SetUpList(const std::string& file) {
     // The period beside the search box and its count.
     PlaceOnSearchLine(*lobdobi, 30, 40);
     GrossMonth().lineTemplate = EmptyWageLine();
-
+    // Enter and a double click on a line open it for correction, as Space
+    // does: the list picks nothing for another window.
+    EditMode = true;
 }
 
 bool TfMzHM::OpenPeriod(int mode) {
