@@ -173,8 +173,11 @@ SheetFieldCheck CheckActivityCode(std::string_view text) {
     for (char ch : c.text)
         if (ch != ' ') code += ch;
     if (code.size() < 2) return c;
-    if (std::string_view("123456ABCDEFGHIJKLMNOPRS").find(code[0]) == std::string_view::npos)
-        c.messages.push_back("Špatně uveden první znak kódu.(povolené kódy:1-6,A-P,R,S"_cp);
+    // The first character is the kind of activity of the administration's
+    // table, 1 to 9 and A to Z (T an agreement to complete a job): every
+    // code the fill writes from the card.
+    const bool known = (code[0] >= '1' && code[0] <= '9') || (code[0] >= 'A' && code[0] <= 'Z');
+    if (!known) c.messages.push_back("Špatně uveden první znak kódu.(povolené kódy:1-9,A-Z)"_cp);
     if (std::string_view("NRMPDV+").find(code[1]) == std::string_view::npos)
         c.messages.push_back("Špatně uveden druhý znak kódu.(povolené kódy:N,R,M,P,D,V,+)"_cp);
     if (code.size() >= 3) {

@@ -3,6 +3,7 @@
 // of the note, the first row of the year, a pension starting in the year
 // and the changes of activity in rows 2 and 3.
 #include "eldp/EldpFill.h"
+#include "eldp/EldpRules.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,32 @@ TEST(EldpFill, TheDaysOfUnpaidLeaveTypedIntoTheSheetStay) {
     EXPECT_EQ(f.sheet.rows[0].unpaidLeaveDays.str(), "  5");
     EXPECT_EQ(CutBlanks(f.sheet.rows[0].assessmentBase.view()), "");
     EXPECT_EQ(CutBlanks(f.sheet.rows[1].activityCode.view()), "");
+}
+
+// The field check of the sheet's codes takes every code the fill writes:
+// each kind of activity of the card (1 to 9, A to Z, "11" an agreement to
+// complete a job as T), with a pension (D second), in a change of activity
+// and with S third in the years that had it (K, M and O with S stay a
+// combination the check warns of).
+TEST(EldpFill, TheFieldCheckTakesEveryCodeTheFillWrites) {
+    const std::string kinds = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const char kind : kinds + "T") {
+        SCOPED_TRACE(std::string(1, kind));
+        tEmployee e = Card();
+        const bool with_s = std::string_view("KMOT").find(kind) == std::string_view::npos;
+        e.activityKind = kind == 'T' ? std::string("11   ") : std::string(1, kind) + (with_s ? "  S " : "    ");
+        e.pension = "1  01072012    ";
+        e.conditionsChange = FitText(std::string("30042012 ") + kind + "   ", 70);
+        const Filled f = FillCard(e, 2012);
+        int codes = 0;
+        for (const tEldpPeriod& row : f.sheet.rows) {
+            const std::string code = CutBlanks(row.activityCode.view());
+            if (code.empty()) continue;
+            ++codes;
+            EXPECT_EQ(CheckActivityCode(code).messages, std::vector<std::string>{}) << code;
+        }
+        EXPECT_GE(codes, 2);
+    }
 }
 
 }  // namespace
