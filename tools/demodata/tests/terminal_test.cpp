@@ -1329,9 +1329,10 @@ TEST_F(DemoInTerminal, TheCompanyDataAndTheReportViewerAreWholeAt80x24) {
 }
 
 // However long a list or a report grows, its key lines stay whole at
-// 80 x 24 while it scrolls: a report of 514 lines in the viewer, and the
-// month's gross wages with 14 lines (the demo's month with copies of its
-// first line added), each at its end and at its start.
+// 80 x 24 while it scrolls, and its scroll bar's thumb stands at the
+// current row: a report of 514 lines in the viewer, and the month's gross
+// wages with 14 lines (the demo's month with copies of its first line
+// added), each at its end and at its start.
 TEST_F(DemoInTerminal, ALongReportAndAFullListKeepEveryKeyLineAt80x24) {
     {
         std::ofstream report(work_ / "MZ71.txt", std::ios::binary);
@@ -1360,12 +1361,16 @@ TEST_F(DemoInTerminal, ALongReportAndAFullListKeepEveryKeyLineAt80x24) {
     }
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
     std::string screen;
-    // The screen, once settled, shows every text.
-    const auto showsAll = [&](const std::vector<std::string>& texts) {
+    // The screen, once settled, shows every text, and the thumb at the top
+    // of its track (the first row current) or at its bottom (the last).
+    enum class Thumb { kTop, kBottom };
+    const auto showsAll = [&](const std::vector<std::string>& texts, Thumb thumb) {
         return WaitFor([&] {
             screen = SteadyScreen();
+            tmux_testing::ScrollThumb bar;
             return std::all_of(texts.begin(), texts.end(),
-                               [&](const std::string& t) { return screen.find(t) != std::string::npos; });
+                               [&](const std::string& t) { return screen.find(t) != std::string::npos; }) &&
+                   tmux_testing::FindScrollThumb(screen, bar) && (thumb == Thumb::kTop ? bar.AtTop() : bar.AtBottom());
         });
     };
 
@@ -1379,11 +1384,11 @@ TEST_F(DemoInTerminal, ALongReportAndAFullListKeepEveryKeyLineAt80x24) {
     tmux_.Keys("Enter");
     std::vector<std::string> expected = viewerKeys;
     expected.push_back("514/      1");
-    EXPECT_TRUE(showsAll(expected)) << screen;
+    EXPECT_TRUE(showsAll(expected, Thumb::kTop)) << screen;
     tmux_.Keys("End");
     expected.back() = "514/    514";
     expected.push_back("radek 514");
-    EXPECT_TRUE(showsAll(expected)) << screen;
+    EXPECT_TRUE(showsAll(expected, Thumb::kBottom)) << screen;
 
     int col = 0, row = 0;
     ASSERT_TRUE(BackToMainWindow("[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row)) << tmux_.Screen();
@@ -1398,11 +1403,76 @@ TEST_F(DemoInTerminal, ALongReportAndAFullListKeepEveryKeyLineAt80x24) {
     expected = listKeys;
     expected.push_back("14/     14");
     expected.push_back("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD :");
-    EXPECT_TRUE(showsAll(expected)) << screen;
+    EXPECT_TRUE(showsAll(expected, Thumb::kBottom)) << screen;
     tmux_.Keys("Home");
     expected[3] = "14/      1";
-    EXPECT_TRUE(showsAll(expected)) << screen;
+    EXPECT_TRUE(showsAll(expected, Thumb::kTop)) << screen;
     EndProgram();
+}
+
+// The gross wages at 80 x 24 and at 160 x 50: Enter on a line of the list
+// opens it for correction as Space does; a new line of type 17 with a
+// supplement of key 144 shows its results beside the fields, each line of
+// them whole from its first letter.
+TEST_F(DemoInTerminal, EnterOpensAGrossWageLineAndItsResultsReadWhole) {
+    const std::string record = "Z\xC3\xA1znam   (F5=v\xC3\xBDplatn\xC3\xAD l\xC3\xADstek";
+    const std::string list = "Najdi [F3]";
+    const std::regex bonus("(.)Odm\xC4\x9Bna mimo\xC5\x99\xC3\xA1" "dn\xC3\xA1 +5000\\.00 K\xC4\x8D");
+    for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{160, 50}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        tmux_.Start(ZIDO_PROGRAM, work_, cols, rows);
+        ASSERT_TRUE(ClickButton("[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]")) << tmux_.Screen();
+        ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xBD m\xC4\x9Bs\xC3\xAD" "c")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        std::string screen;
+        ASSERT_TRUE(WaitFor([&] { return (screen = SteadyScreen()).find(list) != std::string::npos; })) << screen;
+
+        // Enter opens the current line; Esc leaves it for the list again.
+        tmux_.Keys("Enter");
+        ASSERT_TRUE(WaitFor([&] { return (screen = SteadyScreen()).find(record) != std::string::npos; })) << screen;
+        tmux_.Keys("Escape");
+        ASSERT_TRUE(WaitFor([&] {
+            screen = SteadyScreen();
+            return screen.find(record) == std::string::npos && screen.find(list) != std::string::npos;
+        })) << screen;
+
+        // A new line of type 17: the supplement 5000 under key 144 typed in
+        // its dialog (a question of the employee's automat answered yes).
+        tmux_.Keys("F4");
+        ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo")) << tmux_.Screen();
+        tmux_.Keys("-l 00001");
+        tmux_.Keys("Tab");
+        ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+        tmux_.Keys("BSpace BSpace");
+        tmux_.Keys("-l 17");
+        tmux_.Keys("Tab");
+        const std::string key = "Kl\xC3\xAD\xC4\x8D p\xC5\x99\xC3\xADplatku";
+        ASSERT_TRUE(WaitFor([&] {
+            screen = SteadyScreen();
+            if (screen.find("[Ano]") == std::string::npos) return screen.find(key) != std::string::npos;
+            tmux_.Keys("a");
+            WaitFor([&] { return tmux_.Screen() != screen; });
+            return false;
+        })) << screen;
+        tmux_.Keys("Tab Tab Tab Tab Tab");
+        ASSERT_TRUE(WaitFor([&] { return LeftOfCursor().find("P\xC5\x99\xC3\xADplatek") != std::string::npos; }))
+            << tmux_.Screen();
+        tmux_.Keys("End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace");
+        tmux_.Keys("-l 5000");
+        tmux_.Keys("Tab");
+        ASSERT_TRUE(WaitFor([&] { return LeftOfCursor().find(key) != std::string::npos; })) << tmux_.Screen();
+        tmux_.Keys("End BSpace BSpace BSpace");
+        tmux_.Keys("-l 144");
+        tmux_.Keys("F2");
+        // The supplement's line of the results, its name from its first
+        // letter after a blank.
+        std::smatch found;
+        EXPECT_TRUE(WaitFor([&] {
+            screen = SteadyScreen();
+            return screen.find(key) == std::string::npos && std::regex_search(screen, found, bonus) && found[1] == " ";
+        })) << screen;
+        EndProgram();
+    }
 }
 
 // Shift+Tab goes back where Tab goes forward in the employee card at
@@ -1784,7 +1854,8 @@ TEST_F(DemoInTerminal, TheSavingsBankDataRefuseADayThatDoesNotExistAt80x24) {
 }
 
 // The labour office's confirmation from the main window at 80 x 24, as an
-// accountant prepares it: the first employee picked, the note of the
+// accountant prepares it: the first employee picked from the list (its
+// search label whole on its first opening), the note of the
 // missing picture confirmed, the page addressed to the labour office the
 // demo sets, its red line whole above the boxes; walked with Tab round the
 // page, every box named on the key line as it takes the focus and showing
@@ -1798,6 +1869,10 @@ std::string DemoInTerminal::OpenLabourOfficePage() {
     std::string screen;
     EXPECT_TRUE(ClickButton("[Potvrzen\xC3\xAD pro \xC3\xBA\xC5\x99" "ad pr\xC3\xA1" "ce]")) << tmux_.Screen();
     EXPECT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+    // The employee list, opened for the first time, shows its search label
+    // whole beside the search box.
+    EXPECT_TRUE(WaitFor([&] { return (screen = SteadyScreen()).find("Hledej jm\xC3\xA9no ") != std::string::npos; }))
+        << screen;
     tmux_.Keys("Enter");
     EXPECT_TRUE(WaitFor([&] {
         screen = SteadyScreen();
