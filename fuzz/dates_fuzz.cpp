@@ -4,7 +4,6 @@
 
 #include "fuzz/fuzz_input.h"
 #include "services/common/dates.h"
-#include "services/common/xml.h"
 
 namespace {
 
@@ -42,8 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParseDate8Raw(t);
     RangeDateShown(t);
     TimeInvalid(t);
-    XmlStamp(t, t);
-    XmlUtcOffset(t);
 
     const std::string d6 = ParseDate6(t);
     Expect(d6.size() == 6);

@@ -45,6 +45,11 @@ long double DeductibleGifts(long double gifts, long double base, const tSettleme
 
 }  // namespace
 
+long double Claimed(long double amount) { return std::max<long double>(0, amount); }
+
+bool ChildBenefitClaimed(const tSettlementRows& rows) { return rows.childBenefit > 0; }
+bool ChildBenefitClaimed(const tOlderSettlementRows& rows) { return rows.childBenefit > 0; }
+
 long double AdvancedSickPay(const tYearTable& year) {
     long double sum = 0;
     for (int m = 1; m <= 12; ++m)
@@ -111,7 +116,7 @@ tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInp
     tSettlementRows r;
     auto& row = r.row;
     const auto key = [&](int k) { return sums[static_cast<std::size_t>(k)]; };
-    const auto field = [&](int f) { return input ? SettlementAmountOf(*input, f) : 0.0L; };
+    const auto field = [&](int f) { return input ? Claimed(SettlementAmountOf(*input, f)) : 0.0L; };
     namespace sf = settlement_field;
 
     // The credits the payroll applied, replaced by what the input states.
@@ -125,10 +130,10 @@ tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInp
         partial = field(sf::kPartialDisability);
         full = field(sf::kFullDisability);
         ztp = field(sf::kZtp);
-        for (const tSettlementInput::OtherIncome& other : input->otherIncome) {
-            otherIncome += static_cast<long double>(other.gross);
-            otherAdvances += static_cast<long double>(other.tax);
-            otherBonuses += static_cast<long double>(other.bonus);
+        for (int other = 0; other < kOtherIncomeRows; ++other) {
+            otherIncome += field(sf::kFirstIncomeRow + 4 * other);
+            otherAdvances += field(sf::kFirstIncomeRow + 4 * other + 2);
+            otherBonuses += field(sf::kFirstIncomeRow + 4 * other + 3);
         }
     }
 
@@ -138,7 +143,7 @@ tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInp
     // The taxpayer credit is the year's whole amount whenever it was
     // claimed at all.
     row[15] = SettlementNonZero(taxpayer) ? law.taxpayerYear : 0;
-    r.childBenefit = children;
+    r.childBenefit = Claimed(children);
     // The spouse credit as entered (months of the year, doubled for months
     // with a ZTP/P card), at most the doubled year's amount.
     row[16] = std::min(spouse, 2 * law.spouseYear);
@@ -170,7 +175,7 @@ tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInp
     // The printed base of a sheet without one (the tax is of 0).
     if (row[12] == 0) row[12] = 0.01L;
 
-    if (r.childBenefit != 0) {
+    if (ChildBenefitClaimed(r)) {
         row[24] = r.childBenefit;
         row[25] = r.childBenefit > row[21] ? row[21] : r.childBenefit;
         row[26] = r.childBenefit - row[25];
@@ -203,7 +208,7 @@ tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTabl
     tSettlementSums sums{};
     for (int k = kFirstLoadedKey; k <= kLastLoadedKey; ++k) sums[static_cast<std::size_t>(k)] = year.YearSum(k);
     const auto key = [&](int k) -> long double& { return sums[static_cast<std::size_t>(k)]; };
-    const auto field = [&](int f) { return input ? OlderSettlementAmountOf(*input, f) : 0.0L; };
+    const auto field = [&](int f) { return input ? Claimed(OlderSettlementAmountOf(*input, f)) : 0.0L; };
     namespace of = older_settlement_field;
 
     // The input's amounts replace the payroll's.
@@ -219,10 +224,10 @@ tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTabl
         key(288) = field(of::kHousingInterest);
         key(371) = field(of::kUnionDues);
         for (const tSettlementInput::OtherIncome& other : input->otherIncome) {
-            otherIncome += static_cast<long double>(other.gross);
-            otherPremiums += static_cast<long double>(other.insurance);
-            otherAdvances += static_cast<long double>(other.tax);
-            otherBonuses += static_cast<long double>(other.bonus);
+            otherIncome += Claimed(static_cast<long double>(other.gross));
+            otherPremiums += Claimed(static_cast<long double>(other.insurance));
+            otherAdvances += Claimed(static_cast<long double>(other.tax));
+            otherBonuses += Claimed(static_cast<long double>(other.bonus));
         }
     }
 
@@ -268,7 +273,7 @@ tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTabl
         taxpayer = basic;
     }
     student = std::min(student, law.studentYear);
-    r.childBenefit = key(332);
+    r.childBenefit = Claimed(key(332));
     // The spouse credit as entered (months, doubled for months with a ZTP/P
     // card), at most the doubled year's amount.
     const long double spouse = std::min(key(283), 2 * law.spouseYear);
@@ -315,7 +320,7 @@ tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTabl
     if (row[11] == 0) row[11] = 0.01L;
 
     const long double c = r.childBenefit;
-    if (c != 0) {
+    if (ChildBenefitClaimed(r)) {
         row[23] = c;
         row[24] = c <= row[20] ? c : row[20];
         row[25] = c - row[24];
@@ -344,19 +349,19 @@ tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTabl
 }
 
 tSettlementDifferences RegisterDifferences(const tOlderSettlementRows& rows) {
-    if (rows.childBenefit == 0) return {rows[21] - rows[20], 0};
+    if (!ChildBenefitClaimed(rows)) return {rows[21] - rows[20], 0};
     return {rows[21] - (rows[20] - rows[24]), rows[29]};
 }
 
 tSettlementDifferences RegisterDifferences(const tSettlementRows& rows) {
-    if (rows.childBenefit == 0) return {rows[22] - rows[21], 0};
+    if (!ChildBenefitClaimed(rows)) return {rows[22] - rows[21], 0};
     return {rows[22] - (rows[21] - rows[25]), rows[30]};
 }
 
 tSettlementOutcome SettlementOutcome(const tSettlementRows& rows) {
     tSettlementOutcome o;
     o.spouse = SettlementNonZero(rows[16]);
-    o.children = rows.childBenefit != 0;
+    o.children = ChildBenefitClaimed(rows);
     if (o.children) {
         o.tax = rows[32];
         o.bonus = rows.row32b;

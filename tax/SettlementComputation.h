@@ -76,6 +76,16 @@ struct tSettlementRows {
 tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInput* input,
                                const tSettlementYearLaw& law);
 
+// An amount of the settlement input or a year's credit as the settlement
+// counts it: none below zero. The input refuses a negative amount where it
+// is typed; one stored by an older version (a child benefit of -1000)
+// counts as nothing claimed, so that the sheet, the register and the
+// results of the employee all settle the same rows.
+long double Claimed(long double amount);
+// Whether the rows settle a child benefit (one above zero): the sheet's
+// child block, the register item and the results follow this one answer.
+bool ChildBenefitClaimed(const tSettlementRows& rows);
+
 // What the register item keeps: the tax difference and the bonus
 // difference of the employee.
 struct tSettlementDifferences {
@@ -121,5 +131,6 @@ struct tOlderSettlementRows {
 tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTable* second,
                                          const tSettlementInput23* input, const tSettlementYearLaw& law);
 tSettlementDifferences RegisterDifferences(const tOlderSettlementRows& rows);
+bool ChildBenefitClaimed(const tOlderSettlementRows& rows);
 
 }  // namespace zido

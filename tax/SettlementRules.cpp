@@ -87,6 +87,14 @@ std::string ThousandsText(long double amount) {
     return out;
 }
 
+std::string NegativeAmountRefusal(std::string_view caption, std::string_view text) {
+    if (StrToFloatLoose(text) >= 0) return {};
+    // The box as its label shows it, without the mark of a calculator.
+    std::string_view name = caption;
+    while (!name.empty() && (name.front() == '>' || name.front() == ' ')) name.remove_prefix(1);
+    return "Údaj "_cp + CutBlanks(name) + " nesmí být záporný"_cp;
+}
+
 tFieldOutcome CheckSettlementField(int field, std::string_view text, const tSettlementLaw& law,
                                    const SettlementQuestion& ask) {
     tFieldOutcome out{.messages = {}, .text = std::string(text)};

@@ -62,6 +62,13 @@ struct tFieldOutcome {
     std::string text;
 };
 
+// No amount of the settlement input is below zero: the credits, the child
+// benefit, the deductions, the incomes, the advances and the bonuses the
+// input records are each claimed or paid, or nothing. The refusal of a
+// negative amount typed into the box of that caption ("Údaj Hodnota darů
+// nesmí být záporný"), or empty when the text is taken.
+std::string NegativeAmountRefusal(std::string_view caption, std::string_view text);
+
 // The checks of fields 2, 4, 5, 6, 7, 9, 44 and 45 (other fields come back
 // as typed): the taxpayer credit set to the year's amount, the spouse
 // credit as whole months of the year (its month's amount, twice for months

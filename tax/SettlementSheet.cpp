@@ -174,7 +174,7 @@ std::vector<std::string> SettlementSheetLines(const tSettlementRows& rows, const
     }
     // The child block: the rows with their values while a benefit is
     // claimed, else blank.
-    const bool children = rows.childBenefit > 0;
+    const bool children = ChildBenefitClaimed(rows);
     for (const tSheetRow& r : kChildRows) {
         long double amount = 0;
         if (children) {
@@ -331,7 +331,7 @@ std::vector<std::string> OlderSettlementSheetLines(const tOlderSettlementRows& r
     }
     // The child block: the rows with their values while a benefit is
     // claimed, else blank.
-    const bool children = rows.childBenefit > 0;
+    const bool children = ChildBenefitClaimed(rows);
     for (const tOlderSheetRow& r : kOlderChildRows)
         AddOlderRow(out, r, children ? rows[r.value] : 0,
                     !children && r.value == 25 ? kRow25WithoutChildren : std::string_view{});

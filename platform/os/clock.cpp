@@ -12,11 +12,8 @@ class SystemClock : public Clock {
 public:
     DateTime Now() const override {
         auto now = std::chrono::system_clock::now();
-        std::time_t t = std::chrono::system_clock::to_time_t(now);
-        std::tm tm{};
-        localtime_r(&t, &tm);
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-        return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
+        return LocalDateTimeOf(std::chrono::system_clock::to_time_t(now), static_cast<int>(ms));
     }
     std::int64_t MonotonicMs() const override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -30,6 +27,13 @@ SystemClock g_system;
 Clock* g_clock = nullptr;
 
 }  // namespace
+
+DateTime LocalDateTimeOf(std::time_t instant, int millisecond) {
+    std::tm tm{};
+    localtime_r(&instant, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,       tm.tm_hour,
+            tm.tm_min,         tm.tm_sec,     millisecond, static_cast<int>(tm.tm_gmtoff / 60)};
+}
 
 Clock& CurrentClock() { return g_clock ? *g_clock : g_system; }
 void SetClock(Clock* clock) { g_clock = clock; }
@@ -55,7 +59,8 @@ void ManualClock::Advance(std::int64_t ms) {
     time_t t = timegm(&tm);
     std::tm out{};
     gmtime_r(&t, &out);
-    now_ = {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec, rest};
+    now_ = {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec, rest,
+            now_.utcOffsetMinutes};
 }
 
 }  // namespace zido::os

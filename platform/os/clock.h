@@ -5,13 +5,21 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace zido::os {
 
 struct DateTime {
     int year = 2000, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0, millisecond = 0;
+    // How far the civil time above stands ahead of UTC, in minutes (Prague:
+    // 60 in winter, 120 in summer; a machine kept on UTC: 0).
+    int utcOffsetMinutes = 0;
 };
+
+// The civil time of the machine's zone (TZ) at the instant, with the offset
+// the zone has then.
+DateTime LocalDateTimeOf(std::time_t instant, int millisecond = 0);
 
 class Clock {
 public:
@@ -34,7 +42,7 @@ public:
     std::int64_t MonotonicMs() const override { return ms_; }
     void Sleep(std::int64_t ms) override { Advance(ms); }
     void Set(DateTime now) { now_ = now; }
-    // Moves the monotonic count and the time of day on.
+    // Moves the monotonic count and the time of day on; the offset stays.
     void Advance(std::int64_t ms);
 
 private:

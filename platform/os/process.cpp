@@ -3,6 +3,7 @@
 #include "platform/os/clock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 #include <csignal>
@@ -23,18 +24,22 @@ namespace {
 constexpr std::int64_t kStartPauseMs = 500;
 
 // The file actions and attributes of a hidden start: standard input and
-// output on the null device, no inherited descriptors (open data files, the
-// lock-server socket), signal handling as on a fresh start, and a session of
-// its own, so that the program has no terminal.
+// output on the null device (the output into `output` when one is given),
+// no inherited descriptors (open data files, the lock-server socket), signal
+// handling as on a fresh start, and a session of its own, so that the
+// program has no terminal.
 class SpawnSetup {
 public:
-    SpawnSetup() {
+    explicit SpawnSetup(int output = -1) {
         ok_ = posix_spawn_file_actions_init(&actions_) == 0;
         if (!ok_) return;
         attrOk_ = posix_spawnattr_init(&attr_) == 0;
-        ok_ = attrOk_ && posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-              posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0 &&
-              posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0) == 0 &&
+        const bool outputs =
+            output < 0 ? posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+                             posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0) == 0
+                       : posix_spawn_file_actions_adddup2(&actions_, output, 1) == 0 &&
+                             posix_spawn_file_actions_adddup2(&actions_, output, 2) == 0;
+        ok_ = attrOk_ && posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 && outputs &&
               posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
         if (!ok_) return;
         sigset_t none, all;
@@ -115,13 +120,15 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     return args;
 }
 
-int RunAndWait(std::string_view commandLine) {
+namespace {
+
+int RunAndWaitInto(std::string_view commandLine, int output) {
     std::vector<std::string> args = SplitCommandLine(commandLine);
     if (args.empty()) return kNotStarted;
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    SpawnSetup setup;
+    SpawnSetup setup(output);
     if (!setup.ok()) return kNotStarted;
     pid_t program;
     if (posix_spawnp(&program, argv[0], setup.actions(), setup.attr(), argv.data(), environ) != 0) return kNotStarted;
@@ -132,6 +139,24 @@ int RunAndWait(std::string_view commandLine) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return kNotStarted;
+}
+
+}  // namespace
+
+int RunAndWait(std::string_view commandLine) { return RunAndWaitInto(commandLine, -1); }
+
+int RunAndWait(std::string_view commandLine, std::string& output) {
+    output.clear();
+    // A file, not a pipe: the program never waits for a reader, however
+    // much it says.
+    std::FILE* file = std::tmpfile();
+    if (!file) return RunAndWait(commandLine);
+    const int status = RunAndWaitInto(commandLine, fileno(file));
+    std::rewind(file);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) output.append(buffer, n);
+    std::fclose(file);
+    return status;
 }
 
 int RunArgumentsAndWait(const std::vector<std::string>& args, std::string_view workFolder, int timeoutMs) {

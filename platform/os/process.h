@@ -31,6 +31,9 @@ inline constexpr int kNotStarted = -1;
 // gives 128 plus the signal's number, as a shell reports it, so that a
 // killed archiver is never taken for a successful one.
 int RunAndWait(std::string_view commandLine);
+// The same with what the program writes to its standard output and error
+// gathered into `output`.
+int RunAndWait(std::string_view commandLine, std::string& output);
 
 // What RunArgumentsAndWait reports when the program had not ended within its
 // time: it was ended (with its process group) and reaped.

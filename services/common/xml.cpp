@@ -1,11 +1,9 @@
 #include "services/common/xml.h"
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 
 #include "platform/os/files.h"
-#include "services/common/dates.h"
 #include "services/common/paths.h"
 
 namespace zido {
@@ -33,11 +31,11 @@ std::string RandomHex(std::size_t n) {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-int TwoDigits(std::string_view s, std::size_t pos) {
-    if (pos + 2 > s.size()) return -1;
-    char a = s[pos], b = s[pos + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
-    return (a - '0') * 10 + (b - '0');
+// The number with leading zeros to `width` digits.
+std::string Zeros(int n, int width) {
+    std::string digits = std::to_string(n);
+    if (digits.size() < static_cast<std::size_t>(width)) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return digits;
 }
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -68,26 +66,19 @@ void EncodeGroups(const unsigned char* p, std::size_t n, std::string& out) {
 
 }  // namespace
 
-std::string XmlUtcOffset(std::string_view yymmdd) {
-    using namespace std::chrono;
-    int yy = TwoDigits(yymmdd, 0), mm = TwoDigits(yymmdd, 2), dd = TwoDigits(yymmdd, 4);
-    if (yy < 0 || mm < 0 || dd < 0) return "+01:00";
-    year y{2000 + yy};
-    year_month_day date{y, month(static_cast<unsigned>(mm)), day(static_cast<unsigned>(dd))};
-    year_month_day from{year_month_weekday_last{y, March, weekday_last{Sunday}}};
-    year_month_day until{year_month_weekday_last{y, October, weekday_last{Sunday}}};
-    // Compared field by field, so that a damaged day or month still orders.
-    return (date >= from && date < until) ? "+02:00" : "+01:00";
+std::string XmlUtcOffset(int minutes) {
+    const int whole = minutes < 0 ? -minutes : minutes;
+    return (minutes < 0 ? "-" : "+") + Zeros(whole / 60, 2) + ":" + Zeros(whole % 60, 2);
 }
 
-std::string XmlStamp(std::string_view yymmdd, std::string_view time) {
-    std::string d(yymmdd);
-    d.resize(6, ' ');
-    return "20" + d.substr(0, 2) + "-" + d.substr(2, 2) + "-" + d.substr(4, 2) + "T" + std::string(time) +
-           XmlUtcOffset(d);
+std::string XmlStamp(const os::DateTime& t) {
+    return Zeros(t.year, 4) + "-" + Zeros(t.month, 2) + "-" + Zeros(t.day, 2) + "T" +
+           Zeros(t.hour, 2) + ":" + Zeros(t.minute, 2) + ":" + Zeros(t.second, 2) +
+           XmlUtcOffset(t.utcOffsetMinutes);
 }
 
-std::string XmlNowStamp() { return XmlStamp(SwapDate6(ParseDate6(TodayText())), TimeNowText()); }
+// One reading of the clock: the date, the time and the offset of one instant.
+std::string XmlNowStamp() { return XmlStamp(os::CurrentClock().Now()); }
 
 std::string NewUuid() {
     std::string h = RandomHex(32);

@@ -9,19 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/clock.h"
+
 namespace zido {
 
-// The local time now as 'YYYY-MM-DDTHH:MM:SS+01:00' ('+02:00' in summer
-// time), from the program's clock.
+// The time now on the program's clock as 'YYYY-MM-DDTHH:MM:SS+HH:MM': the
+// machine's civil time with the offset from UTC it really has then.
 std::string XmlNowStamp();
-// The stamp of a date 'YYMMDD' (the year taken as 20YY) and a time
-// 'HH:MM:SS'.
-std::string XmlStamp(std::string_view yymmdd, std::string_view time);
-// "+02:00" from the last Sunday of March (included) to the last Sunday of
-// October (excluded), "+01:00" otherwise; the whole day counts, as the time
-// of the switch does not matter to a file's stamp. The date is 'YYMMDD',
-// the year taken as 20YY.
-std::string XmlUtcOffset(std::string_view yymmdd);
+// The stamp of a civil time with its offset ('-HH:MM' west of UTC).
+std::string XmlStamp(const os::DateTime& time);
+// The offset part of a stamp, "+01:00", "+00:00", "-05:30".
+std::string XmlUtcOffset(int minutes);
 
 // A random identifier in the version-4 form: 36 characters, lower-case hex
 // digits and hyphens, '4' at position 15 and '8' at position 20.

@@ -175,6 +175,36 @@ TEST_F(Input, SpouseForMonthsAndInterestForMonthsOfPaying_IncomeTaxAct15_4) {
     EXPECT_EQ(records[0].housingMonths, 6);
 }
 
+// A negative credit or gift is refused where it is typed, naming its box:
+// the box gets back what it held and keeps the focus, and F2 stores the
+// record only with what was taken, however often it is pressed.
+TEST_F(Input, ANegativeAmountIsRefusedAndTheBoxKeepsItsAmount) {
+    WriteFile<tSettlementInput>("mzrz2025.dta", {SettlementRecord("00003", 30840, 15204)});
+    // The child benefit (the edit opens on the taxpayer credit): -1000
+    // refused on leaving it, F2 stores the record.
+    rig.script.Key(kVkHome).Key(kVkSpace).Key(kVkDown);
+    Retype("-1000");
+    rig.script.Key(kVkDown).Then([] {
+        EXPECT_EQ(CutBlanks(fMzRZA24().FieldEditText(3)), "15204.00");
+        EXPECT_EQ(fMzRZA24().FieldInvalidOf(3), 1);
+    });
+    rig.script.Key(FunctionKey(2));
+    // The gifts (none, the box blank): -500 and F2 at once, refused; F2
+    // again stores what the box held.
+    rig.script.Key(kVkSpace);
+    for (int field = 2; field < 8; ++field) rig.script.Key(kVkDown);
+    Retype("-500");
+    rig.script.Key(FunctionKey(2)).Then([] {
+        EXPECT_EQ(CutBlanks(fMzRZA24().FieldEditText(8)), "");
+        EXPECT_EQ(fMzRZA24().FieldInvalidOf(8), 1);
+    });
+    rig.script.Key(FunctionKey(2)).Key(kVkEscape);
+    RunInput();
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Údaj Daňové zvýhodnění děti nesmí být záporný"_cp,
+                                                              "Údaj Hodnota darů nesmí být záporný"_cp}));
+    EXPECT_EQ(Read("data/mzrz2025.dta"), Bytes({SettlementRecord("00003", 30840, 15204)}));
+}
+
 TEST_F(Input, APersonalNumberWithItsRecordOrWithoutAnEmployeeIsRefused) {
     WriteFile<tSettlementInput>("mzrz2025.dta", {SettlementRecord("00001", 30840)});
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Key(kVkEscape);

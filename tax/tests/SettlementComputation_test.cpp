@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "services/common/tests/delivered_law.h"
+#include "services/common/text.h"
+#include "tax/SettlementSheet.h"
 
 namespace zido {
 namespace {
@@ -231,6 +233,47 @@ TEST(SettlementComputation, TheRegisterAndTheResultsFollowTheChildBenefit) {
     EXPECT_EQ(o.tax, r[23]);
     EXPECT_EQ(o.total, r[23]);
     EXPECT_EQ(RegisterDifferences(r).tax, r[23]);
+}
+
+// A negative amount stored by an older version (the input refuses one
+// where it is typed) is nothing claimed: the employee is settled as without
+// it, and his sheet's row 23, his register line and his results state one
+// overpayment.
+TEST(SettlementComputation, AStoredNegativeAmountIsNoClaimAndGivesOneResult) {
+    const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), 2025);
+    tSettlementSums sums{};
+    sums[180] = 360000;
+    sums[334] = 30000;
+    const tSettlementInput plain = InputOf({.taxpayer = 30840});
+    const tSettlementRows expected = SettleEmployee(sums, &plain, law);
+    const tSheetPerson person = SheetPersonOf("00003", nullptr);
+    const auto sheetRow23 = [&](const tSettlementRows& rows) {
+        for (const std::string& line : SettlementSheetLines(rows, person, 1, 2025, "", "16.12.2026"))
+            if (line.starts_with("|23.|")) return CutBlanks(line.substr(line.size() - 14, 9));
+        return std::string("no row 23");
+    };
+    const auto registerTotal = [&](const tSettlementRows& rows) {
+        const std::vector<std::string> lines = SettlementRegisterLines({RegisterItemOf(rows, person, 1)}, 2);
+        for (const std::string& line : lines)
+            if (line.starts_with("00003")) return CutBlanks(line.substr(5 + 1 + 25 + 1 + 6 + 1 + 10 + 6, 9));
+        return std::string("no register line");
+    };
+    ASSERT_EQ(sheetRow23(expected), "6840");
+    const tInputFields stored[] = {
+        {.taxpayer = 30840, .children = -1000},
+        {.taxpayer = 30840, .gifts = -500},
+        {.taxpayer = 30840, .spouse = -24840},
+        {.taxpayer = 30840, .pension = -2000},
+    };
+    for (const tInputFields& f : stored) {
+        const tSettlementInput input = InputOf(f);
+        const tSettlementRows rows = SettleEmployee(sums, &input, law);
+        EXPECT_EQ(rows.row, expected.row);
+        EXPECT_FALSE(ChildBenefitClaimed(rows));
+        EXPECT_EQ(sheetRow23(rows), "6840");
+        EXPECT_EQ(registerTotal(rows), "6840");
+        EXPECT_EQ(SettlementOutcome(rows).total, 6840);
+    }
 }
 
 // The interest on a housing loan paid for part of the year: a twelfth of

@@ -41,6 +41,24 @@ TEST(SettlementLaw, TheYearsFrom2024AndAYearPastTheTable) {
     }
 }
 
+// No amount of the input is below zero: a negative one is refused naming
+// its box as the window labels it, in either place of the sign.
+TEST(SettlementInputChecks, ANegativeAmountIsRefusedNamingItsBox) {
+    struct Case {
+        std::string_view caption, text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {">Daňové zvýhodnění děti "_cpv, "-1000", "Údaj Daňové zvýhodnění děti nesmí být záporný"_cp},
+        {"Hodnota darů            "_cpv, "    500.00-", "Údaj Hodnota darů nesmí být záporný"_cp},
+        {"sraž.z.daň"_cpv, "-0.5", "Údaj sraž.z.daň nesmí být záporný"_cp},
+        {"Hodnota darů            "_cpv, "500.00", ""},
+        {"Hodnota darů            "_cpv, "-0.00", ""},
+        {"Hodnota darů            "_cpv, "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NegativeAmountRefusal(c.caption, c.text), c.refusal) << c.text;
+}
+
 TEST(SettlementInputChecks, FieldsLeft) {
     struct Case {
         int field;

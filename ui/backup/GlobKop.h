@@ -13,7 +13,8 @@
 // The outcome goes back to the callers only through "COPYOK" of the data
 // folder's "master.job": they store a non-empty value before an operation,
 // the operation stores an empty one when it has completed, "S" when the user
-// refused or left, "V" when a copy was deleted.
+// refused or left or a restore ended with nothing replaced, "V" when a copy
+// was deleted.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/os/files.h"
+#include "platform/os/process.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/journal.h"
@@ -205,6 +206,34 @@ RestoreOutcome Refused(std::string message) {
     return Fail(RestoreResult::Refused, std::move(message));
 }
 
+// The label of a copy folder or of a diskette ("__ORBENA.001"): it belongs
+// to the copy, never to the data folder.
+bool IsLabelFile(std::string_view name) {
+    return UpperCz(name.substr(0, std::min<std::size_t>(name.size(), 8))) == "__ORBENA";
+}
+
+// A restore that ended before the journal was in place replaced nothing:
+// "COPYOK" says, as for a refused restore, that the user got no restore, so
+// that no mark of an unfinished restore keeps the backup refused.
+RestoreOutcome NothingReplaced(RestoreOutcome out) {
+    if (out.result != RestoreResult::Done && out.result != RestoreResult::Unfinished)
+        JobSetIn(DataPath(""), "COPYOK", "S");
+    return out;
+}
+
+// The failure of the archiver on the archive `archive` (as the user knows
+// it), with the files it found damaged.
+std::string ArchiverFailureText(const UnpackOutcome& unpacked, std::string_view archive) {
+    if (unpacked.status == os::kNotStarted)
+        return "Kompresní program "_cp + kArchiverProgram + " nelze spustit";
+    std::string text = "Kompresní program skončil s chybou "_cp + std::to_string(unpacked.status) + " u archivu "_cp +
+                       std::string(archive);
+    if (unpacked.damaged.empty()) return text;
+    std::string names;
+    for (const std::string& name : unpacked.damaged) names += (names.empty() ? "" : ", ") + name;
+    return text + (unpacked.damaged.size() == 1 ? ", poškozený soubor: "_cp : ", poškozené soubory: "_cp) + names;
+}
+
 // The files of the data folder the delete list names, relative to it.
 std::set<std::string> FilesToDrop(const Places& p, std::string_view set) {
     std::set<std::string> drop;
@@ -244,14 +273,20 @@ namespace {
 // diskette series) into the data folder: the space check, the files built
 // in the work folder (a packed set unpacked there), the journal, and the
 // journal carried out. Until the journal is in place a failure leaves the
-// data folder as it was and the message is the failed text.
+// data folder as it was and the message is the failed text (after the
+// archiver's failure, with the archive as `archive` names it and the files
+// the archiver found damaged). The copy's label stays with the copy.
 RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vector<std::string>& found,
-                     std::string_view set, const std::string& failed, std::vector<std::string>& skipped) {
+                     std::string_view set, const std::string& failed, std::string_view archive,
+                     std::vector<std::string>& skipped) {
     Steps steps;
     // A name that is not one plain file name (it would lead out of the data
     // folder), or that is one of the restore's own places, is left out and told.
     std::vector<std::string> names;
-    for (const std::string& name : found) (IsPlainFileName(name) && name[0] != '.' ? names : skipped).push_back(name);
+    for (const std::string& name : found) {
+        if (IsLabelFile(name)) continue;
+        (IsPlainFileName(name) && name[0] != '.' ? names : skipped).push_back(name);
+    }
     if (names.empty()) return Fail(RestoreResult::Empty, "");
 
     std::int64_t total = 0;
@@ -282,10 +317,10 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
     if (ec) return abandon(RestoreResult::CopyFailed, failed);
 
     bool packed = IsPackedCopy(names);
-    std::string archive = UpperCz(kArchiveName);
+    const std::string archiveName = UpperCz(kArchiveName);
     for (const std::string& name : names) {
         // A packed copy's archive is unpacked, not copied.
-        if (packed && UpperCz(name) == archive) continue;
+        if (packed && UpperCz(name) == archiveName) continue;
         if (int rc = CopyFileOver(folder + name, work + name)) {
             if (rc == os::kErrDiskFull)
                 return abandon(RestoreResult::NoSpace, "Na disku datové složky došlo místo, "_cp + failed);
@@ -294,11 +329,10 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
         steps.Next();
     }
     if (packed) {
-        int status = UnpackArchive(HostPath(folder + std::string(kArchiveName)), p.work);
+        const UnpackOutcome unpacked = UnpackArchive(HostPath(folder + std::string(kArchiveName)), p.work);
         steps.Next();
-        if (status != 0)
-            return abandon(RestoreResult::ArchiverFailed,
-                           "Kompresní program skončil s chybou "_cp + std::to_string(status));
+        if (unpacked.status != 0)
+            return abandon(RestoreResult::ArchiverFailed, failed + ". " + ArchiverFailureText(unpacked, archive));
     }
 
     // The journal: the data files of the delete list that no built file
@@ -354,7 +388,9 @@ std::string SkippedText(const std::string& what, const std::vector<std::string>&
 
 }  // namespace
 
-RestoreOutcome RestoreCopy(const RestoreRequest& request) {
+namespace {
+
+RestoreOutcome RestoreCopyIn(const RestoreRequest& request) {
     Places p = RestorePlaces();
     if (p.data.empty()) return Fail(RestoreResult::Empty, "");
     RestoreGuard guard(p);
@@ -366,7 +402,7 @@ RestoreOutcome RestoreCopy(const RestoreRequest& request) {
     std::vector<std::string> skipped;
     RestoreOutcome done = PutIn(p, folder, names, request.set,
                                 "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp,
-                                skipped);
+                                ShownPath(folder + std::string(kArchiveName)), skipped);
     if (done.result == RestoreResult::Empty && !skipped.empty())
         return Fail(RestoreResult::Empty, SkippedText("Obnova dat z čísla kopie "_cp + number, skipped));
     if (done.result != RestoreResult::Done) return done;
@@ -377,6 +413,10 @@ RestoreOutcome RestoreCopy(const RestoreRequest& request) {
     WriteProtocol(out.message);
     return out;
 }
+
+}  // namespace
+
+RestoreOutcome RestoreCopy(const RestoreRequest& request) { return NothingReplaced(RestoreCopyIn(request)); }
 
 namespace {
 
@@ -460,10 +500,6 @@ private:
     bool last_ = false;
 };
 
-bool IsLabelFile(std::string_view name) {
-    return UpperCz(name.substr(0, std::min<std::size_t>(name.size(), 8))) == "__ORBENA";
-}
-
 // Appends one file of the diskette to what the earlier diskettes gave of it,
 // with the time stamp of the diskette's part.
 int JoinPart(const std::string& source, const std::string& target) {
@@ -475,7 +511,9 @@ int JoinPart(const std::string& source, const std::string& target) {
 
 }  // namespace
 
-RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
+namespace {
+
+RestoreOutcome RestoreFromDiskettesIn(const DisketteRestoreRequest& request) {
     Places p = RestorePlaces();
     if (p.data.empty()) return Fail(RestoreResult::Empty, "");
     RestoreGuard guard(p);
@@ -510,7 +548,9 @@ RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
     RestoreOutcome out =
         names.empty() ? Fail(RestoreResult::Empty, "")
                       : PutIn(p, join, names, request.set,
-                              "Obnova číslo "_cp + number + " se nezdařila, data zůstala beze změny"_cp, skipped);
+                              "Obnova číslo "_cp + number + " se nezdařila, data zůstala beze změny"_cp,
+                              std::string(kArchiveName) + " z disket v mechanice "_cp + request.drive + ":",
+                              skipped);
     RemoveAll(p.join);
     if (out.result == RestoreResult::Empty && !skipped.empty())
         return Fail(RestoreResult::Empty, SkippedText("Obnova číslo "_cp + number, skipped));
@@ -520,6 +560,12 @@ RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
                                   : SkippedText("Obnova číslo "_cp + number, skipped);
     WriteProtocol(out.message);
     return out;
+}
+
+}  // namespace
+
+RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
+    return NothingReplaced(RestoreFromDiskettesIn(request));
 }
 
 }  // namespace zido

@@ -51,10 +51,15 @@ struct RestoreOutcome {
     std::string message;
 };
 
-// Restores the copy. Once every file is in place stores empty "COPYOK",
+// Restores the copy (its files without its label "__ORBENA.001", which
+// stays with the copy). Once every file is in place stores empty "COPYOK",
 // "KOPW" and "MZCOPYOK" in the data folder's "master.job" (a completed
 // restore, also when it is cut off after that), then writes the protocol
-// line.
+// line. A restore that ends before anything is replaced (nothing to
+// restore, too little room, a damaged archive, a diskette not read) stores
+// "S" under "COPYOK" as a refused one does: the data folder is as it was,
+// and no restore waits to be completed. The archiver's failure names the
+// copy's archive and the files the archiver found damaged.
 RestoreOutcome RestoreCopy(const RestoreRequest& request);
 
 // A restore from a series of diskettes in drive A or B.

@@ -24,6 +24,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
+#include "services/common/Archive.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
@@ -178,14 +179,13 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
         EXPECT_EQ(r.message, "Obnova dat z \xe8\xedsla kopie " + number + " je OK");
         Snapshot after = Data();
-        EXPECT_EQ(after.erase("__ORBENA.001"), 1u);  // the label comes with the copy
+        EXPECT_EQ(after.count("__ORBENA.001"), 0u);  // the label stays with the copy
         EXPECT_EQ(after, before);
         EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "par"), "1");
         ParFlush();
         EXPECT_EQ(Read("data/MZ.PAR"), "par : 1\r\n");
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
         EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
-        fs::remove(dir_ / "data" / "__ORBENA.001");
     }
 }
 
@@ -240,24 +240,123 @@ TEST_F(GlobKop, FailuresChangeNothing) {
     JobSetIn(DataPath(""), "COPYOK", "A");
     Snapshot before = Data();
     EXPECT_EQ(Restore(2).result, RestoreResult::Empty);
+    // Nothing replaced: the user got no restore.
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
 
     // An archive the archiver cannot read: its exit status decides, and the
     // data stay untouched.
     if (ArchiverPresent()) {
         Write(fs::relative(RootOnDisk() / "kopie.003" / "arch.arj", dir_), "not an archive");
         Write(fs::relative(RootOnDisk() / "kopie.003" / "__ORBENA.001", dir_), "4711 P ZIDO  \r\n");
+        JobSetIn(DataPath(""), "COPYOK", "A");
         RestoreOutcome r = Restore(3);
         EXPECT_EQ(r.result, RestoreResult::ArchiverFailed);
-        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
     }
     EXPECT_EQ(Data(), before);
     EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
 
     // An empty answer to the drive question gives a blank drive: no room.
+    JobSetIn(DataPath(""), "COPYOK", "A");
     BackupOutcome blank = BackupSet({"ZIDO", ' ', Packing::Plain, "4711", {}});
     EXPECT_EQ(blank.result, BackupResult::NoSpace);
     EXPECT_EQ(blank.message.rfind("Na disku   chyb\xed ", 0), 0u) << blank.message;
     EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+}
+
+// The archiver's report of an unpacking or a test, as it writes it (the
+// progress drawn over with backspaces): the files not taken whole.
+TEST(ArchiverReport, NamesTheFilesNotTakenWhole) {
+    const std::string progress = "\b\b\b\b\b   0%\b\b\b\b\b  65%\b\b\b\b\b 100%\b\b\b\b\b";
+    struct Case {
+        std::string report;
+        std::vector<std::string> damaged;
+    };
+    const Case cases[] = {
+        {"Processing archive: arch.arj\r\nExtracting MZRozpr.dta                to d/MZRozpr.dta   " + progress +
+             "CRC error!\r\nExtracting JHVyk2504.DTA              to d/JHVyk2504.DTA " + progress +
+             "OK        \r\n     2 file(s)\r\n\r\nFound     1 error(s)!\r\n",
+         {"MZRozpr.dta"}},
+        {"Testing MZRozpr.dta   " + progress + "OK        \nTesting JHVyk2504.DTA " + progress +
+             "CRC error!\n\nError (2): No such file or directory\n\nCan't read file or unexpected end of file\n",
+         {"JHVyk2504.DTA"}},
+        {"Testing A.DTA " + progress + "CRC error!\nTesting B.DTA " + progress, {"A.DTA", "B.DTA"}},
+        {"Processing archive: arch.arj\n\nBad header\n", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DamagedFilesOf(c.report), c.damaged) << c.report;
+}
+
+// A packed copy damaged (a byte changed, the archive cut short, a series on
+// drive A damaged) is refused before anything is replaced: the message
+// names the copy's archive and the file the archiver found damaged, the
+// data stay as they were, no work folder stays, and the outcome says no
+// restore was made, so that none waits to be completed.
+TEST_F(GlobKop, ADamagedArchiveIsNamedAndReplacesNothing) {
+    if (!ArchiverPresent()) GTEST_SKIP() << "arj is not installed";
+    forms::ScriptFrontEnd script;
+    forms::Application app{script};
+    // A month's report file that no archiver makes smaller.
+    std::mt19937 bytes(7);
+    std::string report(8000, '\0');
+    for (char& c : report) c = static_cast<char>(bytes() & 0xFF);
+    WriteData({{"JHVyk2504.DTA", report}});
+    ConfirmPacking(script, "Button1");
+    const BackupOutcome b = Backup(Packing::Archive);
+    ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+    const std::string copy = CopyFolder(SetRootD(), b.copyNumber);
+    const fs::path archive = fs::relative(HostPath(copy + "arch.arj"), dir_);
+    const std::string whole = Read(archive);
+    // The file's data lie after its header, which holds its name.
+    const std::size_t inData = whole.find("JHVyk2504.DTA") + 400;
+    ASSERT_LT(inData, whole.size());
+    std::string changed = whole;
+    changed[inData] = static_cast<char>(changed[inData] ^ 0x55);
+    struct Case {
+        const char* what;
+        std::string archive;
+        bool diskettes;
+        int status;  // the archiver's
+    };
+    // The copy or the series, the archive and the damaged file named.
+    const auto message = [&](const Case& c) {
+        const std::string head = c.diskettes ? "Obnova číslo 001"_cp
+                                             : "Obnova dat z čísla kopie "_cp + CopyNumberText(b.copyNumber);
+        const std::string name = c.diskettes ? "arch.arj z disket v mechanice A:"_cp : ShownPath(copy + "arch.arj");
+        return head + " se nezdařila, data zůstala beze změny. Kompresní program skončil s chybou "_cp +
+               std::to_string(c.status) + " u archivu "_cp + name + ", poškozený soubor: JHVyk2504.DTA"_cp;
+    };
+    const Case cases[] = {
+        {"one byte changed", changed, false, 3},
+        {"cut short", whole.substr(0, inData), false, 2},
+        {"a series on drive A with one byte changed", changed, true, 3},
+    };
+    const Snapshot before = Data();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        RestoreOutcome r;
+        if (c.diskettes) {
+            fs::remove_all(dir_ / "a");
+            Write("a/__ORBENA.001", "4711 P ZIDO  \r\n");
+            Write("a/arch.arj", c.archive);
+            r = RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}});
+        } else {
+            Write(archive, c.archive);
+            r = Restore(b.copyNumber);
+        }
+        EXPECT_EQ(r.result, RestoreResult::ArchiverFailed);
+        EXPECT_EQ(r.message, message(c));
+        EXPECT_EQ(Data(), before);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
+        EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
+    }
+    // The copy made whole again restores, without its label.
+    Write(archive, whole);
+    WriteData({{"JHVyk2504.DTA", "changed since"}});
+    ASSERT_EQ(Restore(b.copyNumber).result, RestoreResult::Done);
+    EXPECT_EQ(Data(), before);
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "__ORBENA.001"));
 }
 
 // A drive letter the station does not have is never written: it would
@@ -628,7 +727,6 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepIsSettledAtTheNextStart) {
     restored["ZAM.DTA"] = std::string("zam\0v1", 6);
     restored["MZ.PAR"] = "par : 1\r\n";
     restored.erase("NOVY.DTA");
-    restored["__ORBENA.001"] = "4711 P ZIDO  \r\n";
     struct stat folder{};
     ASSERT_EQ(stat((dir_ / "data").c_str(), &folder), 0);
 
@@ -669,7 +767,6 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepIsSettledAtTheNextStart) {
             if (!ranThrough) {
                 EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "");
             }
-            fs::remove(dir_ / "data" / "__ORBENA.001");
             WriteData(changed);
         }
         EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
@@ -859,7 +956,8 @@ TEST_F(GlobKopDiskettes, WithoutAConfirmedArchiveTheFilesAreCopiedUnpacked) {
 
 // A diskette the person gives up on: no diskette in the drive (code 21) or
 // one too small (77). The message names the code, "COPYOK" keeps the
-// caller's value and the data folder stays as it was.
+// caller's value after a backup and says that the user got no restore after
+// a restore, and the data folder stays as it was.
 TEST_F(GlobKopDiskettes, AGivenUpDisketteChangesNothing) {
     JobSetIn(DataPath(""), "COPYOK", "A");
     const Snapshot before = Data();
@@ -871,13 +969,15 @@ TEST_F(GlobKopDiskettes, AGivenUpDisketteChangesNothing) {
         std::vector<std::string> shown;  // each closed with Enter, the last question answered no
         std::function<std::string()> run;  // the message of the outcome
         int code;
+        const char* copyOk;
     };
     const Case cases[] = {
-        {"backup, no diskette", true, kCapacity, {"V mechanice nen\xed disketa", "Chcete ji vlo\x9eit"}, backup, 21},
+        {"backup, no diskette", true, kCapacity, {"V mechanice nen\xed disketa", "Chcete ji vlo\x9eit"}, backup, 21,
+         "A"},
         {"restore, no diskette", true, kCapacity, {"V mechanice nen\xed disketa", "Chcete ji vlo\x9eit"},
-         [] { return RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}}).message; }, 21},
+         [] { return RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}}).message; }, 21, "S"},
         {"backup, a diskette too small", false, 9999, {"Tato disketa m\xe1 malou kapacitu, vlo\x9eit novou"}, backup,
-         77},
+         77, "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -893,9 +993,10 @@ TEST_F(GlobKopDiskettes, AGivenUpDisketteChangesNothing) {
         }
         EXPECT_EQ(c.run(), "V disketov\xe9 mechanice do\x9alo k chyb\xec #" + std::to_string(c.code));
         EXPECT_TRUE(script_.Finished());
-        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), c.copyOk);
         EXPECT_EQ(Data(), before);
         EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova-disk"));
+        JobSetIn(DataPath(""), "COPYOK", "A");
     }
 }
 
@@ -962,7 +1063,7 @@ TEST_F(GlobKopDiskettes, TheRestoreTakesOnlyTheWholeSeries) {
             expected.erase("MZ.PAR");  // named by the delete list, not in the series
         }
         EXPECT_EQ(Data(), expected);
-        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), c.result == RestoreResult::Done ? "" : "A");
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), c.result == RestoreResult::Done ? "" : "S");
         EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova-disk"));
         WriteData(before);
         JobSetIn(DataPath(""), "COPYOK", "A");
@@ -976,7 +1077,7 @@ TEST_F(GlobKopDiskettes, TheRestoreTakesOnlyTheWholeSeries) {
         RestoreOutcome r = RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}});
         EXPECT_EQ(r.result, RestoreResult::ArchiverFailed);
         EXPECT_EQ(Data(), before);
-        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
     }
 }
 

@@ -290,7 +290,11 @@ TEST_F(BackupCommands, TheRestoreCommand) {
          {"KOPIE STOP "}, ""},
         {"left after a failed backup: the backup's mark stays", "D", "V", false, leave, false, {"KOPIE STOP "},
          "V"},
-        {"a failed restore keeps the mark", "D", "", true, choose(1), false, {"KOPIE STOP "}, "D"},
+        // Nothing was replaced: no restore waits to be completed, and the
+        // backup and the month closing are not refused.
+        {"a damaged copy puts the mark back", "D", "", true, choose(1), false, {"KOPIE STOP "}, ""},
+        {"a damaged copy after a failed backup: the backup's mark stays", "D", "V", true, choose(1), false,
+         {"KOPIE STOP "}, "V"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,8 +315,6 @@ TEST_F(BackupCommands, TheRestoreCommand) {
             EXPECT_EQ(PeriodLabel(), c.restored ? "Nastavené období : 03/2026"_cp : "Nastavené období : 04/2026"_cp);
             EXPECT_EQ(Main().StageRecord().month.str(), c.restored ? "03" : "04");
         });
-        // After a failed restore the month closing stays refused.
-        if (c.broken_copy) rig_.script.Click("BNR");
         rig_.script.Key(kVkEscape);
         Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) { ADD_FAILURE() << "closing ran"; });
         RunMenu();
@@ -320,11 +322,6 @@ TEST_F(BackupCommands, TheRestoreCommand) {
         std::vector<std::string> protocol = {"  START - OBNOVA MEZD "_cp + Settings().UserCode};
         protocol.insert(protocol.end(), c.protocol.begin(), c.protocol.end());
         protocol.push_back("  KONEC - OBNOVA MEZD "_cp + Settings().UserCode);
-        if (c.broken_copy) {
-            // The month closing refuses: the restore has not been done.
-            protocol.push_back("  START - Přenos mezd do nárustu"_cp);
-            protocol.push_back("            Není dokončena obnova mezd z kopie"_cp);
-        }
         EXPECT_EQ(CommandLines(), protocol);
         Files expected = c.restored ? kCurrent : before;
         EXPECT_EQ(DataFiles(), expected);

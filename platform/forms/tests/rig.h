@@ -9,7 +9,8 @@
 namespace zido::forms {
 
 struct Rig {
-    os::ManualClock clock{{2026, 3, 2, 8, 0, 0, 0}};
+    // A station on Prague's winter time.
+    os::ManualClock clock{{2026, 3, 2, 8, 0, 0, 0, 60}};
     os::ScopedClock use_clock{clock};
     ScriptFrontEnd script;
     Application app{script};

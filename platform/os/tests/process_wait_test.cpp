@@ -26,6 +26,20 @@ TEST(RunAndWait, ReturnsTheProgramsExitStatus) {
     }
 }
 
+// What the program says on its standard output and error comes back whole
+// with its status, also more than a pipe would hold.
+TEST(RunAndWait, GathersWhatTheProgramSays) {
+    std::string output = "left over";
+    EXPECT_EQ(RunAndWait("sh -c \"echo out; echo err >&2; exit 4\"", output), 4);
+    EXPECT_EQ(output, "out\nerr\n");
+    EXPECT_EQ(RunAndWait("sh -c \"yes | head -c 200000\"", output), 0);
+    std::string said;
+    for (int i = 0; i < 100000; ++i) said += "y\n";
+    EXPECT_EQ(output, said);
+    EXPECT_EQ(RunAndWait("/nonexistent/program-that-is-not-there", output), kNotStarted);
+    EXPECT_EQ(output, "");
+}
+
 // The call returns only after the program has ended: what it wrote is there.
 TEST(RunAndWait, ReturnsAfterTheProgramHasEnded) {
     char tmpl[] = "/tmp/zido-wait-XXXXXX";

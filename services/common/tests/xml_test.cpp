@@ -5,9 +5,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -22,46 +24,53 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// 'YYMMDD' one day earlier, within the month (the switch days are never the
-// first of a month).
-std::string DayBefore(const std::string& yymmdd) {
-    int day = std::stoi(yymmdd.substr(4, 2)) - 1;
-    return yymmdd.substr(0, 4) + (day < 10 ? "0" : "") + std::to_string(day);
-}
-
-TEST(Xml, SummerTimeFollowsTheLastSundaysOfMarchAndOctober) {
-    // The switch days the program used to carry as a table, and two years
-    // beyond it.
-    struct Period {
-        std::string from, until;
-    };
-    const Period periods[] = {
-        {"170326", "171029"}, {"180325", "181028"}, {"190331", "191027"}, {"200329", "201025"},
-        {"210328", "211031"}, {"220327", "221030"}, {"230326", "231029"}, {"240331", "241027"},
-        {"250330", "251026"}, {"260329", "261025"}, {"270328", "271031"}, {"280326", "281029"},
-        {"290325", "291028"}, {"300331", "301027"}, {"310330", "311026"}, {"400325", "401028"},
-        {"990329", "991025"},
-    };
-    for (const Period& p : periods) {
-        EXPECT_EQ(XmlUtcOffset(DayBefore(p.from)), "+01:00") << p.from;
-        EXPECT_EQ(XmlUtcOffset(p.from), "+02:00") << p.from;
-        EXPECT_EQ(XmlUtcOffset(DayBefore(p.until)), "+02:00") << p.until;
-        EXPECT_EQ(XmlUtcOffset(p.until), "+01:00") << p.until;
-        std::string yy = p.from.substr(0, 2);
-        EXPECT_EQ(XmlUtcOffset(yy + "0101"), "+01:00") << yy;
-        EXPECT_EQ(XmlUtcOffset(yy + "0714"), "+02:00") << yy;
-        EXPECT_EQ(XmlUtcOffset(yy + "1231"), "+01:00") << yy;
+// The machine's zone set for the life of the object, and put back after.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) {
+        if (const char* was = std::getenv("TZ")) saved_ = was;
+        setenv("TZ", zone, 1);
+        tzset();
     }
+    ~ScopedZone() {
+        if (saved_) setenv("TZ", saved_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A stamp states the machine's civil time with the offset that time really
+// has: the same instant reads the same on a machine kept on UTC and on one
+// kept on Prague's time, summer and winter.
+TEST(Xml, TheStampStatesTheOffsetOfTheMachinesTime) {
     struct Case {
-        const char* date;
-        const char* offset;
+        const char* zone;
+        std::time_t instant;
+        const char* stamp;
     };
+    // 2026-12-16 10:23:11 UTC and 2026-07-14 07:05:00 UTC.
+    constexpr std::time_t kWinter = 1797416591, kSummer = 1784012700;
     const Case cases[] = {
-        {"260329", "+02:00"}, {"260328", "+01:00"}, {"261025", "+01:00"},
-        {"161029", "+02:00"}, {"161030", "+01:00"}, {"160101", "+01:00"},
-        {"", "+01:00"},       {"26XX14", "+01:00"},
+        {"UTC", kWinter, "2026-12-16T10:23:11+00:00"},
+        {"Europe/Prague", kWinter, "2026-12-16T11:23:11+01:00"},
+        {"UTC", kSummer, "2026-07-14T07:05:00+00:00"},
+        {"Europe/Prague", kSummer, "2026-07-14T09:05:00+02:00"},
+        // The night of the switch to summer time: 01:59:59 and 03:00:00.
+        {"Europe/Prague", 1774745999, "2026-03-29T01:59:59+01:00"},
+        {"Europe/Prague", 1774746000, "2026-03-29T03:00:00+02:00"},
+        {"America/New_York", kWinter, "2026-12-16T05:23:11-05:00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(XmlUtcOffset(c.date), c.offset) << c.date;
+    for (const Case& c : cases) {
+        ScopedZone zone(c.zone);
+        os::ManualClock clock(os::LocalDateTimeOf(c.instant));
+        os::ScopedClock scoped(clock);
+        EXPECT_EQ(XmlNowStamp(), c.stamp) << c.zone << " " << c.instant;
+    }
 }
 
 TEST(Xml, StampOfTheClock) {
@@ -70,16 +79,20 @@ TEST(Xml, StampOfTheClock) {
         const char* stamp;
     };
     const Case cases[] = {
-        {{2026, 7, 14, 9, 5, 0}, "2026-07-14T09:05:00+02:00"},
-        {{2026, 1, 5, 23, 59, 58}, "2026-01-05T23:59:58+01:00"},
-        {{2031, 3, 30, 0, 0, 0}, "2031-03-30T00:00:00+02:00"},
+        {{2026, 7, 14, 9, 5, 0, 0, 120}, "2026-07-14T09:05:00+02:00"},
+        {{2026, 1, 5, 23, 59, 58, 999, 60}, "2026-01-05T23:59:58+01:00"},
+        {{2031, 3, 30, 0, 0, 0, 0, 0}, "2031-03-30T00:00:00+00:00"},
+        {{2026, 2, 1, 8, 0, 0, 0, 330}, "2026-02-01T08:00:00+05:30"},
+        {{2026, 2, 1, 8, 0, 0, 0, -210}, "2026-02-01T08:00:00-03:30"},
     };
     for (const Case& c : cases) {
         os::ManualClock clock(c.now);
         os::ScopedClock scoped(clock);
         EXPECT_EQ(XmlNowStamp(), c.stamp);
+        // Moving on keeps the zone.
+        clock.Advance(1000);
+        EXPECT_EQ(XmlNowStamp().substr(19), std::string(c.stamp).substr(19));
     }
-    EXPECT_EQ(XmlStamp("260714", "09:05:00"), "2026-07-14T09:05:00+02:00");
 }
 
 TEST(Xml, UuidsAreVersion4AndNeverRepeat) {
