@@ -56,12 +56,17 @@ bool IsAfterEndCode(std::string_view code) {
 
 bool CodeTakesNoDate(std::string_view code) { return CodeChar(CutBlanks(code), 1) == 'P'; }
 
+RowStartLimits RowStartLimitsOf(std::string_view code, std::string_view smallScale) {
+    const char first = CodeChar(CutBlanks(code), 0);
+    return {.smallScale = CutBlanks(smallScale) == "A",
+            .agreement = first == 'T',
+            .insurance = first == 'P' || first == 'R' || first == 'S'};
+}
+
 bool RowReportsNoInsurance(const tEldpPeriod& row) {
-    const std::string code = CutBlanks(row.activityCode.view());
-    if (code.empty()) return false;
-    const bool searched = std::string_view("PRST").find(code[0]) != std::string_view::npos ||
-                          CutBlanks(row.smallScale.view()) == "A";
-    return searched && !ReadPeriodDate(row.periodFrom.view()).Known() && EldpNumber(row.insuredDays.view()) == 0;
+    if (CutBlanks(row.activityCode.view()).empty()) return false;
+    return RowStartLimitsOf(row.activityCode.view(), row.smallScale.view()).Any() &&
+           !ReadPeriodDate(row.periodFrom.view()).Known() && EldpNumber(row.insuredDays.view()) == 0;
 }
 
 EldpYearLaw EldpYearLawOf(const LegalYears& table, int year) {
@@ -451,7 +456,8 @@ std::vector<std::string> EldpFill::Run() {
     if (!leave.empty() && leave != "00000000" && src_.sicknessAfterEnd) sick_ = src_.sicknessAfterEnd();
     // Step 4: the first month that counts.
     int startMonth = r1.From().month;
-    if (r1.smallScale == "A" && CutBlanks(r1.from) == "1.1.") {
+    const RowStartLimits limits = RowStartLimitsOf(r1.code, r1.smallScale);
+    if (limits.smallScale && CutBlanks(r1.from) == "1.1.") {
         bool before = false;
         if (src_.previousYear) {
             const tYearTable& prev = src_.previousYear();
@@ -460,11 +466,11 @@ std::vector<std::string> EldpFill::Run() {
         }
         if (!before) Search(r1, startMonth, [this](int m) { return Income(m) >= law_.smallScaleBase; });
     }
-    if (r1.Code(0) == 'T')
+    if (limits.agreement)
         Search(r1, startMonth, [this](int m) {
             return AgreementMonthInsured(Income(m), law_.agreementLimit[static_cast<std::size_t>(m - 1)]);
         });
-    if (r1.Code(0) == 'P' || r1.Code(0) == 'R' || r1.Code(0) == 'S')
+    if (limits.insurance)
         Search(r1, startMonth, [this](int m) { return Income(m) >= law_.insuranceLimit; });
     const int endMonth1 = r1.To().month;
     const int first1 = std::max(startMonth, 1);

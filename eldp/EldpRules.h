@@ -61,11 +61,19 @@ bool IsAfterEndCode(std::string_view code);
 // Whether a row of the code takes no period dates: income after the end of
 // the employment of any activity, "P" second.
 bool CodeTakesNoDate(std::string_view code);
-// Whether the row reports no insurance: a row whose months count only from
-// the first that reaches a limit (an agreement, codes "P", "R", "S" and
-// "T", or employment of small scale) in which no month reached it -- the
-// fill leaves its start and its days blank. Such a row is no period of
-// insurance and is not filed.
+// The limits a row's months must reach before they count: the fill starts
+// such a row at the first month that reaches one of them.
+struct RowStartLimits {
+    bool smallScale = false;  // employment of small scale ("A")
+    bool agreement = false;   // an agreement to complete a job ("T" first)
+    bool insurance = false;   // codes "P", "R" and "S" first
+    bool Any() const { return smallScale || agreement || insurance; }
+};
+RowStartLimits RowStartLimitsOf(std::string_view code, std::string_view smallScale);
+// Whether the row reports no insurance: a row with a start limit
+// (RowStartLimitsOf) in which no month reached it -- the fill leaves its
+// start and its days blank. Such a row is no period of insurance and is not
+// filed.
 bool RowReportsNoInsurance(const tEldpPeriod& row);
 
 // The days from one date to the other, both counted, in the year (0 when

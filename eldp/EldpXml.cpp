@@ -90,6 +90,12 @@ std::string SheetPostOffice(const tEldpRecord& s, const EldpXmlContext& c) {
     return RemoveBlanks(stored);
 }
 
+namespace {
+
+bool HireDateKnown(const tEldpRecord& sheet) { return !StoredDateToIso(sheet.hireDate.view()).empty(); }
+
+}  // namespace
+
 std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year) {
     std::string missing;
     const auto add = [&missing](const std::string& text) { missing += (missing.empty() ? "" : ", ") + text; };
@@ -107,7 +113,7 @@ std::string SheetDatesMissing(const tEldpRecord& sheet, std::string_view year) {
         if (EldpRowIso(r.periodTo.view(), year).empty())
             add(MissingDateText("datum konce období"_cp + row, {{"Do", r.periodTo.view()}}));
     }
-    if (StoredDateToIso(sheet.hireDate.view()).empty())
+    if (!HireDateKnown(sheet))
         add(MissingDateText("datum přijetí"_cpv, {{"Datum přijetí"_cpv, sheet.hireDate.view()}}));
     // The administration matches a corrective sheet to the one it replaces
     // by that sheet's date.
@@ -127,7 +133,7 @@ SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year) {
     // Without the hire date a row without its start may be one the card
     // gave no start, not one that never reached the limit: the sheet is
     // refused with every date it lacks.
-    if (StoredDateToIso(sheet.hireDate.view()).empty())
+    if (!HireDateKnown(sheet))
         return {SheetFiling::Outcome::kRefused, sheet, SheetNamed(sheet) + ": " + SheetDatesMissing(sheet, year)};
     std::vector<tEldpPeriod> kept;
     std::string dropped;

@@ -674,6 +674,13 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
     // The listing of the run is a report of the file's name: the sheets
     // filed, or what keeps the file from being written.
     const std::string report = out->name;
+    // The sheets left out are named whether the file is written or not.
+    const auto nameLeftOut = [&leftOut] {
+        if (leftOut.empty()) return;
+        std::string named;
+        for (const std::string& m : leftOut) named += (named.empty() ? "" : "\n") + m;
+        ShowMessage(named);
+    };
     OpenReport(report, kEldpReportWidth);
     if (!refused.empty()) {
         ReportLine("SOUBOR "_cp + out->file + " NEBYL VYTVOŘEN, OPRAVTE EVIDENČNÍ LISTY :"_cp);
@@ -682,6 +689,7 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
         CloseReport();
         if (refused.size() == 1) {
             ShowMessage(refused.front() + ". Soubor "_cp + out->file + " nebyl vytvořen, opravte evidenční list."_cp);
+            nameLeftOut();
             return;
         }
         ShowMessage("Soubor "_cp + out->file + " nebyl vytvořen, opravte evidenční listy ("_cp +
@@ -708,11 +716,7 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
     }
     EndRecordSheetXml(x);
     CloseReport();
-    if (!leftOut.empty()) {
-        std::string named;
-        for (const std::string& m : leftOut) named += (named.empty() ? "" : "\n") + m;
-        ShowMessage(named);
-    }
+    nameLeftOut();
     if (count == 0) {
         ShowMessage("Žádný evidenční list nelze zařadit, soubor "_cp + out->file + " se nevytváří."_cp);
         return;

@@ -63,6 +63,12 @@ TEST(EldpFieldChecks, TypedValuesGiveValueFlagAndMessage) {
          {"Pro druhy činnosti L,M,P,R,S není možné mít prac.poměr malého rozsahu. Opravte si to!"_cp}},
         {"MR N", CheckSmallScale(" N", "1  "), "N", 0, {}},
         {"date with P second", CheckPeriodDate("1.1.", "1P+", 2025), "", 0, {"Pro kód s P ve druhém znaku se datum neuvádí."_cp}},
+        {"date with P second, an agreement", CheckPeriodDate("05.03.", "TP+", 2025), "", 0,
+         {"Pro kód s P ve druhém znaku se datum neuvádí."_cp}},
+        {"date with P second and S third", CheckPeriodDate("1003", "1PS", 2025), "", 0,
+         {"Pro kód s P ve druhém znaku se datum neuvádí."_cp}},
+        // Sickness paid after the end has its period.
+        {"date after the end, N second", CheckPeriodDate("05.03.", "1N+", 2025), "5.3.", 0, {}},
         {"date dotted", CheckPeriodDate("05.03.", "1  ", 2025), "5.3.", 0, {}},
         {"date digits", CheckPeriodDate("1003", "1  ", 2025), "10.3.", 0, {}},
         {"29 Feb 2012", CheckPeriodDate("29.2.", "1  ", 2012), "29.2.", 0, {}},

@@ -299,7 +299,8 @@ TEST_F(SheetRuns, ASheetWithoutItsBirthOrHireDateIsNamedAndNoFileWritten) {
 // One run names every sheet that keeps the file from being written and
 // writes nothing; a sheet of an agreement worker who never reached the
 // decisive income is no such sheet: it is left out by name and the others
-// are filed.
+// are filed. A sheet the administration's schema would refuse is named
+// with the value refused, and the sheet left out beside it.
 TEST_F(SheetRuns, OneRunNamesEverySheetItRefusesAndLeavesOutTheUninsured) {
     FillAll();
     std::vector<tEldpRecord> v = Sheets();
@@ -329,9 +330,28 @@ TEST_F(SheetRuns, OneRunNamesEverySheetItRefusesAndLeavesOutTheUninsured) {
         EXPECT_NE(listing.find(Cp1250ToUtf8(named)), std::string::npos) << Cp1250ToUtf8(named) << "\n" << listing;
     EXPECT_TRUE(opened_.empty());
 
-    // Both mended: the two are filed, the agreement worker named.
+    // Both mended, but 00002's birth number holds a letter: the one
+    // refusal is named and so is the sheet left out.
+    const std::string birthNo = v[1].birthNo.str();
     v[1].correctedSheetDate = "31012026";
+    v[1].birthNo = "80041A1234";
     v[2].hireDate = "01012000";
+    WriteFile("mzel2025.dta", v);
+    messages_.clear();
+    rig.script.Key(FunctionKey(2)).Key('A');
+    w.WriteRecordSheetXml(1);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Read("c/reldp.xml"), "old");
+    const std::vector<std::string> said = messages_.messages();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].find("Os.č. 00002 Adámková: "_cp), 0u) << Cp1250ToUtf8(said[0]);
+    EXPECT_NE(said[0].find("bno"), std::string::npos) << Cp1250ToUtf8(said[0]);
+    EXPECT_NE(said[0].find(". Soubor c:\\reldp.xml nebyl vytvořen, opravte evidenční list."_cp), std::string::npos)
+        << Cp1250ToUtf8(said[0]);
+    EXPECT_EQ(said[1], "Os.č. 00001 Zedník: v roce 2025 bez rozhodného příjmu, list nezařazen"_cp);
+
+    // All mended: the two are filed, the agreement worker named.
+    v[1].birthNo = birthNo;
     WriteFile("mzel2025.dta", v);
     messages_.clear();
     rig.script.Key(FunctionKey(2)).Key('A').Wait(20).Key(kVkEscape);

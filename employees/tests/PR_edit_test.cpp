@@ -644,6 +644,36 @@ TEST_F(EmployeeEdit, TheMealAllowanceAndTheGrossMethodChoice) {
 }
 
 
+// The date from which a pension is drawn, typed after its kind or asked
+// for, is a day: one that is none is refused and asked again.
+TEST_F(EmployeeEdit, APensionDateThatIsNoDayIsRefusedAndAskedAgain) {
+    const std::string wrong = "Chybné datum"_cp;
+    struct Case {
+        std::string what, typed;
+        std::vector<std::string> asked;  // the answers to "Důchod od DDMMRRRR"
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"the kind alone, then no such day", "1", {"31022025", "01022025"}, {wrong}},
+        {"the kind alone, then letters", "1", {"0101xx25", "01022025"}, {wrong}},
+        {"a date with the kind that is no day", "131022025", {"01022025"}, {wrong}},
+        {"a date with the kind that is a day", "101022025", {}, {}},
+    };
+    for (const Case& c : cases) {
+        WriteEmployees({EmployeeRecord("00001", "Starobní Jana"_cp)});
+        messages_.clear();
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkSpace).Wait(20).Click("Edit48").Wait(200).Type(c.typed).Key(kVkDown);
+        for (const std::string& a : c.asked) rig.script.Wait(20).Type(a).Key(kVkReturn);
+        rig.script.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << c.what;
+        EXPECT_EQ(CutBlanksRight(Employees()[0].pension.view()), "1  01022025") << c.what;
+        EXPECT_EQ(messages_.messages(), c.messages) << c.what;
+        list.Finish();
+    }
+}
+
 // The holiday entitlement through the holiday module and the cumulative
 // record of the year (stand-ins here): recomputed when the date of leaving
 // is left, less the holiday taken; in hours worked for an agreement worker;

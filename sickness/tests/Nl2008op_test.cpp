@@ -225,6 +225,30 @@ TEST_F(SlipEditor, F9DeletesTheSlipsEndedInThePeriod) {
     EXPECT_TRUE(messages_.messages().empty());
 }
 
+// The period of a deletion, in both widths of date: a date that is no day
+// is refused and asked again; the period then typed is asked about.
+TEST_F(SlipEditor, ADeletionPeriodDateThatIsNoDayIsAskedAgain) {
+    const struct Case {
+        bool shortYears;
+        std::string refused, from, to;
+    } cases[] = {
+        {false, "30022008", "01012008", "31032008"},
+        {true, "310406", "010106", "310306"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        messages_.clear();
+        rig.script.Wait(20).Type(c.refused).Key(FunctionKey(2)).Wait(20);
+        rig.script.Type(c.from).Key(kVkDown).Type(c.to).Key(FunctionKey(2)).Wait(20).Click("Button1");
+        std::string from, to;
+        EXPECT_TRUE(AskDeletionPeriod(" Zrušení nem.l.ukončených v období "_cp, from, to, c.shortYears));
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(CutBlanks(from) + "-" + CutBlanks(to), c.from + "-" + c.to);
+        // The refusal is told once.
+        EXPECT_EQ(messages_.messages().size(), 1u);
+    }
+}
+
 // Gross wages of March 2008 hand their lines of wage types 30 and 31 to the
 // editor: a new line gets a new slip, its days and total; the line's
 // correction edits its slip; the deletion of the line deletes the slip.

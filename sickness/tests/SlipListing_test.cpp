@@ -372,31 +372,67 @@ tSickSlip2007 Slip2007(const tSlip7& d) {
     return s;
 }
 
+std::vector<tSickSlip2007> Slips2007() {
+    return {// The old editor's letter "O" and a later writer's digit "0" both mean 2006.
+            Slip2007({.no = "00003", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "NEMOC", .from = "1003O6",
+                      .to = "2503O6", .kd = 16, .reduced = 3, .reducedAmount = 900, .d90 = 11, .a90 = 2970, .d100 = 2,
+                      .a100 = 600, .wd = 12, .total = 4470}),
+            Slip2007({.no = "00001", .pno = "00001", .name = "Adam Petr", .kind = "NEMHO", .from = "010306",
+                      .to = "050306", .kd = 5, .reduced = 16, .reducedAmount = 600, .wd = 4, .total = 600}),
+            // Corrected by direct entry: the note and the 100 % columns move.
+            Slip2007({.no = "00004", .pno = "00003", .name = Full("Beneš Karel"_cp, 29) + "!", .kind = "PURAZ",
+                      .from = "311299", .to = "020100", .kd = 3, .d100 = 3, .a100 = 900, .wd = 1, .total = 900,
+                      .processed = 1032006}),
+            Slip2007({.no = "00005", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "OPRAV", .from = "3103O6",
+                      .to = "3103O6", .kd = 1, .reduced = 150, .total = 77}),
+            Slip2007({.no = "00006", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "OPRAV", .from = "3103O6",
+                      .to = "3103O6", .reduced = 330, .total = 120}),
+            Slip2007({.no = "00007", .pno = "00009", .name = "Smazaný"_cp, .kind = ".....", .from = "0103O6",
+                      .to = "0203O6", .kd = 2})};
+}
+
 TEST_F(SlipListings, TheSlipsUpTo2007WithBothYearMarks) {
-    WriteData<tSickSlip2007>(
-        "mznl.dta",
-        {// The old editor's letter "O" and a later writer's digit "0" both mean 2006.
-         Slip2007({.no = "00003", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "NEMOC", .from = "1003O6",
-                   .to = "2503O6", .kd = 16, .reduced = 3, .reducedAmount = 900, .d90 = 11, .a90 = 2970, .d100 = 2,
-                   .a100 = 600, .wd = 12, .total = 4470}),
-         Slip2007({.no = "00001", .pno = "00001", .name = "Adam Petr", .kind = "NEMHO", .from = "010306",
-                   .to = "050306", .kd = 5, .reduced = 16, .reducedAmount = 600, .wd = 4, .total = 600}),
-         // Corrected by direct entry: the note and the 100 % columns move.
-         Slip2007({.no = "00004", .pno = "00003", .name = Full("Beneš Karel"_cp, 29) + "!", .kind = "PURAZ",
-                   .from = "311299", .to = "020100", .kd = 3, .d100 = 3, .a100 = 900, .wd = 1, .total = 900,
-                   .processed = 1032006}),
-         Slip2007({.no = "00005", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "OPRAV", .from = "3103O6",
-                   .to = "3103O6", .kd = 1, .reduced = 150, .total = 77}),
-         Slip2007({.no = "00006", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "OPRAV", .from = "3103O6",
-                   .to = "3103O6", .reduced = 330, .total = 120}),
-         Slip2007({.no = "00007", .pno = "00009", .name = "Smazaný"_cp, .kind = ".....", .from = "0103O6",
-                   .to = "0203O6", .kd = 2})});
+    WriteData<tSickSlip2007>("mznl.dta", Slips2007());
     ExpectSections("MZ37.expected", "MZ37",
                    {{"month, by number", {.selection = 1, .order = 1, .month = "03", .year = "2006"}},
                     {"all, by personal number", {.selection = 2, .order = 2}},
                     {"ended in a period, by start date",
                      {.selection = 4, .order = 5, .fromDate = "010106", .toDate = "310306"}}},
                    Listing2007());
+}
+
+// The slips ended in a period: a date of the period that is no day is
+// refused and asked again, and the listing holds the period then typed.
+TEST_F(SlipListings, APeriodDateThatIsNoDayIsAskedAgain) {
+    WriteData<tEmployee>("pr2000.dta", {Employee("00001", "00200"), Employee("00002", "00100"), Employee("00003", "00100")});
+    WriteData<tSickSlip2008>("mznl2008.dta", Slips2008());
+    WriteData<tSickSlip2007>("mznl.dta", Slips2007());
+    const struct Case {
+        TfSlipListing& window;
+        std::string refused, from, to, order, report, expected, section;
+    } cases[] = {
+        {fMZCM37_8(), "30022008", "01032008", "31032008", "rbVyber1", "MZ37_8", "MZ37_8.expected",
+         "ended in a period, by number"},
+        {fMZCM37(), "310406", "010106", "310306", "rbVyber5", "MZ37", "MZ37.expected",
+         "ended in a period, by start date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        const int mode = c.window.mode;
+        c.window.mode = 1;
+        messages_.clear();
+        forms::Rig rig;
+        rig.script.Wait(20).Click("rbVyber4").Key(forms::kVkReturn).Wait(20);
+        rig.script.Type(c.refused).Key(forms::FunctionKey(2)).Wait(20);
+        rig.script.Type(c.from).Key(forms::kVkDown).Type(c.to).Key(forms::FunctionKey(2)).Wait(20);
+        rig.script.Click(c.order).Key(forms::kVkReturn);
+        EXPECT_TRUE(c.window.PrintListing().ok());
+        c.window.mode = mode;
+        EXPECT_TRUE(rig.script.Finished());
+        // The refusal is told once.
+        EXPECT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(ReportLines(c.report), ExpectedSections(c.expected).at(c.section));
+    }
 }
 
 // Each member's listing printed from the viewer holds its report.

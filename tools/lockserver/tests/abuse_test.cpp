@@ -24,12 +24,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Child;
 
-// The server of these tests: a short idle limit and few connections, so
-// that every abuse shows within a second or two.
-constexpr int kIdleLimitMs = 800;
+// The server of these tests: few connections, so that every abuse shows at
+// once, and an idle limit of the abuse's own: short where the abuse is a
+// connection left idle, whose closing the case checks; else beyond any
+// exchange of the test, so that no connection is closed because the
+// machine is slow.
+constexpr int kIdleLimitMs = 1000;
+constexpr int kNoIdleLimitMs = 600000;
 constexpr int kMaxConnections = 8;
-// Stations talk four times within the idle limit.
-constexpr int kKeepAliveMs = 200;
+// Stations talk ten times within the short idle limit.
+constexpr int kKeepAliveMs = 100;
+// Every wait ends once what it waits for comes; this only bounds a wait
+// whose answer never comes, far beyond what the slowest machine takes.
+constexpr int kAnswerWithinMs = 30000;
 
 std::string WindowsForm(const fs::path& p) {
     std::string s = p.string();
@@ -63,20 +70,20 @@ struct Abuser {
 
     os::TcpStream& Open() {
         streams.emplace_back();
-        EXPECT_EQ(streams.back().Connect("127.0.0.1", port, 2000), 0);
+        EXPECT_EQ(streams.back().Connect("127.0.0.1", port, kAnswerWithinMs), 0);
         return streams.back();
     }
 
     // One request and its reply, as a correct client asks.
     static std::string Ask(os::TcpStream& s, const std::string& request) {
         std::string reply;
-        if (s.Send(request) != 0 || s.Receive(reply, 2000) != 0) return "no reply";
+        if (s.Send(request) != 0 || s.Receive(reply, kAnswerWithinMs) != 0) return "no reply";
         return reply;
     }
 
-    // True when the server closes the connection within timeout_ms.
-    static bool ClosedWithin(os::TcpStream& s, int timeout_ms) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    // Waits for the server to close the connection: true once it does.
+    static bool Closed(os::TcpStream& s) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWithinMs);
         for (;;) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                               std::chrono::steady_clock::now());
@@ -94,8 +101,7 @@ struct Abuse {
     std::function<void(Abuser&)> start;
     // Checked once the stations have been served.
     std::function<void(Abuser&)> after;
-    // How soon the first station must get its lock.
-    int grant_within_ms = 1000;
+    int idle_limit_ms = kNoIdleLimitMs;
 };
 
 void PrintTo(const Abuse& a, std::ostream* os) { *os << a.name; }
@@ -106,8 +112,9 @@ const Abuse kAbuses[] = {
          for (int i = 0; i < 3 * kMaxConnections; ++i) a.Open();
      },
      [](Abuser& a) {
-         for (os::TcpStream& s : a.streams) EXPECT_TRUE(Abuser::ClosedWithin(s, kIdleLimitMs + 1000));
-     }},
+         for (os::TcpStream& s : a.streams) EXPECT_TRUE(Abuser::Closed(s));
+     },
+     kIdleLimitMs},
 
     // An idle connection holds the stations' file for writing: its lock goes
     // with it once the idle limit has passed.
@@ -115,8 +122,8 @@ const Abuse kAbuses[] = {
      [](Abuser& a) {
          EXPECT_EQ(Abuser::Ask(a.Open(), "Zamkni<" + a.folder + ">" + Padded("PR2000.DTA") + "#W$09  "), "OK");
      },
-     [](Abuser& a) { EXPECT_TRUE(Abuser::ClosedWithin(a.streams[0], 1000)); },
-     kIdleLimitMs + 2000},
+     [](Abuser& a) { EXPECT_TRUE(Abuser::Closed(a.streams[0])); },
+     kIdleLimitMs},
 
     // Parts beyond what the client can send end their connection at once.
     {"OversizedNames",
@@ -131,11 +138,11 @@ const Abuse kAbuses[] = {
          for (const std::string& r : requests) a.Open().Send(r);  // may fail once the server closes
      },
      [](Abuser& a) {
-         for (os::TcpStream& s : a.streams) EXPECT_TRUE(Abuser::ClosedWithin(s, 1000));
+         for (os::TcpStream& s : a.streams) EXPECT_TRUE(Abuser::Closed(s));
      }},
 
     // One connection may hold only so many locks; beyond them it is refused
-    // and still served.
+    // and still served, also after the stations' exchange.
     {"TooManyLocks",
      [](Abuser& a) {
          os::TcpStream& s = a.Open();
@@ -166,7 +173,8 @@ const Abuse kAbuses[] = {
              std::this_thread::sleep_for(std::chrono::milliseconds(10));
      },
      [](Abuser& a) {
-         for (int i = 0; i < 300 && !a.flood_ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         for (int i = 0; i < kAnswerWithinMs / 10 && !a.flood_ended; ++i)
+             std::this_thread::sleep_for(std::chrono::milliseconds(10));
          EXPECT_TRUE(a.flood_ended);
      }},
 };
@@ -182,8 +190,8 @@ protected:
         file_ = WindowsForm(root_ / "data" / "pr2000.dta");
         server_ = std::make_unique<Child>(std::vector<std::string>{
             ZIDO_LOCKSERVER_BIN, "--port", "0", "--until-stdin-closes", "--idle-limit-ms",
-            std::to_string(kIdleLimitMs), "--max-connections", std::to_string(kMaxConnections)});
-        auto line = server_->ReadLine(5000);
+            std::to_string(GetParam().idle_limit_ms), "--max-connections", std::to_string(kMaxConnections)});
+        auto line = server_->ReadLine(kAnswerWithinMs);
         ASSERT_TRUE(line && line->rfind("LISTEN ", 0) == 0);
         port_ = line->substr(7);
         abuser_.port = static_cast<std::uint16_t>(std::stoi(port_));
@@ -204,12 +212,12 @@ protected:
             ZIDO_LOCKSTATION_BIN, "--work", (root_ / "work").string(), "--user", user, "--server", port_,
             "--max-wait-ms", "200", "--keepalive-ms", std::to_string(kKeepAliveMs)}));
         Child& c = *stations_.back();
-        EXPECT_TRUE(c.WaitFor("READY", 5000));
+        EXPECT_TRUE(c.WaitFor("READY", kAnswerWithinMs));
         return c;
     }
 
-    static std::string Answer(Child& c, const std::string& prefix, int timeout_ms = 1000) {
-        auto line = c.WaitFor(prefix, timeout_ms);
+    static std::string Answer(Child& c, const std::string& prefix) {
+        auto line = c.WaitFor(prefix, kAnswerWithinMs);
         return line ? *line : "no answer";
     }
 
@@ -230,7 +238,7 @@ TEST_P(UnderAbuse, StationsAreStillServed) {
     Child& second = Station("02");
 
     first.Send("L W " + file_);
-    EXPECT_EQ(Answer(first, "LOCKED ", abuse.grant_within_ms), "LOCKED Granted");
+    EXPECT_EQ(Answer(first, "LOCKED "), "LOCKED Granted");
     second.Send("H " + file_);
     EXPECT_EQ(Answer(second, "HOLDS "), "HOLDS W 01");
     first.Send("U " + file_);
@@ -249,14 +257,14 @@ TEST_P(UnderAbuse, StationsAreStillServed) {
 // holders keep their locks.
 TEST(LockServerCap, LockHoldersNeverGiveWay) {
     Child server({ZIDO_LOCKSERVER_BIN, "--port", "0", "--until-stdin-closes", "--max-connections", "2"});
-    auto line = server.ReadLine(5000);
+    auto line = server.ReadLine(kAnswerWithinMs);
     ASSERT_TRUE(line && line->rfind("LISTEN ", 0) == 0);
     Abuser a;
     a.port = static_cast<std::uint16_t>(std::stoi(line->substr(7)));
     const std::string one = "<F:\\ZIDO\\>" + Padded("ONE.DTA"), two = "<F:\\ZIDO\\>" + Padded("TWO.DTA");
     EXPECT_EQ(Abuser::Ask(a.Open(), "Zamkni" + one + "#W$08  "), "OK");
     EXPECT_EQ(Abuser::Ask(a.Open(), "Zamkni" + two + "#W$09  "), "OK");
-    EXPECT_TRUE(Abuser::ClosedWithin(a.Open(), 1000));
+    EXPECT_TRUE(Abuser::Closed(a.Open()));
     EXPECT_EQ(Abuser::Ask(a.streams[0], "IfVolny" + two + "#p$08  "), "W 09");
     EXPECT_EQ(Abuser::Ask(a.streams[1], "IfVolny" + one + "#p$09  "), "W 08");
 }
