@@ -273,6 +273,8 @@ bool RefusePair(TfDotazy& form, int pair) {
             field->SetText(g_offered[static_cast<std::size_t>(pair - 1)]);
         }
         field->SetFocus();
+        // The refused text is typed over, as on entering the field.
+        field->SelectAll();
         return true;
     }
     return false;

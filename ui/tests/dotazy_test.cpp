@@ -190,7 +190,8 @@ TEST_F(ValueForm, ADateFieldTakesOnlyADay) {
              s.Type("280226").Key(forms::kVkTab).Type("000000").Key(kVkReturn);
          },
          true, "280226", "000000", {wrong}},
-        {"Up and Down refuse too", [&](ScriptFrontEnd& s) { s.Type("1").Key(kVkDown).Key(kVkUp).Key(kVkEscape); },
+        {"Up and Down refuse too",
+         [&](ScriptFrontEnd& s) { s.Type("1").Key(kVkDown).Type("2").Key(kVkUp).Key(kVkEscape); },
          false, "011226", "311226", {wrong, wrong}},
     };
     for (const Case& c : cases) {
