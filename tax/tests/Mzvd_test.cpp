@@ -423,15 +423,15 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
     // firm's parameters and written as the statement wants it.
     messages_.clear();
     for (int field = 1; field < 14; ++field) rig.script.Key(kVkDown);
-    rig.script.Type("01012000").Key(kVkReturn).Key(FunctionKey(2));
+    rig.script.Type("01012000").Key(kVkReturn).Key(kVkDown).Key(kVkDown).Type("datnar").Key(kVkReturn);
     fmzvd().Prefill();
     fmzvd().bxml.Click();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor c:\\rozu2025.xml"_cp});
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor c:\\VYSTUP\\datnar.xml"_cp});
     EXPECT_EQ(CutBlanks(ParGet("FIRMA.PAR", "zast_dat_nar")), "01012000");
-    ASSERT_TRUE(Exists("c/rozu2025.xml"));
-    EXPECT_NE(Read("c/rozu2025.xml").find(" zast_dat_nar=\"01.01.2000\""), std::string::npos);
-    EXPECT_TRUE(ValidFile("c/rozu2025.xml", "dpzvd6.xsd"));
+    ASSERT_TRUE(Exists("c/VYSTUP/datnar.xml"));
+    EXPECT_NE(Read("c/VYSTUP/datnar.xml").find(" zast_dat_nar=\"01.01.2000\""), std::string::npos);
+    EXPECT_TRUE(ValidFile("c/VYSTUP/datnar.xml", "dpzvd6.xsd"));
 }
 
 // The hub's window of the withholding tax: its file from keys 321 and 325
