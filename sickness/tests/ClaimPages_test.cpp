@@ -423,8 +423,9 @@ TEST_F(ClaimPages, EveryPagePrintsWithAndWithoutItsImage) {
                               return x % 10 == 0 ? 0x000000u : 0xFFFFFFu;
                           })));
                 page.LoadPageImage("\\mz8\\" + image);
+                // A text box: a date box takes only a day.
                 for (forms::Control* c : page.Children())
-                    if (c->Tag() == 0 && dynamic_cast<forms::Edit*>(c)) {
+                    if (c->Tag() == 0 && dynamic_cast<forms::Edit*>(c) && page.KindOf(c->Name()) == BoxKind::kText) {
                         c->SetText("Vytiskl " + page.Name());
                         break;
                     }

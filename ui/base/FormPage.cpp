@@ -131,7 +131,8 @@ BoxKind TfFormPage::KindOf(std::string_view box) const {
 
 std::vector<std::string> TfFormPage::DateBoxes() const {
     std::vector<std::string> names;
-    for (const auto& [name, kind] : kinds_) names.push_back(name);
+    for (const auto& [name, kind] : kinds_)
+        if (const forms::Control* box = FindControl(name); box && box->Parent() == this) names.push_back(name);
     return names;
 }
 

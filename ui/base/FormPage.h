@@ -112,7 +112,8 @@ public:
     void SetBoxMeaning(std::string name, std::string meaning, BoxKind kind = BoxKind::kText);
     // What the box of that name takes by the page's table.
     BoxKind KindOf(std::string_view box) const;
-    // The boxes the table declares dates, by name.
+    // The boxes of the page that the table declares dates, by name (a table
+    // shared by several pages may name boxes another page holds).
     std::vector<std::string> DateBoxes() const;
     // Every date box of the page whose text is no day, named as a refusal
     // names a box, with what it holds: "Chybné datum: datum podpisu

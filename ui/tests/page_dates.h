@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -38,11 +40,19 @@ inline int ExpectDateBoxesGuarded(forms::Rig& rig, ScopedMessageCapture& message
     TfFormPage& page = p.page();
     const std::vector<std::string> boxes = page.DateBoxes();
     const std::vector<std::string> refused = {"Chybné datum"_cp};
+    // The page is left as it came: its boxes' texts and the focus.
+    auto kept = std::make_shared<std::pair<forms::Control*, std::vector<std::string>>>();
+    rig.script.Then([&page, kept, boxes] {
+        kept->first = page.ActiveControl();
+        for (const std::string& name : boxes) kept->second.push_back(PageText(page, name));
+    });
     for (const std::string& name : boxes) {
         const BoxKind kind = page.KindOf(name);
         const std::string held = DayShown(kind, "15032025");
         rig.script.Then([&page, &messages, name, held] {
             ASSERT_NE(page.FindControl(name), nullptr) << name;
+            // Given its text before it takes the focus, as a box is.
+            if (page.FindControl(name)->Focused()) page.SelectNext(true);
             SetPageText(page, name, held);
             EXPECT_TRUE(page.FindControl(name)->SetFocus()) << name;
             messages.clear();
@@ -64,6 +74,10 @@ inline int ExpectDateBoxesGuarded(forms::Rig& rig, ScopedMessageCapture& message
             EXPECT_TRUE(messages.messages().empty()) << page.Name() << " " << name;
         });
     }
+    rig.script.Then([&page, kept, boxes] {
+        for (std::size_t i = 0; i < boxes.size(); ++i) SetPageText(page, boxes[i], kept->second[i]);
+        if (kept->first) kept->first->SetFocus();
+    });
     p.close(rig.script);
     p.open();
     page.Hide();
