@@ -68,7 +68,9 @@ void FillBonusRequest(const tKeyTotals& t, const tCompany& co, int month, int ye
     const std::string address = CutBlanksRight(co.street.str()) + ", " + CutBlanksRight(co.town.str()) + ", " +
                                 co.postCode.str();
     const int nextMonth = month == 12 ? 1 : month + 1, nextYear = month == 12 ? year + 1 : year;
-    const std::string payDate = co.payday.str() + "." + Two(nextMonth) + "." + FormatNum("####", nextYear);
+    // DD.MM.RRRR, the day in two digits as the request's date box takes it.
+    const std::string payDate =
+        Two(StrToIntLoose(co.payday.str())) + "." + Two(nextMonth) + "." + FormatNum("####", nextYear);
     // The office addressed is left to the page, which names the office of
     // the firm's parameters, the one the file for the portal goes to.
     const std::string dic = CutBlanksRight(co.dic.str());

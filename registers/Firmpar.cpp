@@ -5,7 +5,9 @@
 
 #include "services/common/keyfiles.h"
 #include "services/common/text.h"
+#include "ui/base/FormPage.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -45,7 +47,13 @@ bool EditFirmParams() {
         texts.emplace_back(kFirmParameters[i].prompt);
         texts.push_back(values[i]);
     }
-    if (!AskValues(10, 3, NoHelp, texts, "Parametry firmy pro výkazy"_cp)) return false;
+    // The representative's birth date is typed as every date, DDMMRRRR; a
+    // station that kept it as DD.MM.RRRR is offered the same day so.
+    std::string& born = texts[2 * kRepresentativeBirthDate + 1];
+    if (const std::string day = BoxDateDigits(BoxKind::kDottedDate, born); !day.empty()) born = day;
+    if (!AskCheckedValues(10, 3, NoHelp, texts, "Parametry firmy pro výkazy"_cp,
+                          {PairKind{static_cast<int>(kRepresentativeBirthDate) + 1, ValueKind::kDate8}}))
+        return false;
     for (std::size_t i = 0; i < kFirmParameters.size(); ++i) {
         std::string answer = DialogResults(static_cast<int>(i) + 1);
         if (i == kTaxpayerType) answer = UpperCz(answer);

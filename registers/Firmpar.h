@@ -46,6 +46,8 @@ inline constexpr std::array<FirmParameter, 20> kFirmParameters = {{
     {"urad_prace", 64, "Úřad práce (potvrzení zam.)"_cpv},
 }};
 
+// The place of the representative's birth date (a date, DDMMRRRR).
+inline constexpr std::size_t kRepresentativeBirthDate = 13;
 // The place of the taxpayer's type ("P" legal, "F" natural person).
 inline constexpr std::size_t kTaxpayerType = 17;
 // The place of the labour office.

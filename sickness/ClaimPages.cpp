@@ -142,11 +142,11 @@ constexpr BoxMeaning kClaimMeanings[] = {
     {"erc", "rodné číslo zaměstnance"_cpv},
     {"etelpoj", "telefon zaměstnance"_cpv},
     {"emailpoj", "e-mail zaměstnance"_cpv},
-    {"eprijat", "zaměstnán od"_cpv},
-    {"eprop", "zaměstnán do (jen při skončení zaměstnání)"_cpv},
+    {"eprijat", "zaměstnán od"_cpv, BoxKind::kDottedDate},
+    {"eprop", "zaměstnán do (jen při skončení zaměstnání)"_cpv, BoxKind::kDottedDate},
     {"edruh", "druh činnosti (kód)"_cpv},
-    {"eod", "rozhodné období od"_cpv},
-    {"edo", "rozhodné období do"_cpv},
+    {"eod", "rozhodné období od"_cpv, BoxKind::kDottedDate},
+    {"edo", "rozhodné období do"_cpv, BoxKind::kDottedDate},
     {"easi", "pravděpodobný měsíční příjem (celé Kč)"_cpv},
     {"eano", "v den vzniku nároku pracoval: ano (X)"_cpv},
     {"ene", "v den vzniku nároku pracoval: ne (X)"_cpv},
@@ -168,14 +168,14 @@ constexpr BoxMeaning kClaimMeanings[] = {
     {"en", "nemá dobu volna před prvním zaměstnáním (X)"_cpv},
     {"efma", "pracovní volno bez náhrady příjmu: ano (X)"_cpv},
     {"efnema", "pracovní volno bez náhrady příjmu: ne (X)"_cpv},
-    {"evolnood", "pracovní volno bez náhrady příjmu od"_cpv},
-    {"evolnodo", "pracovní volno bez náhrady příjmu do"_cpv},
+    {"evolnood", "pracovní volno bez náhrady příjmu od"_cpv, BoxKind::kDottedDate},
+    {"evolnodo", "pracovní volno bez náhrady příjmu do"_cpv, BoxKind::kDottedDate},
     {"ega", "nastupuje na peněžitou pomoc v mateřství (X)"_cpv},
     {"egn", "nenastupuje na peněžitou pomoc v mateřství (X)"_cpv},
-    {"egdatnar", "datum narození dítěte"_cpv},
+    {"egdatnar", "datum narození dítěte"_cpv, BoxKind::kDottedDate},
     {"eha", "byla převedena na jinou práci (X)"_cpv},
     {"ehn", "nebyla převedena na jinou práci (X)"_cpv},
-    {"ehd", "den převedení na jinou práci"_cpv},
+    {"ehd", "den převedení na jinou práci"_cpv, BoxKind::kDottedDate},
     {"eexeka", "exekuce: je (X)"_cpv},
     {"eexekn", "exekuce: není (X)"_cpv},
     {"einsola", "insolvence: je (X)"_cpv},
@@ -188,8 +188,8 @@ constexpr BoxMeaning kClaimMeanings[] = {
     {"eNastPPMn", "nenastupuje na peněžitou pomoc v mateřství (X)"_cpv},
     {"eByl", "otázka tiskopisu eByl/eNebyl: ano (X); do XML se nepíše"_cpv},
     {"eNebyl", "otázka tiskopisu eByl/eNebyl: ne (X); do XML se nepíše"_cpv},
-    {"eDatNar", "datum narození dítěte"_cpv},
-    {"eNastupPP", "peněžitá pomoc v mateřství ode dne"_cpv},
+    {"eDatNar", "datum narození dítěte"_cpv, BoxKind::kDottedDate},
+    {"eNastupPP", "peněžitá pomoc v mateřství ode dne"_cpv, BoxKind::kDottedDate},
     {"eD1", "důvod péče ROZ: převzetí dítěte na základě rozhodnutí (X)"_cpv},
     {"eD2", "důvod péče DOH: dohoda s matkou dítěte (X)"_cpv},
     {"eD3", "důvod péče ONE: matka nemůže pečovat pro nemoc (X)"_cpv},
@@ -202,22 +202,22 @@ constexpr BoxMeaning kClaimMeanings[] = {
     {"ePrijmD1", "1. dítě: příjmení"_cpv},
     {"eJmD1", "1. dítě: jméno"_cpv},
     {"eRCD1", "1. dítě: rodné číslo"_cpv},
-    {"eNarD1", "1. dítě: datum narození"_cpv},
+    {"eNarD1", "1. dítě: datum narození"_cpv, BoxKind::kDottedDate},
     {"ePrijmD2", "2. dítě: příjmení"_cpv},
     {"eJmD2", "2. dítě: jméno"_cpv},
     {"eRCD2", "2. dítě: rodné číslo"_cpv},
-    {"eNarD2", "2. dítě: datum narození"_cpv},
+    {"eNarD2", "2. dítě: datum narození"_cpv, BoxKind::kDottedDate},
     // The paternity page.
-    {"enastotc", "otcovská ode dne"_cpv},
+    {"enastotc", "otcovská ode dne"_cpv, BoxKind::kDottedDate},
     {"ejakootec", "1. značka (X) za dnem nástupu na otcovskou; do XML se nepíše"_cpv},
     {"eprevzeti", "2. značka (X) za dnem nástupu na otcovskou; do XML se nepíše"_cpv},
     {"emrtve", "3. značka (X) za dnem nástupu na otcovskou; do XML se nepíše"_cpv},
     {"eprijmdite", "dítě: příjmení"_cpv},
     {"ejmenodite", "dítě: jméno"_cpv},
     {"ercdite", "dítě: rodné číslo"_cpv},
-    {"edatnardite", "dítě: datum narození"_cpv},
-    {"ezahajil", "den návratu do práce"_cpv},
-    {"eZahajil", "den návratu do práce"_cpv},
+    {"edatnardite", "dítě: datum narození"_cpv, BoxKind::kDottedDate},
+    {"ezahajil", "den návratu do práce"_cpv, BoxKind::kDottedDate},
+    {"eZahajil", "den návratu do práce"_cpv, BoxKind::kDottedDate},
     {"eodpracoval", "hodiny odpracované v poslední den před dávkou"_cpv},
     {"eOdprHod", "hodiny odpracované v poslední den před dávkou"_cpv},
     {"epracdoba", "pracovní doba v poslední den před dávkou (hodiny)"_cpv},
@@ -231,11 +231,11 @@ constexpr BoxMeaning kClaimMeanings[] = {
     {"eZamNe", "otázka tiskopisu eZamJe/eZamNe: ne (X); do XML se nepíše"_cpv},
     {"ePeceM", "v době péče má volno bez náhrady příjmu: ano (X)"_cpv},
     {"ePeceN", "v době péče má volno bez náhrady příjmu: ne (X)"_cpv},
-    {"eVyplOd", "dávku žádá ode dne"_cpv},
-    {"eVyplDo", "dávku žádá do dne"_cpv},
+    {"eVyplOd", "dávku žádá ode dne"_cpv, BoxKind::kDottedDate},
+    {"eVyplDo", "dávku žádá do dne"_cpv, BoxKind::kDottedDate},
     {"ePojA", "převeden na jinou práci: ano (X)"_cpv},
     {"ePojN", "převeden na jinou práci: ne (X)"_cpv},
-    {"eDne", "den převedení na jinou práci"_cpv},
+    {"eDne", "den převedení na jinou práci"_cpv, BoxKind::kDottedDate},
     {"eCelouA", "otázka tiskopisu eCelouA/eCelouN: ano (X); do XML se nepíše"_cpv},
     {"eCelouN", "otázka tiskopisu eCelouA/eCelouN: ne (X); do XML se nepíše"_cpv},
     {"eSpaA", "otázka tiskopisu eSpaA/eSpaN: ano (X); do XML se nepíše"_cpv},
@@ -243,7 +243,7 @@ constexpr BoxMeaning kClaimMeanings[] = {
     {"ePrijm", "ošetřovaná osoba: příjmení"_cpv},
     {"eJmeno", "ošetřovaná osoba: jméno"_cpv},
     {"eRcOs", "ošetřovaná osoba: rodné číslo"_cpv},
-    {"eNar", "ošetřovaná osoba: datum narození"_cpv},
+    {"eNar", "ošetřovaná osoba: datum narození"_cpv, BoxKind::kDottedDate},
     {"eVztah", "vztah k ošetřované osobě"_cpv},
     {"eDovOd", "období za otázkou eSpaA/eSpaN: od"_cpv},
     {"eDovDo", "období za otázkou eSpaA/eSpaN: do"_cpv},
@@ -312,19 +312,23 @@ constexpr BoxMeaning kClaimMeanings[] = {
 // The numbered boxes: the twelve months of the decisive period, the periods
 // of care, of the shift schedule and of work during the benefit.
 const std::vector<BoxMeaning>& NumberedClaimMeanings() {
-    static const std::vector<std::pair<std::string, std::string>> texts = [] {
-        std::vector<std::pair<std::string, std::string>> t;
+    struct Text {
+        std::string name, meaning;
+        BoxKind kind = BoxKind::kText;
+    };
+    static const std::vector<Text> texts = [] {
+        std::vector<Text> t;
         const auto period = [&t](const std::string& from, const std::string& to, int k, const std::string& what, int n) {
             const std::string row = what + ", " + std::to_string(n) + ". období: "_cp;
-            t.emplace_back(from + std::to_string(k), row + "od");
-            t.emplace_back(to + std::to_string(k), row + "do");
+            t.push_back({from + std::to_string(k), row + "od", BoxKind::kDottedDate});
+            t.push_back({to + std::to_string(k), row + "do", BoxKind::kDottedDate});
         };
         for (int k = 1; k <= 12; ++k) {
             const std::string row = "rozhodné období, "_cp + std::to_string(k) + ". řádek: "_cp;
-            t.emplace_back("eo" + std::to_string(k), row + "měsíc"_cp);
-            t.emplace_back("eor" + std::to_string(k), row + "rok");
-            t.emplace_back("ep" + std::to_string(k), row + "započitatelný příjem"_cp);
-            t.emplace_back("evd" + std::to_string(k), row + "vyloučené dny"_cp);
+            t.push_back({"eo" + std::to_string(k), row + "měsíc"_cp});
+            t.push_back({"eor" + std::to_string(k), row + "rok"});
+            t.push_back({"ep" + std::to_string(k), row + "započitatelný příjem"_cp});
+            t.push_back({"evd" + std::to_string(k), row + "vyloučené dny"_cp});
         }
         for (int k = 1; k <= 10; ++k) period("eOd", "eDo", k, "pečoval ve dnech"_cp, k);
         for (int k = 31; k <= 36; ++k) period("eOd", "eDo", k, "rozvrh směn"_cp, k - 30);
@@ -334,7 +338,7 @@ const std::vector<BoxMeaning>& NumberedClaimMeanings() {
     }();
     static const std::vector<BoxMeaning> meanings = [] {
         std::vector<BoxMeaning> m;
-        for (const auto& [name, meaning] : texts) m.push_back({name, meaning});
+        for (const Text& t : texts) m.push_back({t.name, t.meaning, t.kind});
         return m;
     }();
     return meanings;

@@ -65,6 +65,20 @@ constexpr Box kPage2Boxes[] = {
     {"ev", 76, 827, 133},        {"eddmm", 318, 827, 49},     {"err", 368, 827, 31},       {"Epocpril", 56, 896, 49},
 };
 
+// The date boxes of the two pages, as the form asks for them (DD.MM.RRRR).
+constexpr BoxMeaning kPage1Dates[] = {
+    {"eprijat", "zaměstnán od"_cpv, BoxKind::kDottedDate},
+    {"eprop", "zaměstnán do (jen při skončení zaměstnání)"_cpv, BoxKind::kDottedDate},
+    {"eod", "rozhodné období od"_cpv, BoxKind::kDottedDate},
+    {"edo", "rozhodné období do"_cpv, BoxKind::kDottedDate},
+};
+constexpr BoxMeaning kPage2Dates[] = {
+    {"evolnood", "pracovní volno bez náhrady příjmu od"_cpv, BoxKind::kDottedDate},
+    {"evolnodo", "pracovní volno bez náhrady příjmu do"_cpv, BoxKind::kDottedDate},
+    {"egdatnar", "datum narození dítěte"_cpv, BoxKind::kDottedDate},
+    {"ehd", "den převedení na jinou práci"_cpv, BoxKind::kDottedDate},
+};
+
 void ShowExplanations() {
     if (const auto* explanations = Modules().Find(kClaimExplanations)) (*explanations)();
     else ShowNotAvailable("Vysvětlivky"_cp);
@@ -109,6 +123,7 @@ Tfmzsp_n1::Tfmzsp_n1()
         AddBox("ep" + row, 309, top, 175, kBoxHeight).OnChange([this] { RecalcTotals(); });
         AddBox("evd" + row, 548, top, 121, kBoxHeight).OnChange([this] { RecalcTotals(); });
     }
+    SetBoxMeanings(kPage1Dates);
     AddValueLabel("lp", 309, 834, 175).SetFont(Type(12, true));
     AddValueLabel("lvd", 548, 834, 121).SetFont(Type(12, true));
 }
@@ -140,6 +155,7 @@ Tfmzsp_n2::Tfmzsp_n2()
                       "Příloha k žádosti o nem.,ošetř.,mat.,vyr.přísp. - 2.strana  PŘEKONTROLUJTE A DOPLŇTE ÚDAJE NA TISKOPISU"_cp,
                       853, 1123, "\\mz8\\prilnem2_2020.bmp") {
     SetBounds(223, 107, Width(), Height());
+    SetBoxMeanings(kPage2Dates);
     FindControl("Button2")->SetBounds(128, 2, 127, 25);
     FindControl("Button5")->SetBounds(620, 6, 75, 25);
     // The font, the printer and the calibration are set on page 1.

@@ -9,6 +9,7 @@
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/FormPage.h"
 #include "ui/dialogs/ClaimPage.h"
 #include "ui/dialogs/XmlOutput.h"
 
@@ -32,10 +33,13 @@ std::string Amount(std::string_view mask, std::string_view text) {
     return RemoveBlanks(FormatNumZero(mask, Real48(static_cast<long double>(StrToFloatLoose(text)))));
 }
 
-// A date as typed (DD.MM.YYYY) -> YYYY-MM-DD, read as the attachment of
-// 2025 reads its dates; empty when the box holds no date (blank, zeros, a
-// day that does not exist), and then its element is left out.
-std::string TypedDate(std::string_view typed) { return DateToIso(RemoveBlanks(typed)); }
+// A date as its box holds it (DD.MM.YYYY) -> YYYY-MM-DD; empty when the box
+// holds no date (blank, zeros), and then its element is left out. A box
+// holding what is no day refuses the file before it is written
+// (Nempri20NoDays).
+std::string TypedDate(std::string_view typed) {
+    return StoredDateToIso(BoxDateDigits(BoxKind::kDottedDate, typed));
+}
 
 struct Benefit {
     const char* mark;
@@ -210,7 +214,24 @@ XmlWriter Nempri20Document(const PageTexts& p1, const PageTexts& p2, const std::
     return x;
 }
 
+std::string Nempri20NoDays(const forms::Form& page1, const forms::Form& page2) {
+    std::string said;
+    int number = 0;
+    for (const forms::Form* page : {&page1, &page2}) {
+        ++number;
+        const auto* boxes = dynamic_cast<const TfFormPage*>(page);
+        if (!boxes) continue;
+        const std::string refused = boxes->DateBoxesRefusal(" na "_cp + std::to_string(number) + ". straně přílohy"_cp);
+        if (!refused.empty()) said += (said.empty() ? "" : "\n") + refused;
+    }
+    return said;
+}
+
 void WriteNempri20(const forms::Form& page1, const forms::Form& page2) {
+    if (const std::string refusal = Nempri20NoDays(page1, page2); !refusal.empty()) {
+        ShowMessage(refusal + ", příloha nebyla vytvořena."_cp);
+        return;
+    }
     const std::optional<XmlOutput> out =
         AskXmlOutput({.keyPrefix = "pril_nem",
                       .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU PRO HLÁŠENÍ ELEKTRONICKOU CESTOU"_cpv,

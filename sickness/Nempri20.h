@@ -34,8 +34,14 @@ XmlWriter Nempri20Document(const PageTexts& page1, const PageTexts& page2, const
 // dropped when there is one ("11." and "11" are both 11).
 std::string Nempri20Month(std::string_view typed);
 
+// Every date box of the two pages that holds what is no day, named as its
+// page names it ("Opravte ... (eod na 1. straně přílohy): není platné datum
+// (31.02.2025)"); empty when each holds a day or none.
+std::string Nempri20NoDays(const forms::Form& page1, const forms::Form& page2);
+
 // "Vytvoř XML" of page 2: asks for the output place (MZ.PAR pril_nem_*) and
-// the enclosures, writes the file whole or not at all, and offers to send it.
+// the enclosures, writes the file whole or not at all, and offers to send it;
+// a date that is no day is said first, and nothing is asked or written.
 void WriteNempri20(const forms::Form& page1, const forms::Form& page2);
 
 }  // namespace zido

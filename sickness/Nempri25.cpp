@@ -48,7 +48,6 @@ std::string Raw(const NempriDocumentState& d, Box b) {
 std::string Text(const NempriDocumentState& d, Box b) { return CutBlanks(Raw(d, b)); }
 std::string Compact(const NempriDocumentState& d, Box b) { return RemoveBlanks(Raw(d, b)); }
 std::string Digits(const NempriDocumentState& d, Box b) { return DigitsOnly(Raw(d, b)); }
-std::string Date(const NempriDocumentState& d, Box b) { return DateToIso(Compact(d, b)); }
 bool Marked(const NempriDocumentState& d, Box b) { return !Text(d, b).empty(); }
 const char* Flag(const NempriDocumentState& d, Box b) { return Marked(d, b) ? "1" : "0"; }
 // A whole number (an income typed 12 345,60 is 12346); blank for none.
@@ -79,6 +78,17 @@ std::string Named(const NempriDocumentState& d, Box b) {
     const std::string where = " na "_cp + std::to_string(PageNumber(d, b.page)) + ". straně přílohy"_cp;
     if (const auto* page = dynamic_cast<const TfFormPage*>(PageOf(d, b.page))) return page->BoxNamed(b.name, where);
     return "pole "_cp + std::string(b.name) + where;
+}
+
+// A date box's day as YYYY-MM-DD, empty for none; a box holding what is no
+// day (a letter, 31.02.2025) refuses the file, naming the box.
+std::string Date(NempriDocumentState& d, Box b) {
+    const std::string raw = Raw(d, b);
+    if (BoxDateRefused(BoxKind::kDottedDate, raw)) {
+        Refuse(d, NoDayRefusal(Named(d, b), raw));
+        return {};
+    }
+    return StoredDateToIso(BoxDateDigits(BoxKind::kDottedDate, raw));
 }
 
 // A refusal the value of the box has just brought, said by the box.

@@ -63,7 +63,7 @@ constexpr BoxMeaning kOverviewMeanings[] = {
     {"erok", "rok přehledu"_cpv},
     {"ekod", "kód OSSZ"_cpv},
     {"eossz", "název OSSZ"_cpv},
-    {"edatvypl", "datum vyplnění"_cpv},
+    {"edatvypl", "datum vyplnění"_cpv, BoxKind::kDottedDate},
     {"enazev", "název zaměstnavatele"_cpv},
     {"eico", "IČO zaměstnavatele"_cpv},
     {"evs", "variabilní symbol zaměstnavatele"_cpv},

@@ -23,6 +23,7 @@
 #include "services/common/xmlschema.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
+#include "ui/base/FormPage.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/XmlOutput.h"
 
@@ -159,6 +160,22 @@ bool EpoOfficeMissing(const EpoTaxpayer& t, std::string& refusal) {
     return true;
 }
 
+// The representative's birth date of the firm's parameters: typed as every
+// date (DDMMRRRR), kept by older stations as DD.MM.RRRR; the statement
+// wants it with dots. Empty when there is none.
+std::string EpoParamDate(const EpoTaxpayer& t) {
+    return EpoDate(BoxDateDigits(BoxKind::kDottedDate, EpoParam(t.params, "zast_dat_nar")));
+}
+// A birth date there that is no day is said (added to `said`) by the
+// dialog's words: "Opravte dat.naroz (Parametry firmy pro výkazy): ...".
+void EpoParamDateRefused(const EpoTaxpayer& t, std::string& said) {
+    const std::string stored = EpoParam(t.params, "zast_dat_nar");
+    if (!BoxDateRefused(BoxKind::kDottedDate, stored)) return;
+    const std::string prompt = CutBlanks(kFirmParameters[kRepresentativeBirthDate].prompt);
+    said += (said.empty() ? "" : "\n") +
+            NoDayRefusal(prompt.substr(prompt.find_first_not_of("- ")) + " (Parametry firmy pro výkazy)"_cp, stored);
+}
+
 void EpoTaxpayerAddress(EpoRecord& r, const EpoTaxpayer& t) {
     const SplitStreetParts street = EpoCompanyStreet(t.company);
     const auto [descriptive, orientation] = EpoHouseNumbers(street.houseNo);
@@ -225,6 +242,17 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
                   " nemá kód ZÚJ (kód obce místa výkonu práce v údajích firmy), soubor XML nebyl vytvořen."_cp;
         return std::nullopt;
     }
+    // The dates of sheet 1 are days of the calendar, or none: a pattern
+    // the schema allows is not yet a day.
+    std::string noDay;
+    for (const char* box : {"eod", "edo", "edduvod", "ezad1", "ezad2", "ezad3"})
+        if (BoxDateRefused(BoxKind::kDate8, s.Get(1, box)))
+            noDay += (noDay.empty() ? "" : "\n") + NoDayRefusal(s.Named(1, box), s.Get(1, box));
+    EpoParamDateRefused(t, noDay);
+    if (!noDay.empty()) {
+        refusal = noDay + ", soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
     std::optional<XmlWriter> doc = EpoBegin(kDpzvd6, refusal);
     if (!doc) return std::nullopt;
     XmlWriter& x = *doc;
@@ -285,8 +313,8 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
     p.Add("sest_telef", RemoveBlanks(EpoParam(t.params, "sest_telef")))
         .Add("sest_email", RemoveBlanks(EpoParam(t.params, "sest_mail")))
         .Add("typ_ds", type);
-    for (std::string_view k :
-         {"zast_dat_nar", "zast_ev_cislo", "zast_ic", "zast_kod", "zast_nazev", "zast_prijmeni", "zast_jmeno"})
+    p.Add("zast_dat_nar", EpoParamDate(t));
+    for (std::string_view k : {"zast_ev_cislo", "zast_ic", "zast_kod", "zast_nazev", "zast_prijmeni", "zast_jmeno"})
         p.Add(k, CutBlanks(EpoParam(t.params, k)));
     p.Add("zast_typ", RemoveBlanks(EpoParam(t.params, "zast_typ")));
     p.WriteTo(x, "VetaP", &byBox);
@@ -504,6 +532,10 @@ std::string BonusCrowns(std::string_view typed) {
     return t.empty() ? std::string("0") : t;
 }
 
+// The request's date boxes as its page shows them: the day of the request
+// as DDMMRRRR, the others with the dots the filing wants.
+BoxKind BonusDateKind(std::string_view box) { return box == "eDATUM" ? BoxKind::kDate8 : BoxKind::kDottedDate; }
+
 // A value of the request refused before its document is built, in the
 // words of the page: the box it was typed in, and what is wrong with it.
 std::string BonusRefusal(const XmlBoxNames& names, std::string_view box, std::string_view typed,
@@ -558,6 +590,16 @@ std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const Epo
         refusal = BonusRefusal(names, "eDENVYPLATY", box("eDENVYPLATY"));
         return std::nullopt;
     }
+    // The request's dates are days of the calendar, or none.
+    std::string noDay;
+    for (const char* b : {"eDENVYPLATY", "eDATUM", "eDatnar"})
+        if (BoxDateRefused(BonusDateKind(b), box(b)))
+            noDay += (noDay.empty() ? "" : "\n") + NoDayRefusal(XmlBoxNamed(names, b), box(b));
+    if (!noDay.empty()) {
+        refusal = noDay + ", soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
+    const auto dotted = [&box](const char* b) { return EpoDate(BoxDateDigits(BonusDateKind(b), box(b))); };
     if (BonusAmountsRefused(page, names, refusal)) return std::nullopt;
     const bool remitted = !RemoveBlanks(box("eROZDILB")).empty();
     const bool toAccount = !CutBlanks(box("eUCET")).empty();
@@ -579,7 +621,7 @@ std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const Epo
         .Add("zad_typ", "B")
         .Add("k_uladis", "DPZ")
         .Add("dokument", "MB1")
-        .Add("d_bonus", RemoveBlanks(box("eDENVYPLATY")), typedIn("eDENVYPLATY"))
+        .Add("d_bonus", dotted("eDENVYPLATY"), typedIn("eDENVYPLATY"))
         .Add("c_ufo_cil", RemoveBlanks(t.office))
         .Add("kc_bonus_celk", BonusCrowns(box("eML336")), typedIn("eML336"))
         .Add("kc_zalohy", BonusCrowns(box("eSTACILO")), typedIn("eSTACILO"))
@@ -601,7 +643,7 @@ std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const Epo
     if (type == "P") p.Add("zkrobchjm", CutBlanks(box("eFIRMA")), typedIn("eFIRMA"));
     p.Add("zast_kod", CutBlanks(box("eKo")), typedIn("eKo"))
         .Add("sest_telef", CutBlanks(box("eTELEFON")), typedIn("eTELEFON"))
-        .Add("zast_dat_nar", RemoveBlanks(box("eDatnar")), typedIn("eDatnar"));
+        .Add("zast_dat_nar", dotted("eDatnar"), typedIn("eDatnar"));
     p.WriteTo(x, "VetaP", &byBox);
 
     if (remitted) {

@@ -55,10 +55,10 @@ constexpr BoxMeaning kSheet1Meanings[] = {
     {"eo", "opravné vyúčtování (x)"_cpv},
     {"ed", "dodatečné vyúčtování (x)"_cpv},
     {"ekod", "kód rozlišení vyúčtování"_cpv},
-    {"eod", "zdaňovací období od (DDMMRRRR)"_cpv},
-    {"edo", "zdaňovací období do (DDMMRRRR)"_cpv},
-    {"edduvod", "den zjištění důvodů dodatečného vyúčtování (DDMMRRRR)"_cpv},
-    {"edatum", "datum k údaji kódu rozlišení (DDMMRRRR)"_cpv},
+    {"eod", "zdaňovací období od (DDMMRRRR)"_cpv, BoxKind::kDate8},
+    {"edo", "zdaňovací období do (DDMMRRRR)"_cpv, BoxKind::kDate8},
+    {"edduvod", "den zjištění důvodů dodatečného vyúčtování (DDMMRRRR)"_cpv, BoxKind::kDate8},
+    {"edatum", "datum k údaji kódu rozlišení (DDMMRRRR)"_cpv, BoxKind::kDate8},
     {"eprij", "plátce - fyzická osoba: příjmení"_cpv},
     {"ejmeno", "plátce - fyzická osoba: jméno"_cpv},
     {"etitul", "plátce - fyzická osoba: titul"_cpv},
@@ -73,7 +73,7 @@ constexpr BoxMeaning kRefundColumns[] = {
     {"emv", "měsíc, kdy byl přeplatek vrácen"_cpv},
     {"ec", "částka vráceného přeplatku"_cpv},
     {"efu", "částka vrácená správcem daně na žádost"_cpv},
-    {"ezad", "datum žádosti o vrácení"_cpv},
+    {"ezad", "datum žádosti o vrácení (DDMMRRRR)"_cpv, BoxKind::kDate8},
 };
 // The columns of the twelve months of sheet 2, part 1 and part 2:
 // "e<month><column>", the remitted amount "ekc<month>".
@@ -101,7 +101,7 @@ constexpr BoxMeaning kSheet4Meanings[] = {
     {"ep", "podepisující osoba: příjmení"_cpv},
     {"epost", "řádek pod zástupcem; program jej nevyplňuje"_cpv},
     {"edps", "osoba oprávněná k podpisu: jméno, příjmení, postavení"_cpv},
-    {"edat", "datum podpisu (DDMMRRRR)"_cpv},
+    {"edat", "datum podpisu (DDMMRRRR)"_cpv, BoxKind::kDate8},
 };
 
 // Gives the sheet the meanings of its boxes.
@@ -117,7 +117,7 @@ void ExplainSheet(TfFormPage& page, int sheet) {
         for (int k = 1; k <= 3; ++k)
             for (const BoxMeaning& c : kRefundColumns)
                 page.SetBoxMeaning(std::string(c.name) + std::to_string(k),
-                                   "přeplatek "_cp + std::to_string(k) + ": " + std::string(c.meaning));
+                                   "přeplatek "_cp + std::to_string(k) + ": " + std::string(c.meaning), c.kind);
         return;
     }
     const std::span<const BoxMeaning> columns =

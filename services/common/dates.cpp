@@ -287,6 +287,13 @@ std::string DateToIso(std::string_view typed) {
     }
     std::string t = CutBlanks(typed);
     if (t.empty()) return {};
+    // A typed date is digits and the signs between them: a letter makes
+    // it no date, whatever digits it holds besides.
+    for (char c : t)
+        if (!IsDigit(c) && !IsDateSeparator(c) && c != ' ') {
+            g_dateError = true;
+            return {};
+        }
     return YymmddToIso(SwapDate6(ParseDate6(t)), "-");
 }
 

@@ -102,7 +102,10 @@ std::string YyyymmddToDdmmyyyy(std::string_view date);
 // Days of the month (1 to 12) in the year, February 29 days in the leap
 // years of the Gregorian calendar; 0 for another month.
 int DaysOfMonth(int month, int year);
-// A typed date -> 'YYYY-MM-DD'; an empty or unusable date gives an empty text.
+// A typed date -> 'YYYY-MM-DD'; an empty or unusable date gives an empty text,
+// and so does a text with a sign that is neither a digit nor one of the
+// separators ", - . /" ('0101xx99' is no date). A caller tells the two apart
+// by the text: what holds more than blanks and gives nothing is refused.
 std::string DateToIso(std::string_view typed);
 // A date of the records, 'DDMMYYYY' with its four-digit year (blanks, dots
 // or other signs between the digits passed over, as in 'DD.MM.YYYY'), ->

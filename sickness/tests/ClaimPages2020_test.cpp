@@ -56,7 +56,7 @@ Values Claim() {
         {"ejm", "Jana Marie"}, {"erc", "925703/1234"}, {"eprijat", "01.02.2015"}, {"edruh", "1 pracovní poměr"_cp},
         {"eod", "01.01.2025"}, {"edo", "31.12.2025"}, {"ene", "X"}, {"ehod", "4"}, {"epracd", "8"},
         {"emalyp", "2 500"}, {"ev", "Praha 10 - Strašnice"_cp}, {"eda", "X"}, {"ezn", "X"}, {"en", "X"},
-        {"efma", "X"}, {"evolnood", "05.03.25"}, {"evolnodo", "07.03.25"}, {"egn", "X"}, {"ehn", "X"},
+        {"efma", "X"}, {"evolnood", "05.03.2025"}, {"evolnodo", "07.03.2025"}, {"egn", "X"}, {"ehn", "X"},
         {"eexekn", "X"}, {"einsoln", "X"}, {"epozn", "Mzda doplacena"}, {"evyplnil", "  Jana Malá  "_cp},
         {"etel", "777 123 456"}, {"email", "mzdy@ryba.cz"}, {"eucr", "X"}, {"eupredc", "19"},
         {"eucu", "123456789"}, {"eukodb", "0100"}, {"euspecs", "2025"},
@@ -294,7 +294,7 @@ TEST_F(ClaimPages2020, Nempri20CaseByCase) {
         // Maternity: its note without a number; the birth of the child and
         // a transfer to other work as dates.
         {"nempri20_maternity.expected.xml",
-         {{"enem", ""}, {"emat", "X"}, {"ega", "X"}, {"egdatnar", "3.4.25"}, {"eha", "X"}, {"ehd", "010425"}}},
+         {{"enem", ""}, {"emat", "X"}, {"ega", "X"}, {"egdatnar", "03.04.2025"}, {"eha", "X"}, {"ehd", "01042025"}}},
         // Months typed without the dot are kept whole; the empty seventh row
         // is left out, the other rows stay in their order.
         {"nempri20_months.expected.xml", {{"eo1", "11"}, {"eo2", "5"}, {"eo3", " 12 ."}, {"eo7", ""}, {"ep7", "99"}}},

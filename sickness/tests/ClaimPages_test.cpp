@@ -224,9 +224,9 @@ TEST_F(ClaimPages, AValueTheOfficeWouldRefuseRefusesTheFile) {
         {"NEM", "nem_min.wrk", {{"edruh", "ABCD"}}, "(edruh na 1. straně přílohy): nemá tvar"_cpv},
         {"NEM", "nem_min.wrk", {{"eDalsi", std::string(201, 'x')}},
          "Opravte další sdělení (eDalsi na 2. straně přílohy): může mít nejvýše 200 znaků"_cpv},
-        {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "13"}, {"eor1", "2025"}},
+        {"NEM", "nem_min.wrk", {{"eod", "01.01.2025"}, {"edo", "31.12.2025"}, {"eo1", "13"}, {"eor1", "2025"}},
          "Opravte rozhodné období, 1. řádek: měsíc (eo1 na 1. straně přílohy): musí být číslo od 1 do 12"_cpv},
-        {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"evd1", "32"}},
+        {"NEM", "nem_min.wrk", {{"eod", "01.01.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"evd1", "32"}},
          "(evd1 na 1. straně přílohy): musí být číslo od 0 do 31"_cpv},
         {"NEM", "nem_min.wrk", {{"eucr", "X"}, {"eucu", "123"}, {"eukodb", "100"}},
          "Opravte kód banky (eukodb na 2. straně přílohy): musí mít právě 4 znaky"_cpv},
@@ -235,8 +235,17 @@ TEST_F(ClaimPages, AValueTheOfficeWouldRefuseRefusesTheFile) {
         {"NEM", "nem_min.wrk", {{"eod", "01.01.2025"}}, "Vyplňte rozhodné období do (edo na 1. straně přílohy)"_cpv},
         {"NEM", "nem_min.wrk", {{"eucr", "X"}, {"eukodb", "0100"}},
          "Vyplňte účet v ČR: číslo účtu (eucu na 2. straně přílohy)"_cpv},
-        {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"ep1", "-5"}},
+        {"NEM", "nem_min.wrk", {{"eod", "01.01.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"ep1", "-5"}},
          "(ep1 na 1. straně přílohy): musí být číslo od 0 do 9999999999 (je -5)"_cpv},
+        // A date is a day: one a month lacks, or letters, is not left out
+        // but named.
+        {"NEM", "nem_min.wrk", {{"eod", "31.02.2025"}, {"edo", "31.12.2025"}},
+         "Opravte rozhodné období od (eod na 1. straně přílohy): není platné datum (31.02.2025)"_cpv},
+        {"NEM", "nem_min.wrk", {{"eprop", "0101xx99"}},
+         "Opravte zaměstnán do (jen při skončení zaměstnání) (eprop na 1. straně přílohy): není platné datum "
+         "(0101xx99)"_cpv},
+        {"DLO", "dlo_min.wrk", {{"eOd3", "01.06.2026"}, {"eDo3", "31.06.2026"}},
+         "Opravte pečoval ve dnech, 3. období: do (eDo3 na 2. straně přílohy): není platné datum (31.06.2026)"_cpv},
         {"PPM", "ppm_min.wrk", {{"eNastupPP", " "}}, "(eNastupPP na 2. straně přílohy)"_cpv},
         {"PPM", "ppm_min.wrk", {{"ePrijmD1", "Nová"_cp}}, "Vyplňte 1. dítě: jméno (eJmD1 na 2. straně přílohy)"_cpv},
         {"OPP", "opp_min.wrk", {{"ejmenodite", " "}}, "Vyplňte dítě: jméno (ejmenodite na 2. straně přílohy)"_cpv},
@@ -414,8 +423,9 @@ TEST_F(ClaimPages, EveryPagePrintsWithAndWithoutItsImage) {
                               return x % 10 == 0 ? 0x000000u : 0xFFFFFFu;
                           })));
                 page.LoadPageImage("\\mz8\\" + image);
+                // A text box: a date box takes only a day.
                 for (forms::Control* c : page.Children())
-                    if (c->Tag() == 0 && dynamic_cast<forms::Edit*>(c)) {
+                    if (c->Tag() == 0 && dynamic_cast<forms::Edit*>(c) && page.KindOf(c->Name()) == BoxKind::kText) {
                         c->SetText("Vytiskl " + page.Name());
                         break;
                     }

@@ -8,7 +8,9 @@
 
 #include "services/cp.h"
 #include "sickness/ClaimPages.h"
+#include "sickness/ClaimPages2020.h"
 #include "sickness/IncapacityEndNotice.h"
+#include "ui/tests/page_dates.h"
 #include "ui/tests/page_meanings.h"
 #include "ui/tests/soub_window.h"
 
@@ -45,6 +47,23 @@ TEST_F(SicknessPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
         claim("OSE", 1, "ePrispA", "ePrispA: nárok na peněžitou pomoc v mateřství má jiná osoba: ano (X)"_cp),
         claim("OSE", 2, "Edit1", "Edit1: 1. pole na konci tiskopisu; program je nevyplňuje"_cp),
     });
+}
+
+// Every date box of the claims' pages, of 2025 and of 2020, as their tables
+// declare them: held to the typed-date check where it is typed.
+TEST_F(SicknessPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
+    rig.script.Resize({80, 24});
+    int dates = 0;
+    for (const char* code : {"NEM", "PPM", "OPP", "VPM", "DLO", "OSE"})
+        for (std::size_t index = 0; index < ClaimPageSetOf(code)->pages.size(); ++index)
+            if (ClaimPageSetOf(code)->pages[index])
+                dates += ExpectDateBoxesGuarded(rig, messages_,
+                                                {[=]() -> TfFormPage& { return *ClaimPageSetOf(code)->pages[index]; },
+                                                 [=] { ClaimPageSetOf(code)->pages[index]->ShowModal(); }});
+    // The periods from and to, the employment, the children's births.
+    EXPECT_GE(dates, 40);
+    EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp_n1(); }, [] { fmzsp_n1().ShowModal(); }}), 4);
+    EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp_n2(); }, [] { fmzsp_n2().ShowModal(); }}), 4);
 }
 
 }  // namespace

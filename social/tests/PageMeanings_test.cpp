@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/cp.h"
+#include "ui/tests/page_dates.h"
 #include "ui/tests/page_meanings.h"
 #include "social/EnrolmentForm.h"
 #include "social/NoticePages.h"
@@ -37,6 +38,15 @@ TEST_F(SocialPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
          "esleva_duch: sleva na pojistném pracujících důchodců"_cp},
         {[]() -> TfFormPage& { return fPrihlNem(); }, [] { fPrihlNem().ShowModal(); }, "RSt", "RSt: jednoznakové pole za PSČ trvalého pobytu, před místem narození"_cp},
     });
+}
+
+// The premium overview's date of its filling, on every year's page: held
+// to the typed-date check where it is typed.
+TEST_F(SocialPageMeanings, TheOverviewsDateOfFillingRefusesWhatIsNoDayWhereTyped) {
+    SetOverviewPeriod("0126");
+    rig.script.Resize({80, 24});
+    EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }}), 1);
+    EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp2023(); }, [] { fmzsp2023().Open(); }}), 1);
 }
 
 }  // namespace

@@ -211,8 +211,25 @@ TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
          "Údaj c_ufo_cil (VetaD) může mít nejvýše 4 číslice (je 27011), soubor XML nebyl vytvořen."_cp},
         {"no tax number", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "edic", ""); },
          "Vyplňte pole edic na 1. listu, soubor XML nebyl vytvořen."_cp},
+        // A date of sheet 1 is a day of the calendar: not a pattern the
+        // schema happens to allow; every such box is named.
         {"a date typed wrong", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "eod", "3201202"); },
-         "Opravte pole eod na 1. listu: nemá tvar, který schéma dovoluje (3201202), soubor XML nebyl vytvořen."_cp},
+         "Opravte pole eod na 1. listu: není platné datum (3201202), soubor XML nebyl vytvořen."_cp},
+        {"the period from and to on days February lacks",
+         [](EpoTexts& s, EpoTaxpayer&, auto&) {
+             s.Set(1, "eod", "31022025");
+             s.Set(1, "edo", "30022025");
+         },
+         "Opravte pole eod na 1. listu: není platné datum (31022025)\n"
+         "Opravte pole edo na 1. listu: není platné datum (30022025), soubor XML nebyl vytvořen."_cp},
+        {"the day the reasons were found with letters", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "edduvod", "0101xx25"); },
+         "Opravte pole edduvod na 1. listu: není platné datum (0101xx25), soubor XML nebyl vytvořen."_cp},
+        {"a refund requested on 29 February of a common year",
+         [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "ezad1", "29022025"); },
+         "Opravte pole ezad1 na 1. listu: není platné datum (29022025), soubor XML nebyl vytvořen."_cp},
+        {"the representative born on no day",
+         [](EpoTexts&, EpoTaxpayer& t, auto&) { t.params[kRepresentativeBirthDate] = "0101xx99  "; },
+         "Opravte dat.naroz (Parametry firmy pro výkazy): není platné datum (0101xx99), soubor XML nebyl vytvořen."_cp},
         {"a house number of seven digits",
          [](EpoTexts&, EpoTaxpayer& t, auto&) { t.company.street = "Dlouhá 1234567/8"_cp; },
          "Údaj c_pop (VetaP) může mít nejvýše 6 číslic (je 1234567), soubor XML nebyl vytvořen."_cp},
@@ -256,6 +273,28 @@ EpoTaxpayer BonusTaxpayer() {
     EpoTaxpayer t = Taxpayer();
     t.company.companyName = "Ryba & syn s.r.o.";
     return t;
+}
+
+// The representative's birth date of the firm's parameters, typed as every
+// date (DDMMRRRR) or kept by an older station with dots, is written as the
+// statement wants it; no date leaves the attribute out.
+TEST_F(EpoFiles, TheRepresentativesBirthDateAsTheStatementWantsIt) {
+    const struct {
+        const char* stored;
+        const char* written;  // empty: no attribute
+    } cases[] = {{"01012000  ", "01.01.2000"}, {"01.01.2000", "01.01.2000"}, {"29022024  ", "29.02.2024"},
+                 {"          ", ""}, {"00000000  ", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EpoTaxpayer t = Taxpayer();
+        t.params[kRepresentativeBirthDate] = c.stored;
+        std::string refusal;
+        const std::optional<XmlWriter> x = Dpzvd6Document(AdvanceSheets(), t, {}, 2025, refusal);
+        ASSERT_TRUE(x) << Cp1250ToUtf8(refusal);
+        const std::size_t at = x->Text().find(" zast_dat_nar=\"");
+        EXPECT_EQ(at == std::string::npos ? std::string() : x->Text().substr(at + 15, 10), c.written);
+        EXPECT_TRUE(Valid(*x, "dpzvd6.xsd"));
+    }
 }
 
 using BonusFile = EpoFiles;
@@ -316,6 +355,13 @@ TEST_F(BonusFile, TheAttributesCaseByCase) {
          [](BonusRequestTexts&, EpoTaxpayer&) {},
          {R"(typ_ds="P")", R"(zkrobchjm="Ryba &amp; syn s.r.o.")", R"(ulice="Dlouhá" c_pop="1234" c_orient="5")"_cp},
          {"c_pracufo"}},
+        {"the dates typed as every date, DDMMRRRR, written with dots",
+         [](BonusRequestTexts& p, EpoTaxpayer&) {
+             p["eDENVYPLATY"] = "15042026";
+             p["eDatnar"] = "01012000";
+         },
+         {R"(d_bonus="15.04.2026")", R"(zast_dat_nar="01.01.2000")"},
+         {}},
         {"amounts without any advance tax: 0 written",
          [](BonusRequestTexts& p, EpoTaxpayer&) {
              p["eSTACILO"] = "";
@@ -353,6 +399,15 @@ TEST_F(BonusFile, ARequestTheAdministrationWouldRefuseIsSaid) {
         {"no such month", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eME"] = "13"; },
          "Opravte pole eME: musí být číslo měsíce od 1 do 12 (je 13)"_cp},
         {"no pay date", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDENVYPLATY"] = ""; }, "Vyplňte pole eDENVYPLATY"_cp},
+        // The dates are days: not a pattern the schema allows.
+        {"paid on 31 April", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDENVYPLATY"] = "31.04.2026"; },
+         "Opravte pole eDENVYPLATY: není platné datum (31.04.2026)"_cp},
+        {"a request dated with letters and a representative born on no day",
+         [](BonusRequestTexts& p, EpoTaxpayer&) {
+             p["eDATUM"] = "0101xx26";
+             p["eDatnar"] = "30.02.1980";
+         },
+         "Opravte pole eDATUM: není platné datum (0101xx26)\nOpravte pole eDatnar: není platné datum (30.02.1980)"_cp},
         {"no tax office", [](BonusRequestTexts&, EpoTaxpayer& t) { t.office = ""; },
          "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy"_cp},
         {"no bonuses", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eML336"] = ""; }, "Vyplňte pole eML336"_cp},

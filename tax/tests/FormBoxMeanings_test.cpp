@@ -13,12 +13,14 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
+#include "tax/MZ5241t.h"
 #include "tax/MZOPIS25.h"
 #include "tax/MZPROHL.h"
 #include "tax/MZROZU.h"
 #include "tax/MZZADOSTROZU.h"
 #include "tax/Mzvd.h"
 #include "tax/tests/tax_fixture.h"
+#include "ui/tests/page_dates.h"
 
 namespace zido::testing {
 namespace {
@@ -136,6 +138,22 @@ TEST_F(TaxFormBoxes, EveryBoxSaysWhatTheFormAsks) {
         road.open();
         EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     }
+}
+
+// The dates of the advance-tax statement's sheets and of the bonus
+// request, each box the pages' tables declare a date: held to the
+// typed-date check where it is typed.
+TEST_F(TaxFormBoxes, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
+    rig.script.Resize({80, 24});
+    const struct {
+        DatedPage page;
+        int dates;
+    } pages[] = {
+        {{[]() -> TfFormPage& { return fmzvd_1(); }, [] { fmzvd_1().ShowModal(); }}, 7},
+        {{[]() -> TfFormPage& { return fmzvd_4(); }, [] { fmzvd_4().ShowModal(); }}, 1},
+        {{[]() -> TfFormPage& { return fMF5241(); }, [] { fMF5241().ShowModal(); }}, 3},
+    };
+    for (const auto& p : pages) EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, p.page), p.dates) << p.page.page().Name();
 }
 
 }  // namespace

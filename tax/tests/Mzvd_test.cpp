@@ -322,6 +322,28 @@ TEST_F(StatementWindows, EverySheetPrintsItsValuesWithAndWithoutItsPicture) {
     }
 }
 
+// A date box of a sheet that holds no day is not put on paper: the print
+// names it and makes no PDF; a day prints.
+TEST_F(StatementWindows, ASheetWithADateThatIsNoDayIsNotPrinted) {
+    fmzvd().Open();
+    fmzvd_4().ActivateSheet();
+    fmzvd_4().SetTextByName("edat", "0101xx99");
+    messages_.clear();
+    rig.script.Key(kVkEscape);  // the calibration as it is
+    EXPECT_EQ(fmzvd_4().PrintSheet().pdf, "");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Opravte datum podpisu (DDMMRRRR) (edat): není platné "
+                                                             "datum (0101xx99), tisk nebyl proveden."_cp});
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+    fmzvd_4().SetTextByName("edat", "16122026");
+    rig.script.Key(kVkEscape);
+    const std::string pdf = fmzvd_4().PrintSheet().pdf;
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_NE(RemoveBlanks(MzvdPdfText(dir_ / pdf)).find("16122026"), std::string::npos);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    fmzvd().Hide();
+}
+
 // "Vytvoř XML" writes what the sheets show, with the year's non-residents,
 // where the user puts it, offered under the name of the year it states
 // (2025, whatever the year of processing); the place is kept under the
@@ -387,7 +409,29 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
     EXPECT_EQ(messages_.messages(),
               std::vector<std::string>{
                   "Vyplňte DIČ plátce bez předpony CZ (edic na 1. listu), soubor XML nebyl vytvořen."_cp});
+    // A period on a day February lacks is no day: named, and no file.
+    std::filesystem::remove(dir_ / "c/rozu2025.xml");
+    messages_.clear();
+    fmzvd_1().SetTextByName("edic", "12345678");
+    fmzvd_1().SetTextByName("eod", "31022025");
+    fmzvd().bxml.Click();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Opravte zdaňovací období od (DDMMRRRR) (eod na 1. "
+                                                             "listu): není platné datum (31022025), soubor XML "
+                                                             "nebyl vytvořen."_cp});
+    EXPECT_FALSE(Exists("c/rozu2025.xml"));
+    // The representative's birth date typed as every date is taken by the
+    // firm's parameters and written as the statement wants it.
+    messages_.clear();
+    for (int field = 1; field < 14; ++field) rig.script.Key(kVkDown);
+    rig.script.Type("01012000").Key(kVkReturn).Key(kVkDown).Key(kVkDown).Type("datnar").Key(kVkReturn);
+    fmzvd().Prefill();
+    fmzvd().bxml.Click();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor c:\\VYSTUP\\datnar.xml"_cp});
+    EXPECT_EQ(CutBlanks(ParGet("FIRMA.PAR", "zast_dat_nar")), "01012000");
+    ASSERT_TRUE(Exists("c/VYSTUP/datnar.xml"));
+    EXPECT_NE(Read("c/VYSTUP/datnar.xml").find(" zast_dat_nar=\"01.01.2000\""), std::string::npos);
+    EXPECT_TRUE(ValidFile("c/VYSTUP/datnar.xml", "dpzvd6.xsd"));
 }
 
 // The hub's window of the withholding tax: its file from keys 321 and 325

@@ -8,6 +8,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form_layout.h"
 #include "platform/os/files.h"
+#include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -81,11 +82,83 @@ TfFormPage::TfFormPage(std::string name, std::string caption, int width, int hei
     Add<BoxKeyLine>("BoxKeyLine").SetBounds(0, height - forms::kCellHeight, width, forms::kCellHeight);
 }
 
-void TfFormPage::SetBoxMeanings(std::span<const BoxMeaning> meanings) {
-    for (const BoxMeaning& m : meanings) meanings_[std::string(m.name)] = std::string(m.meaning);
+namespace {
+
+// The text of a date box as the typed-date check reads it: DD.MM.RRRR
+// without its dots, where the page shows them, and nowhere else.
+std::string DateBoxTyped(BoxKind kind, std::string_view text) {
+    std::string t = RemoveBlanks(text);
+    if (kind == BoxKind::kDottedDate && t.size() == 10 && t[2] == '.' && t[5] == '.')
+        t = t.substr(0, 2) + t.substr(3, 2) + t.substr(6);
+    return t;
 }
 
-void TfFormPage::SetBoxMeaning(std::string name, std::string meaning) { meanings_[std::move(name)] = std::move(meaning); }
+}  // namespace
+
+bool BoxDateRefused(BoxKind kind, std::string_view text) {
+    return kind != BoxKind::kText && TypedDate8Invalid(DateBoxTyped(kind, text));
+}
+
+std::string BoxDateDigits(BoxKind kind, std::string_view text) {
+    const std::string t = DateBoxTyped(kind, text);
+    if (kind == BoxKind::kText || TypedDate8Invalid(t) || t.empty() || t == "00000000") return {};
+    return t;
+}
+
+std::string NoDayWhy(std::string_view text) { return "není platné datum ("_cp + CutBlanks(text) + ")"; }
+
+std::string NoDayRefusal(std::string_view named, std::string_view text) {
+    return XmlBoxRefusal(named, {.why = NoDayWhy(text)});
+}
+
+void TfFormPage::SetBoxMeanings(std::span<const BoxMeaning> meanings) {
+    for (const BoxMeaning& m : meanings) SetBoxMeaning(std::string(m.name), std::string(m.meaning), m.kind);
+}
+
+void TfFormPage::SetBoxMeaning(std::string name, std::string meaning, BoxKind kind) {
+    if (kind == BoxKind::kText) {
+        kinds_.erase(name);
+    } else {
+        kinds_[name] = kind;
+    }
+    meanings_[std::move(name)] = std::move(meaning);
+}
+
+BoxKind TfFormPage::KindOf(std::string_view box) const {
+    const auto it = kinds_.find(box);
+    return it == kinds_.end() ? BoxKind::kText : it->second;
+}
+
+std::vector<std::string> TfFormPage::DateBoxes() const {
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : kinds_)
+        if (const forms::Control* box = FindControl(name); box && box->Parent() == this) names.push_back(name);
+    return names;
+}
+
+std::string TfFormPage::DateBoxesRefusal(std::string_view where) const {
+    std::string said;
+    for (const auto& [name, kind] : kinds_) {
+        const std::string text = PageText(*this, name);
+        if (BoxDateRefused(kind, text)) said += (said.empty() ? "" : "\n") + NoDayRefusal(BoxNamed(name, where), text);
+    }
+    return said;
+}
+
+void TfFormPage::GuardDateBoxes() {
+    for (const auto& [name, kind] : kinds_) {
+        auto* box = dynamic_cast<forms::Edit*>(FindControl(name));
+        if (!box || box->Parent() != this || heldDates_.contains(name)) continue;
+        heldDates_[name] = box->Text();
+        box->OnEnter([this, box] { heldDates_[box->Name()] = box->Text(); });
+        box->OnExit([this, box] {
+            if (!BoxDateRefused(KindOf(box->Name()), box->Text())) return;
+            ShowMessage("Chybné datum"_cp);
+            box->SetText(heldDates_[box->Name()]);
+            box->SetFocus();
+        });
+    }
+}
 
 std::string TfFormPage::BoxHint(const forms::Control& c) const {
     if (c.Tag() < 0 || c.Parent() != this) return {};
@@ -148,6 +221,7 @@ void TfFormPage::BeforeShow() {
     });
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetTabOrder(static_cast<int>(i));
     MarkBoxes();
+    GuardDateBoxes();
 }
 
 void TfFormPage::MakeRoomForButtons(const std::vector<forms::Button*>& bar, int rows) {

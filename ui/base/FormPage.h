@@ -47,12 +47,33 @@ inline constexpr std::string_view kOverviewFontSizeFile = "par\\mzpodvsp.par";
 // and the enrolment form.
 inline constexpr std::string_view kNoticeFontFile = "par\\mzpn.par";
 
+// What a box of a page takes: any text, or a date. A date box holds a day
+// in the form its page shows: eight digits DDMMRRRR, or DD.MM.RRRR where the
+// official form or its filing wants the dots; blanks or zeros are no date.
+enum class BoxKind { kText, kDate8, kDottedDate };
+
+// Whether the text of a box of that kind is refused by the typed-date check
+// (TypedDate8Invalid, the dots of DD.MM.RRRR standing where they belong).
+bool BoxDateRefused(BoxKind kind, std::string_view text);
+// The day a date box of that kind holds, as DDMMRRRR; empty when it holds
+// none or no day.
+std::string BoxDateDigits(BoxKind kind, std::string_view text);
+
+// Why a date box's text is refused, as the end of a sentence that names the
+// box (XmlBoxRefusal): "není platné datum (31022025)".
+std::string NoDayWhy(std::string_view text);
+// The refusal of a date box's text that is no day, naming the box:
+// "Opravte zdaňovací období od (DDMMRRRR) (eod na 1. listu): není platné
+// datum (31022025)".
+std::string NoDayRefusal(std::string_view named, std::string_view text);
+
 // What a box of a page asks for, as the key line names it when the box has
 // the focus: the official form's own words stand on its image, which a page
-// on blank paper lacks.
+// on blank paper lacks; and what the box takes.
 struct BoxMeaning {
     std::string_view name;
     std::string_view meaning;
+    BoxKind kind = BoxKind::kText;
 };
 
 class TfFormPage : public forms::Form, public PaperPlaces {
@@ -88,7 +109,17 @@ public:
     void SetBoxMeanings(std::span<const BoxMeaning> meanings);
     // One meaning, for the boxes of a page's rows, whose names and
     // meanings are made from the row's number.
-    void SetBoxMeaning(std::string name, std::string meaning);
+    void SetBoxMeaning(std::string name, std::string meaning, BoxKind kind = BoxKind::kText);
+    // What the box of that name takes by the page's table.
+    BoxKind KindOf(std::string_view box) const;
+    // The boxes of the page that the table declares dates, by name (a table
+    // shared by several pages may name boxes another page holds).
+    std::vector<std::string> DateBoxes() const;
+    // Every date box of the page whose text is no day, named as a refusal
+    // names a box, with what it holds: "Chybné datum: datum podpisu
+    // (DDMMRRRR) (edat) 0101xx99"; empty when every date box holds a day or
+    // none. What is printed or written from the page is refused with it.
+    std::string DateBoxesRefusal(std::string_view where = {}) const;
     // The page's tab order where its form gives one: the controls of these
     // names in this order, every other control after them as the page is
     // read; the buttons at the top stand in that order, so that Tab goes
@@ -146,6 +177,10 @@ protected:
 
 private:
     void MarkBoxes();
+    // A date box is checked where it is typed: leaving it with a text that
+    // is no day says "Chybné datum", gives it back what it held when it
+    // took the focus, and keeps the focus there. Each box once.
+    void GuardDateBoxes();
     // The page's own places again: what the last showing moved down for its
     // buttons moves back up.
     void RestorePlaces();
@@ -154,6 +189,9 @@ private:
     void MakeRoomForButtons(const std::vector<forms::Button*>& bar, int rows);
 
     std::map<std::string, std::string, std::less<>> meanings_;
+    std::map<std::string, BoxKind, std::less<>> kinds_;
+    // The date boxes guarded, and what each held when it took the focus.
+    std::map<std::string, std::string, std::less<>> heldDates_;
     std::vector<std::string> tabSequence_;
     bool imageLoaded_ = false;
     std::string loadedImage_;

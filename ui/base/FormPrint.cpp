@@ -17,6 +17,8 @@
 #include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/printhelpers.h"
+#include "services/cp.h"
+#include "ui/base/FormPage.h"
 
 namespace zido {
 
@@ -144,6 +146,12 @@ PrintOutcome PrintFormImage(const forms::Form& window, int ox, int oy, Real48 fx
 
 PrintOutcome PrintFormImageAt(const forms::Form& window, long double ox, long double oy, Real48 fx, Real48 fy,
                               FormPrintPass pass) {
+    // A page's date that is no day is not put on paper: the page says which.
+    if (const auto* page = dynamic_cast<const TfFormPage*>(&window))
+        if (const std::string refusal = page->DateBoxesRefusal(); !refusal.empty()) {
+            ShowMessage(refusal + ", tisk nebyl proveden."_cp);
+            return {};
+        }
     // The platform needed its default printer chosen twice over (the station
     // switch "CencTisk") before its settings took; a PDF needs nothing of it.
     const PrintScale& scale = SetPrintScale();

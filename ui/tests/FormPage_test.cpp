@@ -28,6 +28,7 @@
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/ClaimPage.h"
 #include "ui/dialogs/Rozmery.h"
+#include "ui/tests/page_dates.h"
 
 namespace zido {
 namespace {
@@ -385,6 +386,65 @@ TEST_F(FormPage, TheButtonsTakeRowsOfTheirOwnAndThePagePrintsAsPlaced) {
         heading.Show();
         EXPECT_EQ(printed(), asPlaced);
     }
+}
+
+// What a date box takes: eight digits of a day, or DD.MM.RRRR where the
+// page shows the dots; blanks or zeros are no date. Letters, a day a month
+// lacks, a dot out of place are refused; a text box takes anything.
+TEST(DateBoxes, TheTypedDateCheckByTheKindOfTheBox) {
+    struct Case {
+        BoxKind kind;
+        const char* text;
+        bool refused;
+        const char* day;  // BoxDateDigits
+    } const cases[] = {
+        {BoxKind::kDate8, "01012000", false, "01012000"},  {BoxKind::kDate8, " 29022024 ", false, "29022024"},
+        {BoxKind::kDate8, "", false, ""},                  {BoxKind::kDate8, "00000000", false, ""},
+        {BoxKind::kDate8, "31022025", true, ""},           {BoxKind::kDate8, "0101xx99", true, ""},
+        {BoxKind::kDate8, "01.01.2000", true, ""},         {BoxKind::kDate8, "010100", true, ""},
+        {BoxKind::kDate8, "29022100", true, ""},           {BoxKind::kDottedDate, "01.01.2000", false, "01012000"},
+        {BoxKind::kDottedDate, "01012000", false, "01012000"}, {BoxKind::kDottedDate, "00.00.0000", false, ""},
+        {BoxKind::kDottedDate, "31.04.2026", true, ""},    {BoxKind::kDottedDate, "01.xx.1999", true, ""},
+        {BoxKind::kDottedDate, "1.1.2025", true, ""},      {BoxKind::kDottedDate, "0101.2000.", true, ""},
+        {BoxKind::kText, "0101xx99", false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoxDateRefused(c.kind, c.text), c.refused) << c.text;
+        EXPECT_EQ(BoxDateDigits(c.kind, c.text), c.day) << c.text;
+    }
+}
+
+// The page's table makes a box a date: where it is typed it is held to the
+// check, what the page prints is refused while one holds no day, naming
+// it, and no PDF is made.
+TEST_F(FormPage, ADateBoxOfTheTableIsHeldToTheCheckWhereTypedAndPrinted) {
+    page_.AddBox("eod", 100, 400, 100).SetText("01012025");
+    page_.AddBox("edatvypl", 300, 400, 100).SetText("05.03.2026");
+    static constexpr BoxMeaning kDates[] = {{"eod", "období od (DDMMRRRR)"_cpv, BoxKind::kDate8},
+                                            {"edatvypl", "datum vyplnění"_cpv, BoxKind::kDottedDate},
+                                            {"efirma", "název firmy"_cpv}};
+    page_.SetBoxMeanings(kDates);
+    EXPECT_EQ(page_.DateBoxes(), (std::vector<std::string>{"edatvypl", "eod"}));
+    EXPECT_EQ(testing::ExpectDateBoxesGuarded(
+                  rig_, messages_, {[this]() -> TfFormPage& { return page_; }, [this] { page_.ShowModal(); },
+                                    [](forms::ScriptFrontEnd& s) { s.CloseWindow(); }}),
+              2);
+    // A text box takes what it is given.
+    EXPECT_EQ(page_.KindOf("efirma"), BoxKind::kText);
+
+    SetPageText(page_, "eod", "31022025");
+    SetPageText(page_, "edatvypl", "0101xx99");
+    messages_.clear();
+    EXPECT_EQ(PrintFormImage(page_, 0, 0, Real48(1.0L), Real48(1.0L)).pdf, "");
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Opravte datum vyplnění (edatvypl): není platné datum (0101xx99)\n"
+                                       "Opravte období od (DDMMRRRR) (eod): není platné datum (31022025), tisk nebyl "
+                                       "proveden."_cp});
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+    SetPageText(page_, "eod", "");
+    SetPageText(page_, "edatvypl", "06.03.2026");
+    EXPECT_NE(PrintFormImage(page_, 0, 0, Real48(1.0L), Real48(1.0L)).pdf, "");
 }
 
 }  // namespace

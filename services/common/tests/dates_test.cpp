@@ -96,6 +96,9 @@ TEST(Dates, Conversions) {
         {"DateToIso", DateToIso, "", ""},
         {"DateToIso", DateToIso, "   ", ""},
         {"DateToIso", DateToIso, "31.2.25", ""},
+        // A letter makes a typed date none, whatever digits it holds.
+        {"DateToIso", DateToIso, "0101xx99", ""},
+        {"DateToIso", DateToIso, "01.01.l999", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.fn(c.in), c.want) << c.name << "('" << c.in << "')";
     EXPECT_EQ(YymmddToIso("250201", "/"), "2025/02/01");
