@@ -11,6 +11,9 @@
 # Suites whose name matches ALONE each run as a group of their own, with a
 # longer time limit: they walk whole years or the real program in a
 # terminal, and the limit only stops a program that no longer answers.
+# The limits are set for two cores kept busy by other work, where a walk of
+# the demo's year takes ten times as long as on an idle machine: a limit
+# ends a hang, never a slow run.
 # They are started first (a high COST), so that on a few cores the others
 # fill the time beside them instead of waiting for them at the end.
 # Suites whose name matches EACH (among those ALONE names) go further: each
@@ -76,7 +79,7 @@ if(NOT "${ALONE}" STREQUAL "")
       string(REGEX REPLACE "\\.\\*$" "" name "${run}")
       string(APPEND script
         "add_test([==[${TEST_NAME}:${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${run}]==] --gtest_brief=1)\n"
-        "set_tests_properties([==[${TEST_NAME}:${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 900 COST 1000)\n")
+        "set_tests_properties([==[${TEST_NAME}:${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 2400 COST 1000)\n")
     endforeach()
   endforeach()
 endif()
@@ -104,7 +107,7 @@ foreach(suite IN LISTS seen)
     endif()
     string(APPEND script
       "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] --gtest_brief=1)\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300)\n")
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 900)\n")
     set(group "")
     set(filter "")
   endif()
