@@ -10,6 +10,7 @@
 #include "attendance/RecapPrints.h"
 #include "attendance/do_akt.h"
 #include "attendance/do_sber.h"
+#include "platform/os/end_request.h"
 #include "employees/EmployeeScramble.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -28,6 +29,7 @@
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -212,12 +214,30 @@ void Tfdo_akt::ReturnFromForeman() {
 // The time shift.
 
 void Tfdo_akt::ShiftTimes() {
-    if (!AskValues(20, 8, NoHelp,
-                   {"Posun o kolik hodin (1,-1)", "-1 ", "Ode dne (dd)", "26", "Do dne (dd)", "31"},
-                   "Přepiš časy příchodů a odchodů"_cp))
-        return;
-    const int hours = StrToIntLoose(DialogResults(1));
-    const int from = StrToIntLoose(DialogResults(2)), to = StrToIntLoose(DialogResults(3));
+    // The two days are days of this month, the first not after the last:
+    // anything else is refused and the form comes back as it was offered.
+    const int days = MonthDays() >= 1 && MonthDays() <= 31 ? MonthDays() : 31;
+    const std::vector<std::string> offered = {"Posun o kolik hodin (1,-1)", "-1 ", "Ode dne (dd)", "26",
+                                              "Do dne (dd)", FormatNumZero("@@", days)};
+    int hours = 0, from = 0, to = 0;
+    for (;;) {
+        if (!AskCheckedValues(20, 8, NoHelp, offered, "Přepiš časy příchodů a odchodů"_cp,
+                              {PairKind{.pair = 1, .kind = ValueKind::kNumber}}))
+            return;
+        hours = StrToIntLoose(DialogResults(1));
+        // A day typed as one or two digits; 0 for anything else.
+        const auto day = [](const std::string& typed) {
+            const std::string d = RemoveBlanks(typed);
+            const bool digits = !d.empty() && d.size() <= 2 && d.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? StrToIntLoose(d) : 0;
+        };
+        from = day(DialogResults(2));
+        to = day(DialogResults(3));
+        if (from >= 1 && from <= to && to <= days) break;
+        ShowMessage("Chybné datum: Ode dne a Do dne jsou dny měsíce 1 až "_cp + std::to_string(days) +
+                    ", Ode dne nejvýše Do dne."_cp);
+        if (os::EndRequested()) return;
+    }
     ReopenFile();
     tAttendanceDay d{};
     for (int r = 1; r <= RowCount; ++r) {

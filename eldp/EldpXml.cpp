@@ -127,14 +127,29 @@ std::string SheetNamed(const tEldpRecord& sheet) {
     return "Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view());
 }
 
-SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year) {
+namespace {
+
+// What the sheet's dates lack, and the date of preparation every sheet of
+// the file carries when it is no day.
+std::string FilingDatesMissing(const tEldpRecord& sheet, std::string_view year, std::string_view preparationDate) {
+    std::string missing = SheetDatesMissing(sheet, year);
+    if (StoredDateToIso(preparationDate).empty())
+        missing += (missing.empty() ? "" : ", ") +
+                   MissingDateText("datum vyhotovení"_cpv, {{"Datum vyhotovení"_cpv, preparationDate}});
+    return missing;
+}
+
+}  // namespace
+
+SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year, std::string_view preparationDate) {
     SheetFiling f{.outcome = SheetFiling::Outcome::kFiled, .sheet = sheet, .note = {}};
     if (CodedRows(sheet) == 0) return {SheetFiling::Outcome::kLeftOut, sheet, IncompleteSheetMessage(sheet)};
     // Without the hire date a row without its start may be one the card
     // gave no start, not one that never reached the limit: the sheet is
     // refused with every date it lacks.
     if (!HireDateKnown(sheet))
-        return {SheetFiling::Outcome::kRefused, sheet, SheetNamed(sheet) + ": " + SheetDatesMissing(sheet, year)};
+        return {SheetFiling::Outcome::kRefused, sheet,
+                SheetNamed(sheet) + ": " + FilingDatesMissing(sheet, year, preparationDate)};
     std::vector<tEldpPeriod> kept;
     std::string dropped;
     for (int k = 0; k < 3; ++k) {
@@ -156,7 +171,7 @@ SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year) {
         for (std::size_t k = 0; k < 3; ++k) f.sheet.rows[k] = k < kept.size() ? kept[k] : blank;
         f.note = SheetNamed(sheet) + ": řádek "_cp + dropped + " " + why + ", nezařazen"_cp;
     }
-    if (const std::string missing = SheetDatesMissing(f.sheet, year); !missing.empty()) {
+    if (const std::string missing = FilingDatesMissing(f.sheet, year, preparationDate); !missing.empty()) {
         f.outcome = SheetFiling::Outcome::kRefused;
         f.note = SheetNamed(sheet) + ": " + missing;
     }

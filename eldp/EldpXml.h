@@ -61,7 +61,8 @@ std::string SheetNamed(const tEldpRecord& sheet);
 // What the file makes of one sheet of the year: the sheet as filed, the
 // rows that report no insurance (RowReportsNoInsurance) left out and the
 // others moved up in their order; a sheet left with no row is not filed,
-// nor one that lacks a date it must carry. A sheet without its hire date
+// nor one that lacks a date it must carry, nor any sheet while the date of
+// preparation ('DD.MM.YYYY') is no day. A sheet without its hire date
 // leaves out no row: its rows without a start may be the card's fault.
 struct SheetFiling {
     enum class Outcome { kFiled, kLeftOut, kRefused };
@@ -71,7 +72,7 @@ struct SheetFiling {
     // the rows left out of it (empty when none).
     std::string note;
 };
-SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year);
+SheetFiling SheetForFile(const tEldpRecord& sheet, std::string_view year, std::string_view preparationDate);
 
 // The declaration and the opened root.
 void BeginRecordSheetXml(XmlWriter& x);

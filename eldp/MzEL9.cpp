@@ -37,6 +37,7 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Volby.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/dialogs/XmlOutput.h"
@@ -80,9 +81,10 @@ std::vector<tEmployee> EldpEmployees(const std::string& path) {
 }
 
 // Today as D.M.YYYY: the date of preparation offered.
+// Today as a typed date, 'DDMMYYYY'.
 std::string EldpDateOffer() {
     const os::DateTime now = os::CurrentClock().Now();
-    return std::to_string(now.day) + "." + std::to_string(now.month) + "." + std::to_string(now.year);
+    return FormatNumZero("@@", now.day) + FormatNumZero("@@", now.month) + FormatNumZero("@@@@", now.year);
 }
 
 template <class Slip>
@@ -139,17 +141,15 @@ bool TfMzEL9::OpenYear(std::string_view sheetFile) {
         company.KeyF5(0);
         company.Finish();
         // Esc is "not now": the sheets are not opened, so that none is
-        // printed or filed under a date the user declined.
-        if (!AskValues(kEldpDialogCell, kEldpDialogCell, NoHelp,
-                       {"            Datum vyhotovení : "_cp, EldpDateOffer()},
-                       "DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp)) {
+        // printed or filed under a date the user declined. The form takes
+        // only a day (or no date, which the file then names on every sheet).
+        if (!AskCheckedValues(kEldpDialogCell, kEldpDialogCell, NoHelp,
+                              {"            Datum vyhotovení : "_cp, EldpDateOffer()},
+                              "DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp, {PairKind{.pair = 1, .kind = ValueKind::kDate8}})) {
             Finish();
             return false;
         }
-        // A text that is no date leaves the date blank.
-        const std::string iso = DateToIso(DialogResults(1));
-        EldpPreparationDate = iso.empty() ? std::string(10, ' ')
-                                          : iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
+        EldpPreparationDate = DdmmyyyyToDotted(RemoveBlanks(DialogResults(1)));
     }
     GoToRow(RowCount, static_cast<int>(RowPlacement::kBottom));
     return true;
@@ -654,7 +654,7 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
     std::vector<SheetFiling> filed;
     std::vector<std::string> refused, leftOut;
     for (const tEldpRecord& sheet : sheets) {
-        SheetFiling f = SheetForFile(sheet, context.year);
+        SheetFiling f = SheetForFile(sheet, context.year, context.preparationDate);
         if (f.outcome == SheetFiling::Outcome::kFiled) {
             XmlWriter alone;
             alone.CheckAgainst(schema.value());

@@ -28,6 +28,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -249,8 +250,9 @@ void TfPr::k1Click() {
 
 void TfPr::dobaClick() {
     FixedTermPeriod period = DefaultFixedTermPeriod(DateWithoutDots(TodayText()));
-    if (!AskValues(20, 5, NoHelp, {"Od DDMMRR :                ", period.from, "Do DDMMRR :", period.to},
-                   "Konec prac.poměru v období"_cp))
+    if (!AskCheckedValues(20, 5, NoHelp, {"Od DDMMRR :                ", period.from, "Do DDMMRR :", period.to},
+                          "Konec prac.poměru v období"_cp,
+                          {PairKind{.pair = 1, .kind = ValueKind::kDate6}, PairKind{.pair = 2, .kind = ValueKind::kDate6}}))
         return;
     period = {RemoveBlanks(DialogResults(1)).substr(0, 6), RemoveBlanks(DialogResults(2)).substr(0, 6)};
     OpenReport("PR55", 80);

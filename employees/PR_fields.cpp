@@ -29,6 +29,7 @@
 #include "ui/base/LookUp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Volby.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -502,16 +503,8 @@ void TfPr::PensionRule(std::string& text) {
         date.clear();
     }
     if (!kind.empty() && date.empty()) {
-        for (;;) {
-            std::string answer(8, ' ');
-            AskText(10, 10, "Důchod od DDMMRRRR "_cp, answer);
-            answer = RemoveBlanks(answer);
-            if (!TypedDate8Invalid(answer)) {
-                date = answer;
-                break;
-            }
-            ShowMessage("Chybné datum"_cp);
-        }
+        std::string answer(8, ' ');
+        if (AskDate(10, 10, "Důchod od DDMMRRRR "_cp, answer)) date = answer;
     }
     text = kind.empty() ? std::string() : kind + date;
 }
@@ -611,7 +604,7 @@ void TfPr::DailyHoursRule(const std::string& text, bool up) {
         // recorded and the record is not written.
         while (true) {
             answer.assign(8, ' ');
-            AskText(10, 13, "Doplňte datum od kdy platí změna denní pracovní doby(ddmmrrrr)"_cp, answer);
+            AskDate(10, 13, "Doplňte datum od kdy platí změna denní pracovní doby(ddmmrrrr)"_cp, answer);
             if (os::EndRequested()) return;
             answer = RemoveBlanks(answer);
             if (NamesADay(answer)) break;
@@ -778,7 +771,7 @@ void TfPr::ConditionsChange(const std::string& kind) {
         } else {
             while (true) {
                 date.assign(8, ' ');
-                AskText(10, 10, "Doplňte datum od kdy změna platí (ddmmrrrr)"_cp, date);
+                AskDate(10, 10, "Doplňte datum od kdy změna platí (ddmmrrrr)"_cp, date);
                 // The end of the program asked for ends the questions; no
                 // change is recorded.
                 if (os::EndRequested()) return;

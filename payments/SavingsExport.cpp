@@ -24,6 +24,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -92,12 +93,19 @@ void RunSavingsExport() {
     const tProcessingStage stage = ReadStageForDisplay();
     const std::string proposed = PayDay() + stage.month.str() + stage.year.str().substr(2, 2);
     // Esc asks for nothing to be done, as "N" does.
-    if (!AskValues(10, 10, NoHelp, {"                DDMMRR : ", proposed, "Provést ? (A,N)"_cp, "A"},
-                   " Výplaty připsat ke dni : "_cp))
+    if (!AskCheckedValues(10, 10, NoHelp, {"                DDMMRR : ", proposed, "Provést ? (A,N)"_cp, "A"},
+                          " Výplaty připsat ke dni : "_cp, {PairKind{.pair = 1, .kind = ValueKind::kDate6}}))
         return;
     const std::string answer = CutBlanks(DialogResults(2));
     if (!answer.empty() && (answer[0] == 'N' || answer[0] == 'n')) return;
-    const std::string date = SavingsCreditDate(CutBlanks(DialogResults(1)).substr(0, 8));
+    // The file goes to the bank: it carries a day, never none.
+    const std::string typed = RemoveBlanks(DialogResults(1));
+    if (typed.empty() || typed == "000000" || TypedDate6Invalid(typed)) {
+        ShowMessage("Soubor pro spoření se nezapíše: "_cp +
+                    MissingDateText("datum připsání výplat"_cpv, {{"Výplaty připsat ke dni"_cpv, typed}}) + ".");
+        return;
+    }
+    const std::string date = SavingsCreditDate(typed);
 
     // The savings program's folder must exist: a file under another name or
     // in another place would never reach it.

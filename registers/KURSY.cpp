@@ -12,6 +12,7 @@
 #include "services/common/text.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -104,15 +105,17 @@ void TfKursy::DeleteRecord(int) {
     if (!WhoHoldsFile(path).empty() || RowCount < 1) return;
     if (LockDataFile(path, "W") == LockResult::GaveUp) return;
     ScopeExit unlock([&path] { UnlockDataFile(path); });
+    // The two dates are typed as the rates keep them, DDMMYY.
     const bool confirmed =
-        AskValues(10, 10, NoHelp,
-                  {"Rušení intervalu kurzů - zadejte datum od "_cp, std::string(8, ' '),
-                   "                                       do ", std::string(8, ' '),
-                   "Rušení vybrané věty - nezadávejte žádné datum"_cp, ""},
-                  " Rušení  "_cp);
+        AskCheckedValues(10, 10, NoHelp,
+                         {"Rušení intervalu kurzů - zadejte datum od "_cp, std::string(6, ' '),
+                          "                                       do ", std::string(6, ' '),
+                          "Rušení vybrané věty - nezadávejte žádné datum"_cp, ""},
+                         " Rušení  "_cp,
+                         {PairKind{.pair = 1, .kind = ValueKind::kDate6}, PairKind{.pair = 2, .kind = ValueKind::kDate6}});
     if (!confirmed) return;
-    const std::string from = SwapDate6(ParseDate6(DialogResults(1)));
-    const std::string to = SwapDate6(ParseDate6(DialogResults(2)));
+    const std::string from = RangeDateStored(RemoveBlanks(DialogResults(1)));
+    const std::string to = RangeDateStored(RemoveBlanks(DialogResults(2)));
     const bool only_current = CutBlanks(from).empty() && CutBlanks(to).empty();
     std::vector<std::string> kept;
     for (int row = 1; row <= RowCount; ++row) {

@@ -31,6 +31,7 @@
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -310,14 +311,26 @@ void TfMzFma::KeyF6(int) {
     if (RowCount >= 1) ReadRecord(1);
     std::string place = ParGet(keys, "MISTO_PP");
     if (place.empty()) place = CutBlanksRight(rec_.town.view());
-    AskValues(10, 10, NoHelp,
-              {"Datum splatnosti", rec_.payday.str() + "." + month + "." + year, "Místo vystavení"_cp, place,
-               "Datum vystavení"_cp, today8.substr(0, 2) + "." + month + "." + year},
-              "Údaje pro plat.příkaz"_cp);
-    // Written whichever way the dialog was closed.
-    ParSet(keys, "SPLAT_PP", DialogResults(1));
+    // The dates are typed as DDMMYYYY and kept as the orders print them,
+    // 'DD.MM.YYYY'. The pay day is held to the month's last day.
+    const int payday =
+        std::min(StrToIntLoose(rec_.payday.view()), DaysOfMonth(StrToIntLoose(month), StrToIntLoose(year)));
+    const std::vector<std::string> offered = {
+        "Datum splatnosti", payday < 1 ? std::string(8, ' ') : FormatNumZero("@@", payday) + month + year,
+        "Místo vystavení"_cp, place, "Datum vystavení"_cp, today8};
+    const std::vector<PairKind> dates = {{.pair = 1, .kind = ValueKind::kDate8}, {.pair = 3, .kind = ValueKind::kDate8}};
+    AskCheckedValues(10, 10, NoHelp, offered, "Údaje pro plat.příkaz"_cp, dates);
+    // Written whichever way the dialog was closed; a date that is no day
+    // (left so by Esc) is written as it was offered.
+    const auto date = [&](int pair) {
+        std::string typed = RemoveBlanks(DialogResults(pair));
+        if (ValueRefused(ValueKind::kDate8, typed))
+            typed = RemoveBlanks(offered[static_cast<std::size_t>(2 * pair - 1)]);
+        return DdmmyyyyToDotted(typed);
+    };
+    ParSet(keys, "SPLAT_PP", date(1));
     ParSet(keys, "MISTO_PP", DialogResults(2));
-    ParSet(keys, "DATUM_PP", DialogResults(3));
+    ParSet(keys, "DATUM_PP", date(3));
 }
 
 void TfMzFma::SplitStreet(std::string& streetName, std::string& houseNumber) const {

@@ -19,6 +19,7 @@
 #include "sickness/ClaimSources.h"
 #include "sickness/Nl2009op.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 
 namespace zido {
 
@@ -262,11 +263,13 @@ void PrefillClaimAttachment(const tSickSlip2009& slip) {
     // the claim as it was: the key file of the last claim is not cleared
     // and no page is shown.
     const std::string offered = OfferedEventStart(slip);
-    if (!AskValues(10, 14, NoHelp, {"DDMMRRRR", offered}, "Sociální událost započala "_cp)) return;
+    if (!AskCheckedValues(10, 14, NoHelp, {"DDMMRRRR", offered}, "Sociální událost započala "_cp,
+                          {PairKind{.pair = 1, .kind = ValueKind::kDate8}}))
+        return;
     src.eventStart = RemoveBlanks(DialogResults(1));
-    if (src.eventStart.size() != 8 || TypedDate8Invalid(src.eventStart)) {
-        ShowMessage("Datum počátku sociální události "_cp + CutBlanks(DialogResults(1)) + " není platné, použije se "_cp +
-                    offered + ".");
+    // No date at all: the event began on the day offered.
+    if (src.eventStart.empty() || src.eventStart == "00000000") {
+        ShowMessage("Datum počátku sociální události není vyplněno, použije se "_cp + offered + ".");
         src.eventStart = offered;
     }
 

@@ -23,6 +23,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -281,19 +282,12 @@ bool AskDeletionPeriod(std::string_view caption, std::string& from, std::string&
     to.assign(width, ' ');
     const std::string fromLabel = shortYears ? " Od data (DDMMRR) " : " Od data (DDMMRRRR) ";
     const std::string toLabel = shortYears ? " Do data (DDMMRR) " : " Do data (DDMMRRRR) ";
-    for (;;) {
-        if (!AskValues(10, 10, NoHelp, {fromLabel, from, toLabel, to}, caption)) return false;
-        from = DialogResults(1);
-        to = DialogResults(2);
-        const auto invalid = shortYears ? TypedDate6Invalid : TypedDate8Invalid;
-        if (invalid(from)) {
-            ShowMessage("Chybně zadán parametr \"Od data\""_cp);
-        } else if (invalid(to)) {
-            ShowMessage("Chybně zadán parametr \"Do data\""_cp);
-        } else {
-            break;
-        }
-    }
+    const ValueKind kind = shortYears ? ValueKind::kDate6 : ValueKind::kDate8;
+    if (!AskCheckedValues(10, 10, NoHelp, {fromLabel, from, toLabel, to}, caption,
+                          {PairKind{.pair = 1, .kind = kind}, PairKind{.pair = 2, .kind = kind}}))
+        return false;
+    from = DialogResults(1);
+    to = DialogResults(2);
     if (Blank(from) && Blank(to)) {
         ShowMessage("Nic se rušit nebude"_cp);
         return false;

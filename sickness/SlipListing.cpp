@@ -233,24 +233,16 @@ bool TfSlipListing::AskRange() {
 }
 
 bool TfSlipListing::AskDates() {
-    std::string from = member_.dateBlank, to = member_.dateBlank;
-    // The dialog comes back until both dates pass (a blank date passes).
-    while (!os::EndRequested()) {
-        if (!AskValues(30, 20, NoHelp, {std::string(member_.dateFromPrompt), from, std::string(member_.dateToPrompt), to},
-                       " Výběr nem.l.ukončených v období "_cp))
-            return false;
-        from = DialogResults(1);
-        to = DialogResults(2);
-        const bool badFrom = member_.dateInvalid(from), badTo = member_.dateInvalid(to);
-        if (badFrom) ShowMessage("Chybně zadán parametr \"Od data\""_cp);
-        if (badTo) ShowMessage("Chybně zadán parametr \"Do data\""_cp);
-        if (!badFrom && !badTo) {
-            choice_.fromDate = member_.storedDate(from);
-            choice_.toDate = member_.storedDate(to);
-            return true;
-        }
-    }
-    return false;
+    const std::string blank = member_.dateBlank;
+    // The form stays until both dates are days (a blank date passes).
+    if (!AskCheckedValues(30, 20, NoHelp,
+                          {std::string(member_.dateFromPrompt), blank, std::string(member_.dateToPrompt), blank},
+                          " Výběr nem.l.ukončených v období "_cp,
+                          {PairKind{.pair = 1, .kind = member_.dateKind}, PairKind{.pair = 2, .kind = member_.dateKind}}))
+        return false;
+    choice_.fromDate = member_.storedDate(DialogResults(1));
+    choice_.toDate = member_.storedDate(DialogResults(2));
+    return true;
 }
 
 bool TfSlipListing::Ask(std::int64_t slips) {

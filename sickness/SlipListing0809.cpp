@@ -136,7 +136,6 @@ std::string Dotted8(const std::string& d) {
     return t.substr(0, 2) + "." + t.substr(2, 2) + "." + t.substr(4, 4);
 }
 std::string Sortable8(const std::string& d) { return DdmmyyyyToYyyymmdd(Fit(d, 8)); }
-bool Invalid8(const std::string& d) { return TypedDate8Invalid(d); }
 std::string Typed8(const std::string& d) { return d; }
 
 // ---- the slips of 2008 ----
@@ -340,7 +339,7 @@ const tSlipListingMember& Listing2008() {
         .dateBlank = "        ",
         .dateFromPrompt = "    Od data (DDMMRRRR) ",
         .dateToPrompt = "    Do data (DDMMRRRR) ",
-        .dateInvalid = Invalid8,
+        .dateKind = ValueKind::kDate8,
         .storedDate = Typed8,
         .sortable = Sortable8,
         .dotted = Dotted8,
@@ -376,7 +375,7 @@ const tSlipListingMember& Listing2009() {
         .dateBlank = "        ",
         .dateFromPrompt = "    Od data (DDMMRRRR) ",
         .dateToPrompt = "    Do data (DDMMRRRR) ",
-        .dateInvalid = Invalid8,
+        .dateKind = ValueKind::kDate8,
         .storedDate = Typed8,
         .sortable = Sortable8,
         .dotted = Dotted8,

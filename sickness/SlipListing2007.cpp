@@ -152,7 +152,7 @@ const tSlipListingMember& Listing2007() {
         .dateBlank = "      ",
         .dateFromPrompt = "    Od data (DDMMRR) ",
         .dateToPrompt = "    Do data (DDMMRR) ",
-        .dateInvalid = [](const std::string& d) { return TypedDate6Invalid(d); },
+        .dateKind = ValueKind::kDate6,
         .storedDate = [](const std::string& d) { return ParseDate6(d); },
         .sortable = Sortable6,
         .dotted = [](const std::string& d) { return DateWithDots(d); },

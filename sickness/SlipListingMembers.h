@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/dialogs/NumberValues.h"
+
 #include "sickness/SlipListing.h"
 
 namespace zido {
@@ -45,7 +47,7 @@ struct tSlipListingMember {
     void (*offerPeriod)(tListingChoice&) = nullptr;
     std::string numberBlank, numberFromPrompt, numberToPrompt;
     std::string dateBlank, dateFromPrompt, dateToPrompt;
-    bool (*dateInvalid)(const std::string& typed) = nullptr;
+    ValueKind dateKind = ValueKind::kDate8;  // what the two date fields take
     std::string (*storedDate)(const std::string& typed) = nullptr;
     std::string (*sortable)(const std::string& date) = nullptr;
     std::string (*dotted)(const std::string& date) = nullptr;

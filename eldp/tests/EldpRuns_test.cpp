@@ -61,6 +61,17 @@ protected:
         w.EldpPreparationDate = "14.12.2026";
     }
     std::vector<tEldpRecord> Sheets() const { return ReadFile<tEldpRecord>("mzel2025.dta"); }
+    // A run over an earlier file that the run must leave as it was: the
+    // messages it shows.
+    std::vector<std::string> RunThatWritesNothing() {
+        Write("c/reldp.xml", "old");
+        messages_.clear();
+        rig.script.Key(FunctionKey(2)).Key('A');  // the place, and yes to replacing the earlier file
+        w.WriteRecordSheetXml(1);
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(Read("c/reldp.xml"), "old");
+        return messages_.messages();
+    }
     // Every card filled into a sheet.
     void FillAll() {
         Open();
@@ -283,14 +294,30 @@ TEST_F(SheetRuns, ASheetWithoutItsBirthOrHireDateIsNamedAndNoFileWritten) {
         WriteEmployees(cards, "mzpr2025.dta");
         Open();
         w.FillAllFromEmployees(true);
-        Write("c/reldp.xml", "old");
-        messages_.clear();
-        rig.script.Key(FunctionKey(2)).Key('A');  // the place, and yes to replacing the earlier file
-        w.WriteRecordSheetXml(1);
-        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-        EXPECT_EQ(Read("c/reldp.xml"), "old");
-        ASSERT_EQ(messages_.messages().size(), 1u);
-        EXPECT_EQ(messages_.messages()[0].find(c.said), 0u) << Cp1250ToUtf8(messages_.messages()[0]);
+        const std::vector<std::string> said = RunThatWritesNothing();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].find(c.said), 0u) << Cp1250ToUtf8(said[0]);
+        EXPECT_TRUE(opened_.empty());
+        w.Finish();
+    }
+}
+
+// The date of preparation is on every sheet: while it is no day, the run
+// names every sheet with it and writes nothing.
+TEST_F(SheetRuns, WithoutADayOfPreparationEverySheetIsNamedAndNoFileWritten) {
+    for (const char* date : {"31.02.2026", "          "}) {
+        SCOPED_TRACE(date);
+        FillAll();
+        w.EldpPreparationDate = date;
+        EXPECT_EQ(RunThatWritesNothing(),
+                  std::vector<std::string>{
+                      "Soubor c:\\reldp.xml nebyl vytvořen, opravte evidenční listy (3) podle opisu reldp."_cp});
+        const std::string listing = Cp1250ToUtf8(Read("reldp.TXT"));
+        const std::string named = CutBlanks(date).empty() ? "prázdné"_cp : date;
+        for (const std::string& sheet : {"Os.č. 00001 Zedník"_cp, "Os.č. 00002 Adámková"_cp, "Os.č. 00003 Černý"_cp}) {
+            const std::string line = sheet + ": chybí platné datum vyhotovení (Datum vyhotovení "_cp + named + ")";
+            EXPECT_NE(listing.find(Cp1250ToUtf8(line)), std::string::npos) << Cp1250ToUtf8(line) << "\n" << listing;
+        }
         EXPECT_TRUE(opened_.empty());
         w.Finish();
     }
@@ -314,13 +341,7 @@ TEST_F(SheetRuns, OneRunNamesEverySheetItRefusesAndLeavesOutTheUninsured) {
     v[1].sheetType = "51";
     v[2].hireDate = "00000000";
     WriteFile("mzel2025.dta", v);
-    Write("c/reldp.xml", "old");
-    messages_.clear();
-    rig.script.Key(FunctionKey(2)).Key('A');
-    w.WriteRecordSheetXml(1);
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    EXPECT_EQ(Read("c/reldp.xml"), "old");
-    EXPECT_EQ(messages_.messages(),
+    EXPECT_EQ(RunThatWritesNothing(),
               std::vector<std::string>{"Soubor c:\\reldp.xml nebyl vytvořen, opravte evidenční listy (2) podle opisu reldp."_cp});
     const std::string listing = Cp1250ToUtf8(Read("reldp.TXT"));
     for (const std::string_view named :

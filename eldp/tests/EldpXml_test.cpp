@@ -284,7 +284,7 @@ TEST_F(EldpXmlFile, ARowThatReportsNoInsuranceIsLeftOutByName) {
         tEldpRecord s = DemoSheets()[0];
         for (std::size_t k = 0; k < 3; ++k)
             s.rows[k] = k < c.rows.size() ? c.rows[k] : XmlRow("", "", "", "", "", "", "", "", "");
-        const SheetFiling f = SheetForFile(s, "2025");
+        const SheetFiling f = SheetForFile(s, "2025", "16.03.2026");
         EXPECT_EQ(f.outcome, c.outcome);
         EXPECT_EQ(f.note, c.note);
         if (c.outcome != Outcome::kFiled) continue;
@@ -302,7 +302,7 @@ TEST_F(EldpXmlFile, ARowThatReportsNoInsuranceIsLeftOutByName) {
     }
     // A sheet without a coded row is left out as before.
     tEldpRecord blank = XmlSheet("00009", "01", "Malá"_cp, "Eva");
-    const SheetFiling f = SheetForFile(blank, "2025");
+    const SheetFiling f = SheetForFile(blank, "2025", "16.03.2026");
     EXPECT_EQ(f.outcome, Outcome::kLeftOut);
     EXPECT_EQ(f.note, IncompleteSheetMessage(blank));
 }

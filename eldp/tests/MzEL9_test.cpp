@@ -101,7 +101,7 @@ TEST_F(RecordSheets, EscOnTheDateOfPreparationOpensNothing) {
     EXPECT_FALSE(w.OpenYear("mzel2025.dta"));
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(w.EldpPreparationDate, std::string(10, ' '));
-    rig.script.Key(kVkEscape).Then([] { fDotazy().Field(1)->SetText("2.3.2026"); }).Key(FunctionKey(2));
+    rig.script.Key(kVkEscape).Then([] { fDotazy().Field(1)->SetText("02032026"); }).Key(FunctionKey(2));
     EXPECT_TRUE(w.OpenYear("mzel2025.dta"));
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(w.EldpPreparationDate, "02.03.2026");

@@ -528,7 +528,8 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
         .Wait(20)
         .Key('A')
         .Wait(20)
-        // A date with letters, and zeros, name no day: asked again.
+        // A date with letters is refused, and zeros name no day: asked
+        // again.
         .Type("0101xx26")
         .Key(kVkReturn)
         .Wait(20)
@@ -582,7 +583,7 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
             EXPECT_EQ(CutBlanksRight(saved.avgDailyHours.view()), "31082026  8.000;");
             EXPECT_EQ(saved.dailyHours.value(), 7.5L);
             EXPECT_EQ(CutBlanksRight(saved.weeklyHours.view()), "38.75");
-            EXPECT_TRUE(messages_.messages().empty()) << (messages_.messages().empty() ? "" : messages_.messages().back());
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
         })
         // Deleted with his items.
         .Key(kVkHome)

@@ -120,7 +120,7 @@ TEST_F(LevyOrder, TheOrderOfAMonthLineForLine) {
     // the company's pay day and today.
     rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows("43-1234560207")); })
         .Key(forms::FunctionKey(2))
-        .Then([&] { EXPECT_TRUE(rig_.script.Shows("20.06.2026")); })
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("20062026")); })
         .Key(forms::FunctionKey(2));
     // Not posted as received invoices.
     rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(" Zapsat do DF ")); }).Key('N');

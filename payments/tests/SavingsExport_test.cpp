@@ -12,6 +12,7 @@
 
 #include "employees/tests/employee_fixture.h"
 #include "net/SheetLine.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
 #include "services/codepage.h"
@@ -20,6 +21,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/dialogs/Dotazy_.h"
 
 namespace zido::testing {
 namespace {
@@ -126,6 +128,23 @@ TEST_F(SavingsRun, TheFolderOfSporeniKde) {
     EXPECT_EQ(std::ranges::count_if(messages_.messages(),
                                     [](const std::string& m) { return m.find("zůstal beze změny"_cp) != std::string::npos; }),
               1);
+}
+
+// The file goes to the bank with a day: confirmed without one, the date
+// is named and nothing is written.
+TEST_F(SavingsRun, WithoutADayTheDateIsNamedAndNothingWritten) {
+    for (const char* none : {"      ", "000000"}) {
+        messages_.clear();
+        rig.script.Then([none] { fDotazy().Field(1)->SetText(none); }).Key(FunctionKey(2));
+        RunSavingsExport();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_FALSE(Exists("data/SP_MZDY.dta"));
+        EXPECT_FALSE(Exists("mz373.TXT"));
+        EXPECT_EQ(messages_.messages(),
+                  std::vector<std::string>{"Soubor pro spoření se nezapíše: chybí platné datum připsání výplat "_cp
+                                           "(Výplaty připsat ke dni "_cp +
+                                           std::string(none[0] == ' ' ? "prázdné"_cp : none) + ")."});
+    }
 }
 
 TEST_F(SavingsRun, WithoutTheKeyAndTheCompany) {

@@ -98,9 +98,9 @@ TEST_F(ExchangeRates, DeletesTheCurrentRateOrAnIntervalOfDates) {
     };
     const Case cases[] = {
         {"no dates: the current rate only", "", "", {"EUR|150124|1|000", "USD|      |1|000", "EUR|010325|1|000"}},
-        {"an interval, both ends included", "15.1.24", "1.2.25", {"USD|      |1|000", "EUR|010325|1|000"}},
-        {"only the upper date: everything up to it and the undated", "", "1.2.25", {"EUR|010325|1|000"}},
-        {"only the lower date: nothing", "1.1.24", "", {"EUR|150124|1|000", "EUR|010225|1|000",
+        {"an interval, both ends included", "150124", "010225", {"USD|      |1|000", "EUR|010325|1|000"}},
+        {"only the upper date: everything up to it and the undated", "", "010225", {"EUR|010325|1|000"}},
+        {"only the lower date: nothing", "010124", "", {"EUR|150124|1|000", "EUR|010225|1|000",
                                                         "USD|      |1|000", "EUR|010325|1|000"}},
     };
     for (const Case& c : cases) {

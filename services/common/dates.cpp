@@ -241,6 +241,11 @@ std::string DdmmyyToDotted(std::string_view date) {
     return Sub(date, 0, 2) + "." + Sub(date, 2, 2) + "." + Century(yy) + yy;
 }
 
+std::string DdmmyyyyToDotted(std::string_view date) {
+    if (IsBlank(date) || date == "00000000") return std::string(10, ' ');
+    return Sub(date, 0, 2) + "." + Sub(date, 2, 2) + "." + Sub(date, 4, 4);
+}
+
 std::string YymmddToYyyymmdd(std::string_view date) {
     if (date.size() != 6) return std::string(date);
     if (IsBlank(date)) return std::string(8, ' ');
@@ -479,8 +484,8 @@ std::string ParseTime6(std::string_view typed) {
 
 std::string RangeDateShown(std::string_view stored) {
     std::string padded(stored);
-    if (padded.size() < 10) padded.append(10 - padded.size(), ' ');
-    return DateWithDots(SwapDate6(padded));
+    if (padded.size() < 6) padded.append(6 - padded.size(), ' ');
+    return RepairDate6(SwapDate6(padded));
 }
 
 std::string RangeDateStored(std::string_view typed) { return SwapDate6(ParseDate6(typed)); }

@@ -84,6 +84,8 @@ std::string TimeWithColons(std::string_view time);
 std::string YyyymmddToDotted(std::string_view date);
 // 'DDMMYY' -> 'DD.MM.YYYY' by the century window; no date gives 10 blanks.
 std::string DdmmyyToDotted(std::string_view date);
+// 'DDMMYYYY' -> 'DD.MM.YYYY'; no date (blank or zeros) gives 10 blanks.
+std::string DdmmyyyyToDotted(std::string_view date);
 // 'YYMMDD' -> 'YYYYMMDD' by the century window; a blank date gives 8 blanks,
 // '000000' gives '00000000'; other lengths are returned unchanged.
 std::string YymmddToYyyymmdd(std::string_view date);
@@ -163,11 +165,12 @@ std::string ParseDate8Raw(std::string_view typed);
 // A typed time -> 'HHMMSS', or 6 blanks when invalid.
 std::string ParseTime6(std::string_view typed);
 
-// The date-range prompt keeps its two dates as 'YYMMDD' and shows them as
-// 'DD.MM.YY'; these are its two conversions.
-// A stored 'YYMMDD' value -> 'DD.MM.YY' (8 blanks when there is no date).
+// The date-range prompt keeps its two dates as 'YYMMDD' and offers them as
+// the typed date 'DDMMYY'; these are its two conversions.
+// A stored 'YYMMDD' value -> 'DDMMYY' (6 blanks when there is no date).
 std::string RangeDateShown(std::string_view stored);
-// A typed answer -> 'YYMMDD' to store (6 blanks when empty or invalid).
+// A typed answer (one the typed-date check took) -> 'YYMMDD' to store (6
+// blanks when empty or invalid).
 std::string RangeDateStored(std::string_view typed);
 
 }  // namespace zido

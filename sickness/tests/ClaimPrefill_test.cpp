@@ -13,6 +13,7 @@
 #include <set>
 
 #include "employees/tests/employee_fixture.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "platform/os/process.h"
 #include "services/codepage.h"
@@ -21,6 +22,7 @@
 #include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
 #include "services/cp.h"
+#include "ui/dialogs/Dotazy_.h"
 #include "sickness/IncapacityEndNotice.h"
 #include "sickness/Nl2009op.h"
 
@@ -130,6 +132,23 @@ TEST_F(Claims, AnAccountThenCash) {
     EXPECT_NE(disk.find("eprac : Malá"_cp), std::string::npos);
     EXPECT_EQ(disk.find("eucu"), std::string::npos);
     EXPECT_TRUE(messages_.messages().empty());
+}
+
+// The start of the social event is a day: one that is none is refused and
+// the offered start is back in the prompt, which stays.
+TEST_F(Claims, TheStartOfTheEventIsADay) {
+    std::string offered;
+    rig.script.Then([&] {
+        offered = fDotazy().Field(1)->Text();
+        fDotazy().Field(1)->SetText("3102xx24");
+    });
+    rig.script.Key(FunctionKey(2)).Then([&] {
+        EXPECT_EQ(fDotazy().Field(1)->Text(), offered);
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+    });
+    Prefill(Slip("00001", "Horák Petr"_cp));
+    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
 }
 
 // Esc on the start of the social event is "not now": the last claim's

@@ -394,16 +394,13 @@ bool AskDate(int column, int row, std::string_view prompt, std::string& text, Va
 bool AskDateRange(std::string_view file, std::string_view prefix, std::string& from, std::string& to) {
     const std::string from_key = std::string(prefix) + "_Od";
     const std::string to_key = std::string(prefix) + "_Do";
-    auto shown = [&](const std::string& key) {
-        std::string kept = ParGet(file, key);
-        if (kept.size() < 10) kept.append(10 - kept.size(), ' ');
-        return DateWithDots(SwapDate6(kept));
-    };
-    from = shown(from_key);
-    to = shown(to_key);
-    if (!AskValues(10, 10, NoHelp, {" Datum od: ", from, " Datum do: ", to}, prefix)) return false;
-    from = SwapDate6(ParseDate6(DialogResults(1)));
-    to = SwapDate6(ParseDate6(DialogResults(2)));
+    from = RangeDateShown(ParGet(file, from_key));
+    to = RangeDateShown(ParGet(file, to_key));
+    if (!AskCheckedValues(10, 10, NoHelp, {" Datum od: ", from, " Datum do: ", to}, prefix,
+                          {PairKind{.pair = 1, .kind = ValueKind::kDate6}, PairKind{.pair = 2, .kind = ValueKind::kDate6}}))
+        return false;
+    from = RangeDateStored(RemoveBlanks(DialogResults(1)));
+    to = RangeDateStored(RemoveBlanks(DialogResults(2)));
     ParSet(file, from_key, from);
     ParSet(file, to_key, to);
     return true;

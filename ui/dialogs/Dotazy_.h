@@ -106,10 +106,11 @@ bool AskText(int column, int row, std::string_view prompt, std::string& text);
 
 // A range of dates kept in a key file under prefix + "_Od" and prefix +
 // "_Do" as 'YYMMDD', asked in the value form captioned with the prefix
-// (" Datum od: ", " Datum do: ", shown 'DD.MM.YY'). When confirmed, the
-// typed dates are kept and returned as 'YYMMDD' (a date that is none is
-// kept as blanks); otherwise from and to are the kept dates as shown and
-// nothing is kept. True when confirmed.
+// (" Datum od: ", " Datum do: ", offered 'DDMMYY'), each field taking a
+// day or no date (NumberValues.h). When confirmed, the typed dates are kept
+// and returned as 'YYMMDD' (no date is kept as blanks); otherwise from and
+// to are the kept dates as offered and nothing is kept. True when
+// confirmed.
 bool AskDateRange(std::string_view file, std::string_view prefix, std::string& from, std::string& to);
 
 }  // namespace zido

@@ -385,12 +385,12 @@ TEST_F(WindowPictures, ADateRangeIsAskedAndKept) {
     std::string from, to;
     rig_.script.Then([&] {
                     EXPECT_TRUE(rig_.script.Shows("Prehled"));
-                    EXPECT_TRUE(rig_.script.Shows("01.01.26"));
-                    EXPECT_TRUE(rig_.script.Shows("31.01.26"));
+                    EXPECT_TRUE(rig_.script.Shows("010126"));
+                    EXPECT_TRUE(rig_.script.Shows("310126"));
                 })
-        .Type("1.2.26")
+        .Type("010226")
         .Key(kVkDown)
-        .Type("28.2.26")
+        .Type("280226")
         .Key(FunctionKey(2));
     EXPECT_TRUE(AskDateRange("par\\obdobi.par", "Prehled", from, to));
     EXPECT_EQ(from, "260201");
@@ -398,10 +398,10 @@ TEST_F(WindowPictures, ADateRangeIsAskedAndKept) {
     EXPECT_EQ(ParGet("par\\obdobi.par", "Prehled_Od"), "260201");
 
     // Left: the kept dates as shown, nothing kept.
-    rig_.script.Type("5.5.26").Key(kVkEscape);
+    rig_.script.Type("050526").Key(kVkEscape);
     EXPECT_FALSE(AskDateRange("par\\obdobi.par", "Prehled", from, to));
-    EXPECT_EQ(from, "01.02.26");
-    EXPECT_EQ(to, "28.02.26");
+    EXPECT_EQ(from, "010226");
+    EXPECT_EQ(to, "280226");
     EXPECT_EQ(ParGet("par\\obdobi.par", "Prehled_Od"), "260201");
 }
 

@@ -364,7 +364,7 @@ TEST(Dates, DateRangePromptConversions) {
         std::string shown;
     };
     const Case shown[] = {
-        {"240301", "01.03.24"}, {"991231", "31.12.99"}, {"", B8}, {"      ", B8}, {"000000", B8},
+        {"240301", "010324"}, {"991231", "311299"}, {"", B6}, {"      ", B6}, {"000000", B6},
     };
     for (const Case& c : shown) EXPECT_EQ(RangeDateShown(c.stored), c.shown) << c.stored;
 

@@ -143,7 +143,7 @@ const struct Writer {
                                           {"datum začátku období"_cp, Attribute("t1 row=\"1\"", "fro")},
                                           {"datum konce období"_cp, Attribute("t1 row=\"1\"", "to")},
                                           {"datum přijetí"_cp, Attribute("comp", "fro")}};
-         const SheetFiling filing = SheetForFile(sheet, "2025");
+         const SheetFiling filing = SheetForFile(sheet, "2025", "16.03.2026");
          if (filing.outcome != SheetFiling::Outcome::kFiled) return Filed{{}, filing.note, needs};
          EldpXmlContext c{.year = "2025", .company = s.office, .preparationDate = "16.03.2026"};
          XmlWriter x;

@@ -1570,6 +1570,33 @@ TEST_F(DemoInTerminal, ANoticesDateBoxRefusesADateWithLettersAt80x24) {
     EXPECT_EQ(DataFilesHolding("0101xx99"), std::vector<std::string>{});
 }
 
+// The fixed-term list's period at 80 x 24: a date with letters is refused,
+// the field gets back what it offered, and no list is made of it.
+TEST_F(DemoInTerminal, TheFixedTermListRefusesADateWithLettersAt80x24) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenEmployeeList();
+    tmux_.Keys("C-v");
+    ASSERT_TRUE(Shows("Konec prac.pom\xC4\x9Bru v obdob\xC3\xAD")) << tmux_.Screen();
+    MoveByKey("Down");
+    ASSERT_NE(CursorRow().find("Do DDMMRR"), std::string::npos) << tmux_.Screen();
+    const std::string offered = CursorRow();
+    tmux_.Keys("-l 01xx30");
+    ASSERT_TRUE(Shows("01xx30")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("Chybn\xC3\xA9 datum")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    std::string screen;
+    EXPECT_TRUE(WaitFor([&] {
+        screen = SteadyScreen();
+        return screen.find("Chybn\xC3\xA9 datum") == std::string::npos && CursorRow() == offered;
+    })) << offered << "\n" << screen;
+    EXPECT_EQ(screen.find("01xx30"), std::string::npos) << screen;
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return SteadyScreen().find("Konec prac.pom\xC4\x9Bru") == std::string::npos; }))
+        << tmux_.Screen();
+    EXPECT_FALSE(fs::exists(work_ / "PR55.TXT"));
+}
+
 // A record sheet of the year before at 80 x 24: the sheets filled from the
 // employees (F5) and the last one opened; walked with Tab in the order the
 // sheet reads, every field whole with its caption when focused, the
