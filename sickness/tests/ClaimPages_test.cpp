@@ -242,7 +242,7 @@ TEST_F(ClaimPages, AValueTheOfficeWouldRefuseRefusesTheFile) {
         {"NEM", "nem_min.wrk", {{"eod", "31.02.2025"}, {"edo", "31.12.2025"}},
          "Opravte rozhodné období od (eod na 1. straně přílohy): není platné datum (31.02.2025)"_cpv},
         {"NEM", "nem_min.wrk", {{"eprop", "0101xx99"}},
-         "Opravte zaměstnán do (jen při skončení zaměstnání) (eprop na 1. straně přílohy): není platné datum "
+         "Opravte zaměstnán do (jen při skončení zaměstnání) (eprop na 1. straně přílohy): není platné datum "_cpv
          "(0101xx99)"_cpv},
         {"DLO", "dlo_min.wrk", {{"eOd3", "01.06.2026"}, {"eDo3", "31.06.2026"}},
          "Opravte pečoval ve dnech, 3. období: do (eDo3 na 2. straně přílohy): není platné datum (31.06.2026)"_cpv},

@@ -220,7 +220,7 @@ TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
              s.Set(1, "eod", "31022025");
              s.Set(1, "edo", "30022025");
          },
-         "Opravte pole eod na 1. listu: není platné datum (31022025)\n"
+         "Opravte pole eod na 1. listu: není platné datum (31022025)\n"_cp
          "Opravte pole edo na 1. listu: není platné datum (30022025), soubor XML nebyl vytvořen."_cp},
         {"the day the reasons were found with letters", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "edduvod", "0101xx25"); },
          "Opravte pole edduvod na 1. listu: není platné datum (0101xx25), soubor XML nebyl vytvořen."_cp},

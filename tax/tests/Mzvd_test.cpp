@@ -331,7 +331,7 @@ TEST_F(StatementWindows, ASheetWithADateThatIsNoDayIsNotPrinted) {
     messages_.clear();
     rig.script.Key(kVkEscape);  // the calibration as it is
     EXPECT_EQ(fmzvd_4().PrintSheet().pdf, "");
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Opravte datum podpisu (DDMMRRRR) (edat): není platné "
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Opravte datum podpisu (DDMMRRRR) (edat): není platné "_cp
                                                              "datum (0101xx99), tisk nebyl proveden."_cp});
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
         EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
@@ -415,8 +415,8 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
     fmzvd_1().SetTextByName("edic", "12345678");
     fmzvd_1().SetTextByName("eod", "31022025");
     fmzvd().bxml.Click();
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Opravte zdaňovací období od (DDMMRRRR) (eod na 1. "
-                                                             "listu): není platné datum (31022025), soubor XML "
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Opravte zdaňovací období od (DDMMRRRR) (eod na 1. "_cp
+                                                             "listu): není platné datum (31022025), soubor XML "_cp
                                                              "nebyl vytvořen."_cp});
     EXPECT_FALSE(Exists("c/rozu2025.xml"));
     // The representative's birth date typed as every date is taken by the

@@ -437,8 +437,8 @@ TEST_F(FormPage, ADateBoxOfTheTableIsHeldToTheCheckWhereTypedAndPrinted) {
     messages_.clear();
     EXPECT_EQ(PrintFormImage(page_, 0, 0, Real48(1.0L), Real48(1.0L)).pdf, "");
     EXPECT_EQ(messages_.messages(),
-              std::vector<std::string>{"Opravte datum vyplnění (edatvypl): není platné datum (0101xx99)\n"
-                                       "Opravte období od (DDMMRRRR) (eod): není platné datum (31022025), tisk nebyl "
+              std::vector<std::string>{"Opravte datum vyplnění (edatvypl): není platné datum (0101xx99)\n"_cp
+                                       "Opravte období od (DDMMRRRR) (eod): není platné datum (31022025), tisk nebyl "_cp
                                        "proveden."_cp});
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
         EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
