@@ -419,6 +419,14 @@ std::string ParseDate6(std::string_view typed) {
     return r;
 }
 
+std::string TypedDateDigits(std::string_view typed, int digits) {
+    DayMonth p = SplitTypedDate(typed);
+    std::string year = p.rest;
+    if (digits == 6 && year.size() == 1) year.insert(0, 1, '0');
+    else if (digits == 6 && year.size() == 4 && AllDigits(year)) year = Sub(year, 2, 2);
+    return p.day + p.month + year;
+}
+
 std::string ParseDate8(std::string_view typed) {
     DayMonth p = SplitTypedDate(typed);
     std::string year = Sub(p.rest, 0, 4);
