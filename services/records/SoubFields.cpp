@@ -241,7 +241,8 @@ namespace {
 bool TypedDateRefused(const tSoubField& f, std::string_view typed) {
     const int digits = TypedDateDigitsOf(f);
     const std::string date = IsTextType(f.Type) ? RemoveBlanks(typed) : TypedDateDigits(typed, digits);
-    if (date.find_first_not_of('0') == std::string::npos) return false;
+    // Blanks, zeros and the dots of an empty date box: no date.
+    if (date.find_first_not_of("0.") == std::string::npos) return false;
     return digits == kShortDateChars ? TypedDate6Invalid(date) : TypedDate8Invalid(date);
 }
 

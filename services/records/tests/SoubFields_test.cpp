@@ -215,6 +215,8 @@ TEST(SoubFields, TypedTextsAreNormalisedByTheirType) {
         {"q", w10, 0, "1.3.12", FieldRefusal::Date, ""},
         {"q", w10, 0, "29.2.2024", FieldRefusal::None, "29.02.2024"},
         {"Q", w10, 0, "00000000", FieldRefusal::None, "  .  .    "},
+        {"Q", w10, 0, "  .  .    ", FieldRefusal::None, "  .  .    "},
+        {"d", w8, 0, "  .  .  ", FieldRefusal::None, "        "},
         {"P", "00000000", 8, "0101xx99", FieldRefusal::Date, ""},
         {"P", "00000000", 8, "31022025", FieldRefusal::Date, ""},
         {"P", "00000000", 8, "", FieldRefusal::None, "00000000"},
