@@ -140,27 +140,23 @@ std::optional<int> RowInsuredDays(const tEldpPeriod& row, int year) {
     return static_cast<int>(days);
 }
 
-SheetFieldCheck CheckSheetDate(std::string_view text, bool onlyDigits) {
+SheetFieldCheck CheckSheetDate(std::string_view text) {
     SheetFieldCheck c;
     c.text = std::string(text);
     if (CutBlanks(text).empty()) {
         c.invalid = 0;
         return c;
     }
-    std::string value = c.text;
-    if (onlyDigits) {
-        value.clear();
-        for (char ch : text)
-            if (ch >= '0' && ch <= '9') value += ch;
-        c.text = value;
-        if (value.size() < 8) {
-            c.messages.push_back("Datum není ve tvaru DDMMRRRR."_cp);
-            c.text.clear();
-            c.invalid = 1;
-            return c;
-        }
+    std::string value;
+    for (char ch : text)
+        if (ch >= '0' && ch <= '9') value += ch;
+    c.text = value;
+    if (value.size() < 8) {
+        c.messages.push_back("Datum není ve tvaru DDMMRRRR."_cp);
+        c.text.clear();
+        c.invalid = 1;
+        return c;
     }
-    // "00000000" is no date, as a still employed person's leave date.
     if (TypedDate8Invalid(value)) {
         c.messages.push_back("Chybné datum"_cp);
         c.text.clear();

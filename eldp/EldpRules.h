@@ -96,8 +96,10 @@ struct SheetFieldCheck {
     int invalid = -1;
     std::vector<std::string> messages;
 };
-// Fields 3 and 7 (onlyDigits) and 47, 48: a date 'DDMMYYYY'.
-SheetFieldCheck CheckSheetDate(std::string_view text, bool onlyDigits);
+// Fields 3 and 7: a date 'DDMMYYYY', the digits of what was typed (the
+// hire and leave dates, 47 and 48, are held to the edit window's own check
+// of the fields that hold dates).
+SheetFieldCheck CheckSheetDate(std::string_view text);
 // Fields 17, 27, 37.
 SheetFieldCheck CheckActivityCode(std::string_view text);
 // Fields 18, 28, 38, with the row's code.

@@ -239,6 +239,13 @@ void TfMzEL9::Recount(int k, int field, const std::string& text) {
 void TfMzEL9::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
     const auto apply = [&](const SheetFieldCheck& c) {
+        // A refused value leaves the box as it was before the edit: its last
+        // message is the refusal's.
+        if (c.invalid == 1 && !c.messages.empty()) {
+            for (std::size_t i = 0; i + 1 < c.messages.size(); ++i) ShowMessage(c.messages[i]);
+            RefuseFieldText(field, text, c.messages.back());
+            return;
+        }
         for (const std::string& m : c.messages) ShowMessage(m);
         text = c.text;
         if (c.invalid >= 0) FieldInvalid[static_cast<std::size_t>(field)] = c.invalid;
@@ -275,8 +282,7 @@ void TfMzEL9::FieldExit(int field, std::string& text) {
         if (!SheetTypeValid(text)) ChooseSheetType(text);
         return;
     }
-    if (field == 3 || field == 7) return apply(CheckSheetDate(text, true));
-    if (field == 47 || field == 48) return apply(CheckSheetDate(text, false));
+    if (field == 3 || field == 7) return apply(CheckSheetDate(text));
     const int k = EldpRowOf(field);
     if (k < 0) return;
     const int index = EldpIndexInRow(field);

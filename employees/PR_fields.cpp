@@ -181,7 +181,9 @@ void TfPr::FieldExit(int field, std::string& text) {
         if (FieldInvalid[field] == 1) return;
         WarnOfWrongBirthNumber(text);
     } else if (IsDateField(field)) {
-        if (RefuseTypedDate(field, text)) {
+        // The dates are held to the typed-date check as the card's fields
+        // are left (the table says they hold dates).
+        if (FieldInvalid[field] == 1) {
             // The birth number above the card was drawn from the date typed.
             if (field == kBirthDate) ShowHeader(FieldEditText(kOic));
             return;

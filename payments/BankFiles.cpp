@@ -36,9 +36,6 @@ namespace {
 constexpr std::string_view kSavingsBankItems = "mzcspbz.dta";
 constexpr std::string_view kIpbItems = "mzipbz.dta";
 constexpr std::string_view kNoItems = "Z čistých mezd nemáte připravena data."_cpv;
-// The date boxes of the two header windows (fields counted from 1).
-constexpr int kCsCreatedField = 5;
-constexpr int kKpcCreatedField = 1, kKpcDueField = 3;
 
 std::string Field(std::string_view text, std::size_t width) { return FitText(text, width); }
 
@@ -509,9 +506,6 @@ void TfMzcspuz::FieldExit(int field, std::string& text) {
         const std::string t = CutBlanks(text);
         if (StrToIntLoose(t) >= 99 && t != "9987" && t != "9986" && t != "9991") ShowMessage("Divné číslo podniku."_cp);
     }
-    // The bank reads the creation date as a day: a text that is no day is
-    // refused here, before the record or the file is written.
-    if (field == kCsCreatedField) RefuseTypedDate(field, text);
 }
 
 TfSoub* TfMzipuz::OpenCompanyData() {
@@ -533,7 +527,6 @@ void TfMzipuz::EditRecord() {
 
 void TfMzipuz::FieldExit(int field, std::string& text) {
     TfCodeList::FieldExit(field, text);
-    if (field == kKpcCreatedField || field == kKpcDueField) RefuseTypedDate(field, text);
     if (field == 6 && !CutBlanks(text).empty() && !CheckBankAccount(text)) ShowMessage("Chybný účet"_cp);
 }
 

@@ -137,9 +137,6 @@ const Choice kServiceEnds{"Ukončení služebního poměru"_cpv,
                            {"4 - §74/1 a-h + §74/2"_cp, "4"},
                            {"5 - ostatní"_cp, "5"}}};
 
-bool IsDateField(int field) {
-    return field == 3 || field == 7 || field == 20 || field == 21 || field == 38 || (field >= 57 && field <= 64);
-}
 bool IsStateField(int field) { return field == 13 || field == 19 || field == 23 || field == 34 || field == 45; }
 
 // The employees of the file, plain, by personal number (the first of a
@@ -356,10 +353,9 @@ void TfMzSocP09::FieldExit(int field, std::string& text) {
         for (int f = kFirstEndField; f <= kLastEndField; ++f) FieldState[static_cast<std::size_t>(f)] = state;
         return;
     }
-    if (IsDateField(field)) {
-        RefuseTypedDate(field, text);
-        return;
-    }
+    // The dates are held to the typed-date check as they are left (the
+    // table says they hold dates).
+    if (TypedDateDigitsOf(Fields[field]) > 0) return;
     if (IsStateField(field)) {
         text = UpperCz(text);
         return;

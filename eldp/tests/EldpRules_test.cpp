@@ -38,13 +38,11 @@ TEST(EldpFieldChecks, TypedValuesGiveValueFlagAndMessage) {
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {"blank date", CheckSheetDate("        ", true), "        ", 0, {}},
-        {"digits kept", CheckSheetDate("01.02.1980", true), "01021980", 0, {}},
-        {"short date", CheckSheetDate("1.2.80", true), "", 1, {"Datum není ve tvaru DDMMRRRR."_cp}},
-        {"no such day", CheckSheetDate("31021980", true), "", 1, {"Chybné datum"_cp}},
-        {"leave date none", CheckSheetDate("00000000", false), "00000000", 0, {}},
-        {"hire date bad", CheckSheetDate("32012020", false), "", 1, {"Chybné datum"_cp}},
-        {"hire date with letters", CheckSheetDate("0101xx99", false), "", 1, {"Chybné datum"_cp}},
+        {"blank date", CheckSheetDate("        "), "        ", 0, {}},
+        {"digits kept", CheckSheetDate("01.02.1980"), "01021980", 0, {}},
+        {"short date", CheckSheetDate("1.2.80"), "", 1, {"Datum není ve tvaru DDMMRRRR."_cp}},
+        {"no such day", CheckSheetDate("31021980"), "", 1, {"Chybné datum"_cp}},
+        {"date with letters", CheckSheetDate("0101xx99"), "", 1, {"Datum není ve tvaru DDMMRRRR."_cp}},
         {"code upper", CheckActivityCode("1d"), "1D", -1, {}},
         {"one char not checked", CheckActivityCode("z"), "Z", -1, {}},
         {"first char", CheckActivityCode("0N"), "0N", -1, {"Špatně uveden první znak kódu.(povolené kódy:1-9,A-Z)"_cp}},

@@ -239,6 +239,7 @@ TEST_F(BankFileCommands, TheFirmsDataTakeOnlyDaysInTheirDateBoxes) {
             .Type(c.typed)
             .Key(forms::kVkDown)
             .Then([&] { EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp}); })
+            .Wait(20)
             .Type("290228")
             .Key(forms::kVkDown)
             .Key(FunctionKey(2));

@@ -431,6 +431,17 @@ std::string ParseDate6(std::string_view typed) {
     return r;
 }
 
+std::string TypedDateDigits(std::string_view typed, int digits) {
+    DayMonth p = SplitTypedDate(typed);
+    std::string year = p.rest;
+    if (digits == 6 && year.size() == 1) year.insert(0, 1, '0');
+    // A four-digit year in a box of two digits only where the century
+    // window reads it back the same: 2100 is no 00.
+    else if (digits == 6 && year.size() == 4 && AllDigits(year) && Century(Sub(year, 2, 2)) == Sub(year, 0, 2))
+        year = Sub(year, 2, 2);
+    return p.day + p.month + year;
+}
+
 std::string ParseDate8(std::string_view typed) {
     DayMonth p = SplitTypedDate(typed);
     std::string year = Sub(p.rest, 0, 4);

@@ -154,6 +154,15 @@ bool DateErrorFlag();
 // are valid: there is no time. 24 hours and 60 minutes or seconds pass.
 bool TimeInvalid(std::string_view time);
 
+// A date typed into a box that shows it with dots ('DD.MM.YY' or
+// 'DD.MM.YYYY'), read as ParseDate6 and ParseDate8 read it but nothing
+// checked, filled in or dropped: the day and the month (separators passed
+// over, one-digit parts with a '0' in front), then the year as typed; for a
+// box of 6 digits a four-digit year gives its last two where the century
+// window reads them back as that year, and a one-digit year a '0' in front. What TypedDate6Invalid or TypedDate8Invalid then judges:
+// "0101xx99" keeps its letters, "31.2.2025" gives "31022025".
+std::string TypedDateDigits(std::string_view typed, int digits);
+
 // A typed date -> 'DDMMYY' (two-digit year), or 6 blanks when empty or invalid.
 std::string ParseDate6(std::string_view typed);
 // A typed date -> 'DDMMYYYY', the year as typed filled with zeros to four

@@ -25,7 +25,8 @@
 // R 6, dates and times 7 or 9, W 2, D and C 8), do not add up to the size of
 // the struct, when a field does not lie at the offset given for it (the
 // offset of its struct member), when a mask is one the rule does not know,
-// or when a text does not fit its descriptor. A record whose fields cover
+// when a text does not fit its descriptor, or when a field said to hold a
+// date of 6 or 8 digits is no text as wide as that. A record whose fields cover
 // only its front (the rest is read by other code) says where they end with
 // ZIDO_RECORD_FRONT_FIELDS(T, table, end).
 //
@@ -67,6 +68,10 @@ struct RecordField {
     int helpColumn = 0;                     // a remark beside the field when not 0
     int helpRow = 0;
     std::string_view helpText = {};
+    // A text field that holds a date typed as digits: 8 ('DDMMYYYY') or 6
+    // ('DDMMYY'). The edit window holds it to the typed-date check as it
+    // holds the date kinds "D", "d", "Q" and "q".
+    int dateDigits = 0;
 
     // Characters of the field: of its initial value; a number declared
     // without one is as wide as its picture (the mask without its type
@@ -113,6 +118,7 @@ void field_does_not_lie_at_its_struct_member(std::size_t field, std::size_t offs
 void field_has_a_mask_the_packing_rule_does_not_know(std::size_t field);
 void field_initial_value_is_not_as_wide_as_the_field(std::size_t field);
 void field_text_longer_than_its_descriptor_holds(std::size_t field);
+void field_date_digits_are_not_a_date_of_its_text(std::size_t field);
 void fields_do_not_fill_the_record(std::size_t bytesOfFields, std::size_t bytesOfRecord);
 }  // namespace record_check
 
@@ -130,6 +136,9 @@ consteval bool FieldsFill(std::span<const RecordField> fields, std::size_t size)
         if (f.caption.size() > kFieldLabelCapacity || f.mask.size() > kFieldMaskCapacity ||
             f.helpText.size() > kFieldHelpCapacity)
             record_check::field_text_longer_than_its_descriptor_holds(i);
+        if (f.dateDigits != 0 && ((f.dateDigits != 6 && f.dateDigits != 8) || !IsTextType(f.Type()) ||
+                                  f.Width() < f.dateDigits))
+            record_check::field_date_digits_are_not_a_date_of_its_text(i);
         if (f.offset != kUncheckedOffset && f.offset != at)
             record_check::field_does_not_lie_at_its_struct_member(i, at, f.offset);
         at += static_cast<std::size_t>(f.StoredSize());

@@ -222,7 +222,33 @@ std::vector<std::string> FormatRecordColumns(std::span<const tSoubField> fields,
 // One number (IsNumberText): not digits picked out of other characters.
 bool NumberTextAllowed(std::string_view text) { return IsNumberText(text); }
 
-bool FormatFieldText(const tSoubField& f, std::string& text) {
+int TypedDateDigitsOf(const tSoubField& f) {
+    switch (f.Type) {
+        case FieldType::DateYymmdd:
+        case FieldType::DateDdmmyy: return kShortDateChars;
+        case FieldType::DateYyyymmdd:
+        case FieldType::DateDdmmyyyy: return kLongDateChars;
+        default: return IsTextType(f.Type) ? f.DateDigits : 0;
+    }
+}
+
+namespace {
+
+// Whether a date typed into the field is refused by the one typed-date
+// check: the box's reading of it (the short and long dates shown with dots
+// are read as their parsers read them, a text field's date is its digits),
+// blanks and zeros being no date.
+bool TypedDateRefused(const tSoubField& f, std::string_view typed) {
+    const int digits = TypedDateDigitsOf(f);
+    const std::string date = IsTextType(f.Type) ? RemoveBlanks(typed) : TypedDateDigits(typed, digits);
+    // Blanks, zeros and the dots of an empty date box: no date.
+    if (date.find_first_not_of("0.") == std::string::npos) return false;
+    return digits == kShortDateChars ? TypedDate6Invalid(date) : TypedDate8Invalid(date);
+}
+
+}  // namespace
+
+FieldTextOutcome FormatFieldText(const tSoubField& f, std::string& text) {
     std::string t = text;
     if (TakesCommaAsPoint(f.Type)) std::replace(t.begin(), t.end(), ',', '.');
     switch (f.Type) {
@@ -245,23 +271,21 @@ bool FormatFieldText(const tSoubField& f, std::string& text) {
         case FieldType::Double: {
             // A letter in a number is a typing error, not a 0 or a cut-off
             // number: the field keeps the text for the user to correct.
-            if (!NumberTextAllowed(t)) return false;
+            if (!NumberTextAllowed(t)) return {FieldRefusal::Number};
             std::optional<Real48> r = Real48::TryFrom(StrToFloatLoose(t));
-            if (!r) return false;
+            if (!r) return {FieldRefusal::Number};
             t = FormatMask(f.Mask, *r);
             break;
         }
         case FieldType::Fixed4:
-            if (!NumberTextAllowed(t)) return false;
+            if (!NumberTextAllowed(t)) return {FieldRefusal::Number};
             t = FormatCurrMask(f.Mask, StrToCurrLoose(t));
             break;
         case FieldType::DateYymmdd:
-        case FieldType::DateDdmmyy: {
-            std::string d = ParseDate6(t);
-            DateInvalid(d);  // sets the shared date-error flag for the window's hooks
-            t = DateWithDots(d);
+        case FieldType::DateDdmmyy:
+            if (TypedDateRefused(f, t)) return {FieldRefusal::Date};
+            t = DateWithDots(ParseDate6(t));
             break;
-        }
         case FieldType::Time: {
             std::string time = ParseTime6(t);
             TimeInvalid(time);
@@ -269,11 +293,22 @@ bool FormatFieldText(const tSoubField& f, std::string& text) {
             break;
         }
         case FieldType::DateYyyymmdd:
-        case FieldType::DateDdmmyyyy: t = YyyymmddToDotted(DdmmyyyyToYyyymmdd(ParseDate8(t))); break;
+        case FieldType::DateDdmmyyyy:
+            if (TypedDateRefused(f, t)) return {FieldRefusal::Date};
+            t = YyyymmddToDotted(DdmmyyyyToYyyymmdd(ParseDate8(t)));
+            break;
         default: break;
     }
+    if (IsTextType(f.Type) && f.DateDigits > 0) {
+        if (TypedDateRefused(f, t)) return {FieldRefusal::Date};
+        // A day is kept as its digits at the front of the field, as the
+        // field's readers take it; no date stays as the type left it.
+        const std::string date = RemoveBlanks(t);
+        if (date.find_first_not_of('0') != std::string::npos)
+            t = f.Type == FieldType::FreeText || f.Type == FieldType::FreePadded ? FillRight(date, f.Width, ' ') : date;
+    }
     text = Cut(t, kFieldValueCapacity);
-    return true;
+    return {};
 }
 
 std::string EditorValue(const tSoubField& f, std::string_view text) {

@@ -80,6 +80,9 @@ struct tSoubField {
     std::string StartValue;     // the value when the edit window opened
     std::uint8_t HelpColumn = 0;
     std::uint8_t HelpRow = 0;
+    // A text field that holds a date typed as digits: 8 for 'DDMMYYYY', 6
+    // for 'DDMMYY' (at its front, blanks after it); 0 for any other text.
+    std::uint8_t DateDigits = 0;
 };
 
 inline constexpr std::size_t kFieldLabelCapacity = 50;
@@ -201,14 +204,32 @@ void UnpackRecord(std::span<tSoubField> fields, std::span<const char> record);
 // UnpackRecord does; the field values are not touched.
 std::vector<std::string> FormatRecordColumns(std::span<const tSoubField> fields, std::span<const char> record);
 
+// Why a typed text cannot become a field's value.
+enum class FieldRefusal : std::uint8_t {
+    None,
+    Number,  // a number too large for the stored form, or a character no number has
+    Date,    // a date that is no day of the calendar, or more than the box's digits
+};
+struct FieldTextOutcome {
+    FieldRefusal refusal = FieldRefusal::None;
+    explicit operator bool() const { return refusal == FieldRefusal::None; }
+};
+
+// The digits of the date a field holds (the short dates 6, the long dates
+// 8, a text field its DateDigits); 0 for a field that holds no date.
+int TypedDateDigitsOf(const tSoubField& field);
+
 // A typed text normalised by the field's type, as the edit window does it on
 // Enter, on entering and on leaving a field: numbers through the mask (a
 // comma taken as the point), dates with dots, texts trimmed, aligned or
 // zero-filled. The digit entry of "K" fields is the edit window's.
-// Returns false, with the text unchanged, for a number too large for the
-// field's stored form or a number text holding a character that no number
-// has (NumberTextAllowed).
-bool FormatFieldText(const tSoubField& field, std::string& text);
+// Refused, with the text unchanged: a number too large for the field's
+// stored form or a number text holding a character that no number has
+// (NumberTextAllowed); in a field that holds a date, a typed date that the
+// one typed-date check refuses (TypedDate6Invalid / TypedDate8Invalid of the
+// date as the box reads it, TypedDateDigits); blanks and zeros are no date
+// and taken. A text field's date taken is kept as its digits.
+FieldTextOutcome FormatFieldText(const tSoubField& field, std::string& text);
 // The characters a number field takes: digits, blanks, the point or the
 // comma, and the signs.
 bool NumberTextAllowed(std::string_view text);

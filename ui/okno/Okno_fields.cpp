@@ -78,7 +78,7 @@ void UnpackEntryFields(std::span<tEntryField> fields, std::span<const char> reco
 
 bool FormatEntryText(const tEntryField& f, std::string& text, DigitEntry digits) {
     std::string t = digits == DigitEntry::kOn ? CzechDigits(text) : text;
-    const bool ok = FormatFieldText(AsRecordField(f), t);
+    const bool ok = static_cast<bool>(FormatFieldText(AsRecordField(f), t));
     t.resize(f.Width, ' ');
     text = std::move(t);
     return ok;

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <functional>
 #include <span>
@@ -149,13 +150,19 @@ public:
     void KeepStartValues();
     // A typed text normalised by the field's type (a "K" field's digit entry
     // included); shown in the field's edit while the edit window is open.
-    void FormatFieldText(int field, std::string& text);
-    // A date typed into the box of a field ('DDMMYYYY', or 'DDMMYY' in a
-    // box of six characters) that is no day of the calendar or not all
-    // digits: "Chybné datum", the text emptied in the box and the field
-    // flagged until a date is typed again; true then. A day, blanks or
-    // zeros clear the flag.
-    bool RefuseTypedDate(int field, std::string& text);
+    // A text the field's type refuses (a number with a letter, a date that
+    // is no day: zido::FormatFieldText) is refused as RefuseFieldText says,
+    // "Chybné datum" for a date, "Údaj <caption> je chybný" otherwise; the
+    // flag of that refusal goes when the field is next left with a text its
+    // type takes. True when the text was taken.
+    bool FormatFieldText(int field, std::string& text);
+    // The one refusal of a typed value, for the type's check above and for
+    // every window's own: the text and the box get back what the box held
+    // before the edit (when the field was entered; the value the edit window
+    // opened with before that), the message is shown, and the field is
+    // flagged, so that the focus stays there and F2 names it. So a value
+    // refused once is never what F2 stores: the box no longer holds it.
+    void RefuseFieldText(int field, std::string& text, std::string_view message);
 
     // Record operations on rows 1 .. RowCount; each does nothing outside.
     virtual void ReadRecordRaw(int n);
@@ -438,7 +445,10 @@ private:
     std::span<char> given_record_, given_display_;
     std::vector<char> own_record_, own_display_;
     bool read_failed_ = false;   // the last read of the record buffer failed
-    std::set<int> range_invalid_;  // fields flagged for a number too large to store
+    // Fields flagged by a refusal (RefuseFieldText), and the text each
+    // field's box held when the field was entered.
+    std::set<int> refused_;
+    std::map<int, std::string> entered_texts_;
     tRecordTable table_;
     // The column order 1 was sorted by (0: none, or order 1 came from a file).
     int sorted_column_ = 0;

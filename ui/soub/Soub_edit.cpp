@@ -250,6 +250,10 @@ void TfSoub::EditWindow() {
             w.edit_fields_.clear();
             w.help_labels_.clear();
             OpenedTexts().erase(&w);
+            // A refusal's flag belongs to this edit: its box got its value back.
+            for (int field : w.refused_) w.FieldInvalid[field] = 0;
+            w.refused_.clear();
+            w.entered_texts_.clear();
             w.CurrentField = -1;
         }
     } teardown{*this};
@@ -317,33 +321,34 @@ void TfSoub::EditorsToValues() {
         if (edit_fields_[i]) Fields[i].Value = EditorValue(Fields[i], edit_fields_[i]->Text());
 }
 
-bool TfSoub::RefuseTypedDate(int field, std::string& text) {
-    if (field < 1 || field >= static_cast<int>(Fields.size())) return false;
-    const bool refused = Fields[field].Width == 6 ? TypedDate6Invalid(text) : TypedDate8Invalid(text);
-    FieldInvalid[field] = refused ? 1 : 0;
-    if (!refused) return false;
-    ShowMessage("Chybné datum"_cp);
-    text.clear();
+void TfSoub::RefuseFieldText(int field, std::string& text, std::string_view message) {
+    if (field < 1 || field >= static_cast<int>(Fields.size())) return;
+    const auto entered = entered_texts_.find(field);
+    text = entered != entered_texts_.end() ? entered->second : CutBlanksRight(Fields[field].Value);
+    // The box holds the value back before the message shows: a field left
+    // meanwhile finds no refused text in it.
     SetFieldEditText(field, text);
-    return true;
+    ShowMessage(message);
+    refused_.insert(field);
+    FieldInvalid[field] = 1;
 }
 
-void TfSoub::FormatFieldText(int field, std::string& text) {
-    if (field < 1 || field >= static_cast<int>(Fields.size())) return;
+bool TfSoub::FormatFieldText(int field, std::string& text) {
+    if (field < 1 || field >= static_cast<int>(Fields.size())) return false;
     if (DigitMode) {
         text = CzechDigits(DigitBuffer).substr(0, kDigitBufferCut);
         SetFieldEditText(field, text);
     }
-    // A number too large for the field's stored form, or a number with a
-    // letter in it ("16O"), cannot be saved: the user is told once, and the
-    // field is flagged, so that F2 names it, until it is typed again.
-    if (!zido::FormatFieldText(Fields[field], text)) {
-        FieldInvalid[field] = 1;
-        if (range_invalid_.insert(field).second) ShowMessage(InvalidFieldMessage(Fields[field].Label, MessageFit::kWhole));
-    } else if (range_invalid_.erase(field) > 0) {
-        FieldInvalid[field] = 0;
+    const FieldTextOutcome outcome = zido::FormatFieldText(Fields[field], text);
+    if (!outcome) {
+        RefuseFieldText(field, text,
+                        outcome.refusal == FieldRefusal::Date ? "Chybné datum"_cp
+                                                              : InvalidFieldMessage(Fields[field].Label, MessageFit::kWhole));
+        return false;
     }
+    if (refused_.erase(field) > 0) FieldInvalid[field] = 0;
     SetFieldEditText(field, text);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -524,7 +529,11 @@ void TfSoub::FieldEnter(int field) {
     if (CurrentField < 1 || CurrentField >= static_cast<int>(FieldInvalid.size()) || FieldInvalid[CurrentField] == 0)
         CurrentField = field;
     std::string text = FieldEditText(CurrentField);
-    FormatFieldText(CurrentField, text);
+    // What the box holds when the field is entered is not typed: a stored
+    // value the type would refuse is shown as it is, and judged when the
+    // field is left. It is what a refusal puts back.
+    if (std::string typed = text; zido::FormatFieldText(Fields[CurrentField], typed)) FormatFieldText(CurrentField, text);
+    entered_texts_[CurrentField] = CutBlanksRight(text);
     ShowDerived(CurrentField, text);
     SetFieldEditText(CurrentField, CutBlanksRight(text));
     TimerError->Start();

@@ -154,7 +154,6 @@ TEST(EntryFieldRules, TypedTextIsFormattedByTypeAndWidth) {
         {"###B", "   ", "7", DigitEntry::kOff, "  7"},
         {"D", "        ", "15.3.26", DigitEntry::kOff, "15.03.26"},
         {"d", "        ", "1,2,24", DigitEntry::kOff, "01.02.24"},
-        {"D", "        ", "32.1.26", DigitEntry::kOff, "        "},
         {"X", "   ", "ěšč"_cp, DigitEntry::kOn, "234"},
         {"###B", "   ", "ř"_cp, DigitEntry::kOn, "  5"},
     };
@@ -164,6 +163,10 @@ TEST(EntryFieldRules, TypedTextIsFormattedByTypeAndWidth) {
         EXPECT_TRUE(FormatEntryText(Defined(c.mask, c.initial), text, c.digits));
         EXPECT_EQ(text, c.shown);
     }
+    // A date that is no day is refused and left as typed, not blanked.
+    std::string refused = "32.1.26";
+    EXPECT_FALSE(FormatEntryText(Defined("D", "        "), refused, DigitEntry::kOff));
+    EXPECT_EQ(CutBlanksRight(refused), "32.1.26");
 
     // A number that no 6-byte real holds is refused and only cut to the width.
     tEntryField wide = Defined("###.##-R", std::string(45, ' '));

@@ -251,6 +251,22 @@ TEST(Dates, ParseDate8) {
     });
 }
 
+// The date a box shows with dots, as the typed-date check judges it: read
+// as the parsers read it, nothing dropped, filled in or made zeros.
+TEST(Dates, TypedDateDigitsKeepWhatWasTyped) {
+    const struct {
+        const char* typed;
+        int digits;
+        const char* date;
+    } cases[] = {
+        {"15.3.26", 6, "150326"},     {"15.03.2026", 6, "150326"}, {"1.3.5", 6, "010305"},
+        {"0101xx99", 6, "0101xx99"},  {"0101xx", 6, "0101xx"},     {"31.2.2025", 8, "31022025"},
+        {"0101xx99", 8, "0101xx99"},  {"1.3.12", 8, "010312"},     {"  ", 8, ""},
+        {"01/03/2012", 8, "01032012"}, {"29.02.2100", 6, "29022100"}, {"1.1.1939", 6, "01011939"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TypedDateDigits(c.typed, c.digits), c.date) << c.typed;
+}
+
 TEST(Dates, ParseDate8Raw) {
     ExpectEach("ParseDate8Raw", ParseDate8Raw, {
         {"5.3.2024", "05032024"}, {"5.3.24", "050324"},   {"5 .3.2024", "50032024"},

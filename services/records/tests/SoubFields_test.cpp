@@ -173,7 +173,8 @@ TEST(SoubFields, TypedTextsAreNormalisedByTheirType) {
         {"### ###.####C", w3, "1234,5678", "  1 234.5678"},
         {"D", w8, "15.3.26", "15.03.26"},
         {"d", w8, "150326", "15.03.26"},
-        {"D", w8, "31.2.26", "        "},
+        {"D", w8, "15.03.2026", "15.03.26"},
+        {"D", w8, "0", "        "},
         {"T", w8, "8:5", "08:50:00"},
         {"Q", w10, "01.02.2024", "01.02.2024"},
         {"q", w10, "1,2,2024", "01.02.2024"},
@@ -191,6 +192,48 @@ TEST(SoubFields, TypedTextsAreNormalisedByTheirType) {
         std::string refused = typed;
         EXPECT_FALSE(FormatFieldText(f, refused)) << typed;
         EXPECT_EQ(refused, typed);
+    }
+    // A date that is no day, or more than the box's digits, is refused and
+    // left as typed, in the date kinds and in a text that holds a date;
+    // blanks and zeros are no date and taken, a text's day kept as its
+    // digits.
+    struct DateRow {
+        const char* mask;
+        std::string initial;
+        int dateDigits;
+        std::string typed;
+        FieldRefusal refusal;
+        std::string shown;
+    };
+    const DateRow dates[] = {
+        {"D", w8, 0, "31.2.26", FieldRefusal::Date, ""},
+        {"d", w8, 0, "0101xx", FieldRefusal::Date, ""},
+        {"d", w8, 0, "29.02.2100", FieldRefusal::Date, ""},
+        {"Q", w10, 0, "31022025", FieldRefusal::Date, ""},
+        {"q", w10, 0, "0101xx99", FieldRefusal::Date, ""},
+        {"Q", w10, 0, "29.2.2100", FieldRefusal::Date, ""},
+        {"q", w10, 0, "1.3.12", FieldRefusal::Date, ""},
+        {"q", w10, 0, "29.2.2024", FieldRefusal::None, "29.02.2024"},
+        {"Q", w10, 0, "00000000", FieldRefusal::None, "  .  .    "},
+        {"Q", w10, 0, "  .  .    ", FieldRefusal::None, "  .  .    "},
+        {"d", w8, 0, "  .  .  ", FieldRefusal::None, "        "},
+        {"P", "00000000", 8, "0101xx99", FieldRefusal::Date, ""},
+        {"P", "00000000", 8, "31022025", FieldRefusal::Date, ""},
+        {"P", "00000000", 8, "", FieldRefusal::None, "00000000"},
+        {"P", "00000000", 8, "1032012", FieldRefusal::None, "01032012"},
+        {"X", w10, 8, " 0103 2012", FieldRefusal::None, "01032012"},
+        {"X", w10, 8, "01.03.2012", FieldRefusal::Date, ""},
+        {" ", std::string(15, ' '), 8, "29022100", FieldRefusal::Date, ""},
+        {" ", std::string(15, ' '), 8, " 31122030", FieldRefusal::None, "31122030       "},
+        {"X", "      ", 6, "300228", FieldRefusal::Date, ""},
+        {"X", "      ", 6, "000000", FieldRefusal::None, "000000"},
+    };
+    for (const DateRow& r : dates) {
+        tSoubField f = Field(r.mask, r.initial);
+        f.DateDigits = static_cast<std::uint8_t>(r.dateDigits);
+        std::string t = r.typed;
+        EXPECT_EQ(FormatFieldText(f, t).refusal, r.refusal) << r.mask << " '" << r.typed << "'";
+        EXPECT_EQ(t, r.refusal == FieldRefusal::None ? r.shown : r.typed) << r.mask << " '" << r.typed << "'";
     }
     // A number no 6-byte real holds is refused and left as typed.
     tSoubField big = Field("#####R", "");

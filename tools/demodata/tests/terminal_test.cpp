@@ -733,9 +733,14 @@ protected:
     // A date typed into the box that has the cursor, left with Tab, is
     // refused with "Chybn\xC3\xA9 datum": once the message is confirmed the
     // cursor is back in the box after its caption (with the blank that
-    // follows it) and the box of `width` characters is empty.
+    // follows it) and the box of `width` characters holds again what it held
+    // before the date was typed.
     void ExpectTypedDateRefused(const std::string& typed, const std::string& caption, std::size_t width) {
         const std::string refusal = "Chybn\xC3\xA9 datum";
+        const std::u32string row = CursorRowCells();
+        const std::size_t at = row.find(Cells(caption)[0]);
+        ASSERT_NE(at, std::u32string::npos) << caption << "\n" << tmux_.Screen();
+        const std::string held = Utf8(row.substr(at, Cells(caption)[0].size() + width));
         tmux_.Keys("-l " + typed);
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows(refusal)) << typed << "\n" << tmux_.Screen();
@@ -744,11 +749,10 @@ protected:
         EXPECT_TRUE(WaitFor([&] {
             screen = SteadyScreen();
             const std::string left = LeftOfCursor();
-            return screen.find(refusal) == std::string::npos &&
-                   CursorRow().find(caption + std::string(width, ' ')) != std::string::npos &&
+            return screen.find(refusal) == std::string::npos && CursorRow().find(held) != std::string::npos &&
                    left.size() >= caption.size() &&
                    left.compare(left.size() - caption.size(), caption.size(), caption) == 0;
-        })) << typed << " in " << caption << ": " << LeftOfCursor() << "\n"
+        })) << typed << " in " << held << ": " << LeftOfCursor() << "\n"
             << screen;
     }
 
@@ -1245,6 +1249,33 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     tmux_.Keys("Tab");
     EXPECT_TRUE(Shows(recomputed)) << tmux_.Screen();
     EndProgram();
+}
+
+// The card of 00001 at 80 x 24: "0101xx99" typed into the date of starting
+// and left with Tab is refused and the box gets its date back; Enter
+// (confirming the message) and F2 then store the card with the date it had,
+// not an empty one.
+TEST_F(DemoInTerminal, ARefusedStartDateKeepsTheStoredDateThroughF2At80x24) {
+    const auto startOf = [&](std::string_view personalNo) {
+        std::ifstream in(work_ / "data" / "pr2000.dta", std::ios::binary);
+        tEmployee e{};
+        while (in.read(reinterpret_cast<char*>(&e), sizeof e))
+            if (e.personalNo.view() == personalNo) return e.startDate.str();
+        return std::string("(none)");
+    };
+    const std::string stored = startOf("00001");
+    ASSERT_EQ(stored, "01032012");
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenEmployeeList();
+    tmux_.Keys("Home Space");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00001")) << tmux_.Screen();
+    const std::string caption = "Dat.n\xC3\xA1st. ";
+    ASSERT_TRUE(TabToBox(caption)) << tmux_.Screen();
+    ExpectTypedDateRefused("0101xx99", caption, 8);
+    tmux_.Keys("F2");
+    ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find(caption) == std::string::npos; })) << tmux_.Screen();
+    EndProgram();
+    EXPECT_EQ(startOf("00001"), stored);
 }
 
 // Enter in the health insurer's field of a new card at 80 x 24 opens the
