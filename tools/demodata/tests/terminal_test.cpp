@@ -749,9 +749,12 @@ protected:
         EXPECT_TRUE(WaitFor([&] {
             screen = SteadyScreen();
             const std::string left = LeftOfCursor();
+            // The box holds its old date again and keeps the cursor,
+            // wherever in the box it stands.
+            const std::size_t from = left.rfind(caption);
             return screen.find(refusal) == std::string::npos && CursorRow().find(held) != std::string::npos &&
-                   left.size() >= caption.size() &&
-                   left.compare(left.size() - caption.size(), caption.size(), caption) == 0;
+                   from != std::string::npos && left.size() - from <= held.size() &&
+                   held.compare(0, left.size() - from, left, from) == 0;
         })) << typed << " in " << held << ": " << LeftOfCursor() << "\n"
             << screen;
     }
