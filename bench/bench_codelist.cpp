@@ -38,7 +38,7 @@ struct tBenchEntry {
 constexpr zido::RecordField kBenchFields[] = {
     {.offset = offsetof(tBenchEntry, key), .caption = "Klic", .mask = "P", .initial = "000000", .row = 1},
     {.offset = offsetof(tBenchEntry, name), .caption = "Nazev", .mask = " ", .width = 20, .row = 2},
-    {.offset = offsetof(tBenchEntry, changed), .caption = "Datum", .mask = " ", .width = 6, .row = 3},
+    {.offset = offsetof(tBenchEntry, changed), .caption = "Datum", .mask = " ", .width = 6, .row = 3, .access = zido::FieldAccess::ReadOnly},
 };
 ZIDO_RECORD_FIELDS(tBenchEntry, kBenchFields);
 

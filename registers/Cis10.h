@@ -48,7 +48,7 @@ inline constexpr RecordField kAccountFields[] = {
      .access = FieldAccess::Hidden},
     {.offset = offsetof(tAccount, correctionMark), .caption = "Korekce", .mask = "X", .width = 1, .row = 11},
     {.offset = offsetof(tAccount, openItemsMark), .caption = "Saldo", .mask = "X", .width = 1, .row = 12},
-    {.offset = offsetof(tAccount, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 13},
+    {.offset = offsetof(tAccount, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 13, .access = FieldAccess::ReadOnly},
 };
 ZIDO_RECORD_FIELDS(tAccount, kAccountFields);
 

@@ -43,7 +43,7 @@ inline constexpr RecordField kCostCentreFields[] = {
     {.offset = offsetof(tCostCentre, activity), .caption = "Činnost"_cpv, .mask = "Y", .width = 3, .row = 7},
     {.offset = offsetof(tCostCentre, stockItemFrom), .caption = "Skl.pol. od", .mask = "Y", .width = 6, .row = 8},
     {.offset = offsetof(tCostCentre, stockItemTo), .caption = "Skl.pol. do", .mask = "Y", .width = 6, .row = 9},
-    {.offset = offsetof(tCostCentre, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 10},
+    {.offset = offsetof(tCostCentre, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 10, .access = FieldAccess::ReadOnly},
 };
 ZIDO_RECORD_FIELDS(tCostCentre, kCostCentreFields);
 

@@ -28,7 +28,7 @@ inline constexpr RecordField kJobOrderFields[] = {
     {.offset = offsetof(tJobOrder, job), .caption = "Zakázka"_cpv, .mask = " ", .width = 20, .row = 1},
     {.offset = offsetof(tJobOrder, name), .caption = "Název 1"_cpv, .mask = " ", .width = 50, .row = 2},
     {.offset = offsetof(tJobOrder, name2), .caption = "Název 2"_cpv, .mask = " ", .width = 50, .row = 3},
-    {.offset = offsetof(tJobOrder, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 4},
+    {.offset = offsetof(tJobOrder, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 4, .access = FieldAccess::ReadOnly},
 };
 ZIDO_RECORD_FIELDS(tJobOrder, kJobOrderFields);
 

@@ -28,7 +28,7 @@ ZIDO_RECORD_SIZE(tUnionDues, 18);
 inline constexpr RecordField kUnionDuesFields[] = {
     {.offset = offsetof(tUnionDues, amount), .caption = "Částka      "_cpv, .mask = " ", .width = 6, .row = 1},
     {.offset = offsetof(tUnionDues, dues), .caption = "Odvod       ", .mask = "#####I", .row = 2},
-    {.offset = offsetof(tUnionDues, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .row = 3},
+    {.offset = offsetof(tUnionDues, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .row = 3, .access = FieldAccess::ReadOnly},
 };
 ZIDO_RECORD_FIELDS(tUnionDues, kUnionDuesFields);
 

@@ -96,7 +96,7 @@ inline constexpr auto kSheetKeyFields = SheetKeyFields<10, 7>(
         {.offset = offsetof(tSheetKey, yourNote), .caption = "Vaše poznámka        "_cpv, .mask = " ", .width = 50, .column = 2, .row = 18},
         {.offset = offsetof(tSheetKey, reserve1), .caption = "rezerva        ", .mask = "X", .width = 30, .column = 2, .row = 19, .access = FieldAccess::Hidden},
         {.offset = offsetof(tSheetKey, reserve2), .caption = "rezerva        ", .mask = "X", .width = 30, .column = 2, .row = 20, .access = FieldAccess::Hidden},
-        {.offset = offsetof(tSheetKey, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .column = 2, .row = 21},
+        {.offset = offsetof(tSheetKey, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .column = 2, .row = 21, .access = FieldAccess::ReadOnly},
     }});
 ZIDO_RECORD_FIELDS(tSheetKey, kSheetKeyFields);
 

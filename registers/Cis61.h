@@ -48,7 +48,7 @@ inline constexpr auto kSheetKeyPre2008Fields = SheetKeyFields<10, 3>(
     {{
         {.offset = offsetof(tSheetKeyPre2008, splitDebitByPerson), .caption = "Rozúčtuj MD  dle OSČ "_cpv, .mask = " ", .width = 1, .column = 2, .row = 15},
         {.offset = offsetof(tSheetKeyPre2008, splitCreditByPerson), .caption = "Rozúčtuj Dal dle OSČ "_cpv, .mask = " ", .width = 1, .column = 2, .row = 16},
-        {.offset = offsetof(tSheetKeyPre2008, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .column = 2, .row = 17},
+        {.offset = offsetof(tSheetKeyPre2008, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .column = 2, .row = 17, .access = FieldAccess::ReadOnly},
     }});
 ZIDO_RECORD_FIELDS(tSheetKeyPre2008, kSheetKeyPre2008Fields);
 

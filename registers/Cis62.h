@@ -27,7 +27,7 @@ ZIDO_RECORD_SIZE(tCategory, 41);
 inline constexpr RecordField kCategoryFields[] = {
     {.offset = offsetof(tCategory, category), .caption = "Kat.    ", .mask = "P", .initial = "00", .row = 1},
     {.offset = offsetof(tCategory, name), .caption = "Název   "_cpv, .mask = " ", .width = 30, .row = 2},
-    {.offset = offsetof(tCategory, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .row = 3},
+    {.offset = offsetof(tCategory, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .row = 3, .access = FieldAccess::ReadOnly},
 };
 ZIDO_RECORD_FIELDS(tCategory, kCategoryFields);
 

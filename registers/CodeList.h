@@ -234,11 +234,13 @@ constexpr CodeListDeclaration AppendedTailList(CodeListDeclaration d) {
 namespace record_check {
 void code_list_key_is_not_a_text_at_the_start_of_the_record();
 void code_list_change_date_is_not_a_text_of_six_characters(int field);
+void code_list_change_date_is_typed(int field);
 void code_list_delete_mark_is_not_in_a_text_field(int field);
 }  // namespace record_check
 
 // The declaration is one the code-list window can keep: its key is a text
-// field at offset 0, its change date a text of six characters.
+// field at offset 0, its change date a text of six characters that the
+// window stamps, not the user.
 consteval bool CodeListDeclares(const CodeListDeclaration& d) {
     if (d.fields.empty() ||
         (d.key == CodeListKey::FirstField &&
@@ -250,6 +252,10 @@ consteval bool CodeListDeclares(const CodeListDeclaration& d) {
         const RecordField& f = d.fields[static_cast<std::size_t>(d.changeDateField - 1)];
         if (!IsTextType(f.Type()) || f.Width() != 6)
             record_check::code_list_change_date_is_not_a_text_of_six_characters(d.changeDateField);
+        // The window stamps it when it writes the record: a date typed
+        // into it would be no date of the change, and never stored.
+        if (f.access != FieldAccess::ReadOnly)
+            record_check::code_list_change_date_is_typed(d.changeDateField);
     }
     if (d.deletion == CodeListDeletion::MarkedField &&
         (d.deleteField < 1 || d.deleteField > static_cast<int>(d.fields.size()) || d.deleteMark.empty() ||
