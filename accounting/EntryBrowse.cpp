@@ -317,6 +317,8 @@ void TfUc::Help(int) { ShowHelpTopic("uz\\uz", "Opravy"); }
 
 void TfUc::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
+    // A text the field's type refused is back as it was, flagged.
+    if (FieldRefused(field)) return;
     FieldInvalid[field] = 0;
     if (IsAccountField(field)) {
         if (text != kNoAccount) {

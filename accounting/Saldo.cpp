@@ -317,6 +317,8 @@ void TfSA::KeyF5(int) {
 
 void TfSA::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
+    // A text the field's type refused is back as it was, flagged.
+    if (FieldRefused(field)) return;
     FieldInvalid[field] = 0;
     const auto refuse = [&](const std::string& message) {
         BeepMessage(message);

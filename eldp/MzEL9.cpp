@@ -238,6 +238,8 @@ void TfMzEL9::Recount(int k, int field, const std::string& text) {
 
 void TfMzEL9::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
+    // A text the field's type refused is back as it was, flagged.
+    if (FieldRefused(field)) return;
     const auto apply = [&](const SheetFieldCheck& c) {
         // A refused value leaves the box as it was before the edit: its last
         // message is the refusal's.

@@ -165,15 +165,6 @@ void TfMzPraxe::PrintListing(PraxeListing kind) {
     ShowReport("MZPRAXE");
 }
 
-void TfMzPraxe::FieldExit(int field, std::string& text) {
-    if (field == 2 || field == 3) {
-        const std::string date = ParseDate6(text);
-        text = CutBlanks(date).empty() ? std::string(10, ' ') : DdmmyyToDotted(date);
-        return;
-    }
-    TfCodeListOf::FieldExit(field, text);
-}
-
 std::string TfMzPraxe::OrderKey(std::span<const char> record) const {
     const auto& p = *reinterpret_cast<const tWorkPeriod*>(record.data());
     return p.personalNo.str() + p.dateFrom.str();

@@ -74,10 +74,6 @@ class TfMzPraxe : public TfCodeListOf<tWorkPeriod, kWorkPeriodList> {
 public:
     // Opens the list and puts the listings on its menu.
     void OpenPraxe();
-    // The dates are typed as a day, month and year in any usual form and
-    // shown 'DD.MM.YYYY' (a two-digit year below 40 is 20xx); what is no
-    // date becomes blank.
-    void FieldExit(int field, std::string& text) override;
 
 protected:
     std::string OrderKey(std::span<const char> record) const override;

@@ -36,7 +36,7 @@ ZIDO_RECORD_SIZE(tDiscountListEntry, 122);
 inline constexpr RecordField kDiscountListFields[] = {
     {.offset = offsetof(tDiscountListEntry, personalNo), .caption = "Osč."_cpv, .mask = "P", .width = 5, .row = 1},
     {.offset = offsetof(tDiscountListEntry, name), .caption = "Jméno"_cpv, .mask = "X", .width = 30, .row = 2},
-    {.offset = offsetof(tDiscountListEntry, birthDate), .caption = "Datum nar.", .mask = "X", .width = 8, .row = 3},
+    {.offset = offsetof(tDiscountListEntry, birthDate), .caption = "Datum nar.", .mask = "X", .width = 8, .row = 3, .dateDigits = 8},
     {.offset = offsetof(tDiscountListEntry, birthNumber), .caption = "RRMMDDxxxx", .mask = "X", .width = 10, .row = 4},
     {.offset = offsetof(tDiscountListEntry, base), .caption = "VymZakl", .mask = "#########.##R", .width = 12, .row = 5},
     {.offset = offsetof(tDiscountListEntry, hours), .caption = "PracDoba", .mask = "#####.##R", .width = 8, .row = 6},

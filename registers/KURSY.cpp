@@ -20,7 +20,7 @@ namespace zido {
 
 namespace {
 
-constexpr int kCurrencyField = 1, kDateField = 3, kQuantityField = 4, kAnalyticsField = 5;
+constexpr int kCurrencyField = 1, kQuantityField = 4, kAnalyticsField = 5;
 
 tExchangeRate RateOf(const char* bytes) {
     tExchangeRate r;
@@ -58,9 +58,10 @@ long double TfKursy::UnitRate() const {
 }
 
 void TfKursy::FieldExit(int field, std::string& text) {
-    // The date as typed: the formatting would blank a date it cannot read.
-    const std::string typed = text;
     TfSoub::FieldExit(field, text);
+    // A date that is no day was refused by the field's type, and its box
+    // holds the date it had.
+    if (FieldRefused(field)) return;
     FieldInvalid[field] = 0;
     if (field == kCurrencyField) {
         text = UpperCz(text);
@@ -76,15 +77,6 @@ void TfKursy::FieldExit(int field, std::string& text) {
             SetFieldEditText(kAnalyticsField, analytics);
         }
         std::copy(kept.begin(), kept.end(), RecordBuffer().begin());
-    } else if (field == kDateField) {
-        if (CutBlanks(typed).empty()) return;
-        const std::string date = ParseDate6(typed);
-        if (CutBlanks(date).empty()) {
-            ShowMessage("Chybné datum !"_cp);
-            // Emptied, so that the date can be typed anew into the field.
-            text.clear();
-            FieldInvalid[field] = 1;
-        }
     } else if (field == kQuantityField) {
         const int quantity = StrToIntLoose(text);
         if (quantity < 1 || quantity > 1000) text = "    1";

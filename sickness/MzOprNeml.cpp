@@ -24,7 +24,7 @@ namespace zido {
 
 namespace {
 
-constexpr int kPersonalNo = 2, kBirthNo = 3, kName = 4, kCostCentre = 6, kFrom = 7, kTo = 8, kReducedDays = 11,
+constexpr int kPersonalNo = 2, kBirthNo = 3, kName = 4, kCostCentre = 6, kReducedDays = 11,
               kReducedAmount = 13, kAmount90 = 16, kAmount100 = 19, kTotal = 21;
 
 constexpr std::string_view kKinds[] = {"NEMOC", "PURAZ", "OCR  ", "MAT.D", "NEMHO", "OURAZ", "OPRAV"};
@@ -145,16 +145,6 @@ void TfMzOprNeml::FieldExit(int field, std::string& text) {
                 FieldInvalid[field] = 1;
                 return;
             }
-    } else if (field == kFrom || field == kTo) {
-        if (StrToIntLoose(text) == 0) return;  // no date
-        const std::string date = ParseDate6(text);
-        FieldInvalid[field] = CutBlanks(date).empty() ? 1 : 0;
-        if (FieldInvalid[field]) {
-            ShowMessage("Chybné datum"_cp);
-            text.clear();
-            return;
-        }
-        text = date;
     } else if (field == kReducedAmount || field == kAmount90 || field == kAmount100) {
         long double sum = 0;
         for (int f : {kReducedAmount, kAmount90, kAmount100}) sum += StrToFloatLoose(f == field ? text : FieldEditText(f));

@@ -364,8 +364,13 @@ void TfNl2008op::CheckKind(std::string& text, bool) {
 
 void TfNl2008op::CheckDate(int field, std::string& text) {
     if (forms::StrokeOfCode(KeyCode).vk == forms::kVkUp) return;
-    FieldInvalid[field] = TakeCompletedDate(text, callerMode, Text(kProcessed)) ? 0 : 1;
-    if (FieldInvalid[field]) return;
+    const tCompletedDate completed = CompleteSlipDate(text, callerMode, Text(kProcessed));
+    if (!completed.error.empty()) {
+        RefuseFieldText(field, text, completed.error);
+        return;
+    }
+    text = completed.date;
+    FieldInvalid[field] = 0;
     const std::string kind = Padded(Text(sf::kKind), 5);
     if (field == sf::kFrom) {
         if (const auto table = DeliveredLegalYears(); !table) {

@@ -479,7 +479,13 @@ void TfNl2009op::FieldExit(int field, std::string& text) {
         std::optional<tProcessingStage> stage;
         if (ReadStageLocked(stage) && stage) year = stage->year.str();
     }
-    FieldInvalid[field] = TakeCompletedDate(text, callerMode, FieldEditText(29), year) ? 0 : 1;
+    const tCompletedDate completed = CompleteSlipDate(text, callerMode, FieldEditText(29), year);
+    if (completed.error.empty()) {
+        text = completed.date;
+        FieldInvalid[field] = 0;
+    } else {
+        RefuseFieldText(field, text, completed.error);
+    }
     // A maternity slip ends with the maternity leave kept with the employee.
     if (field == 9 && !FieldInvalid[field] && FitText(FieldEditText(6), 5) == "MAT.D" && !NoDate(text)) {
         const tSlip2009MaternityEnd m = CheckSlip2009MaternityEnd(LinkValue(employee_, "MATD"), text);

@@ -42,6 +42,9 @@ std::string SlipNumberTakenMessage(std::string_view text) {
 tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::string_view processed,
                                 std::string_view ownYear) {
     std::string date(typed);
+    // Digits only: a letter makes no day of the digits before it, nor no
+    // date.
+    if (RemoveBlanks(date).find_first_not_of("0123456789") != std::string::npos) return {{}, "Chybné datum"_cp};
     if (Blank(date) || Zero(date)) return {date, {}};
     const std::int32_t n = StrToIntLoose(date);
     const std::string period = std::string(processed) + std::string(6, ' ');
@@ -49,19 +52,8 @@ tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::str
         date = FormatNumZero("@@", Real48(n)) + period.substr(0, 6);
     else if (n <= 3112)
         date = FormatNumZero("@@@@", Real48(n)) + (callerMode == 1 ? period.substr(2, 4) : std::string(ownYear));
-    if (DateInvalid(date)) return {{}, "Chybné datum"_cp};
+    if (TypedDate8Invalid(date)) return {{}, "Chybné datum"_cp};
     return {date, {}};
-}
-
-bool TakeCompletedDate(std::string& text, int callerMode, std::string_view processed, std::string_view ownYear) {
-    const tCompletedDate d = CompleteSlipDate(text, callerMode, processed, ownYear);
-    if (!d.error.empty()) {
-        ShowMessage(d.error);
-        text.clear();
-        return false;
-    }
-    text = d.date;
-    return true;
 }
 
 std::optional<std::pair<double, double>> ProposedLimits(const LegalYears& table, std::string_view startDate) {

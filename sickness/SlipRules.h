@@ -36,7 +36,8 @@ std::string SlipNumberTakenMessage(std::string_view text);
 // a value below 99 is a day of the processed period 'MMYYYY'; a value up to
 // 3112 is 'DDMM' of the processed year (caller mode 1) or of `ownYear`
 // (caller mode 0). An empty or zero value stays as it is. `error` is "Chybné
-// datum" (and the date empty) for a date that does not exist.
+// datum" (and the date empty) for a text with a letter and for a date that
+// does not exist; the field refuses it as every field refuses a text.
 struct tCompletedDate {
     std::string date;
     std::string error;
@@ -47,10 +48,6 @@ tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::str
 // The reduction limits proposed by the year of the start date: the table's
 // lines of the year ("sickReductionLimit1", "sickReductionLimit2"); nothing
 // for a year the table names no limits for.
-// A date field's text completed in place; after "Chybné datum" (shown) the
-// text is empty and the result false.
-bool TakeCompletedDate(std::string& text, int callerMode, std::string_view processed, std::string_view ownYear = "2008");
-
 std::optional<std::pair<double, double>> ProposedLimits(const LegalYears& table, std::string_view startDate);
 
 // The employee's last recorded absence (the employee record's sick-leave

@@ -168,8 +168,9 @@ void WriteSupplementItems(tJmhzItemStore& store, const tSettlementSupplement& r)
         store.SetItem({.employee = pn, .child = child, .itemId = id, .value = value});
     };
     auto amount = [&](int f) { return FormatNum(kItemAmount, Real48(StrToFloatLoose(field(f)))); };
-    // A date as typed, or as the declaration's birth number gave it.
-    auto iso = [&](int f) { return DateToIso(field(f)); };
+    // A date as typed, or as the declaration's birth number gave it, with
+    // its four-digit year (SupplementDatesRefused holds it to a day).
+    auto iso = [&](int f) { return StoredDateToIso(field(f)); };
     set("", "10319", TrueFalse(SaysYes(field(3))));
     set("", "10320", TrueFalse(SaysYes(field(4))));
     set("", "10321", amount(5));
@@ -207,8 +208,32 @@ void WriteSupplementItems(tJmhzItemStore& store, const tSettlementSupplement& r)
     }
 }
 
+std::vector<std::string> SupplementDatesRefused(const tSettlementSupplement& r) {
+    std::vector<int> dates = {12, 18, 24};
+    for (int k = 1; k <= 6; ++k)
+        if (!RemoveBlanks(SupplementField(r, ChildFirstField(k))).empty()) dates.push_back(ChildFirstField(k) + 2);
+    std::vector<std::string> refused;
+    for (int f : dates) {
+        const std::string value = CutBlanks(SupplementField(r, f));
+        if (RemoveBlanks(value).find_first_not_of("0.") == std::string::npos || !StoredDateToIso(value).empty())
+            continue;
+        refused.push_back(CutBlanks(r.personalNo.view()) + " " + CutBlanks(r.name.view()) + ": " +
+                          CutBlanks(kSettlementSupplementFields[static_cast<std::size_t>(f - 1)].caption) + " (" +
+                          value + ")");
+    }
+    return refused;
+}
+
 Result<tSupplementItemsOutcome> MakeSettlementItems(std::span<const tSettlementSupplement> records,
                                                     const std::string& itemFile) {
+    // A date that is no day goes into no file: every one is named and
+    // nothing is written.
+    std::string refused;
+    for (const tSettlementSupplement& r : records) {
+        if (SupplementWithoutNo(r)) continue;
+        for (const std::string& named : SupplementDatesRefused(r)) refused += (refused.empty() ? "" : "; ") + named;
+    }
+    if (!refused.empty()) return Status::Failed("Chybné datum, data pro JMHZ nevytvořena: "_cp + refused);
     tJmhzItemStore store;
     if (Status s = store.OpenItems(itemFile); !s) return s;
     // The settlement's items of an earlier run go, of every employee; the

@@ -70,6 +70,11 @@ std::span<const std::string_view> SettlementItemIds();
 // field 1 holds it).
 void WriteSupplementItems(tJmhzItemStore& store, const tSettlementSupplement& r);
 
+// The birth dates of a record that the items would carry and that are no
+// day, each named with the record and its field: "00002 Novák Jan: 10424  
+// Datum narození (31.02.1990)"; blanks and zeros are no date, not refused.
+std::vector<std::string> SupplementDatesRefused(const tSettlementSupplement& r);
+
 struct tSupplementItemsOutcome {
     int employees = 0;                  // records written
     std::vector<std::string> withoutNo;  // the records left out for a blank personal number: name, or "věta <n>"
@@ -77,7 +82,9 @@ struct tSupplementItemsOutcome {
 // The year's item file made anew from the records: the items of these
 // elements of every employee removed, each record's items set, the file
 // sorted by employee and written whole. A record without a personal number
-// gives no items (it would give them to nobody): its name is told back.
+// gives no items (it would give them to nobody): its name is told back. A
+// birth date that is no day refuses the whole file, naming every one
+// (SupplementDatesRefused).
 Result<tSupplementItemsOutcome> MakeSettlementItems(std::span<const tSettlementSupplement> records,
                                                     const std::string& itemFile);
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "employee_fixture.h"
+#include "platform/forms/edit.h"
 #include "services/codepage.h"
+#include "services/common/text.h"
 
 namespace zido::testing {
 namespace {
@@ -77,9 +79,10 @@ protected:
     }
 };
 
-// A new period moves to its place by personal number and start date (the
-// two-digit year 35 read as 2035); a deleted one goes to the front as
-// "00000" and the closing drops it.
+// A new period moves to its place by personal number and start date, its
+// dates as typed with their four-digit years (1935 is no 2035), a date that
+// is no day refused and the box kept for the day; a deleted one goes to the
+// front as "00000" and the closing drops it.
 TEST_F(PraxeList, NewPeriodsMoveIntoPlaceAndTheClosingDropsTheDeleted) {
     WriteFile<tWorkPeriod>(std::string(kWorkPeriodFile), {Period("00001", "20100101", "20101231", "praxe"),
                                                           Period("00002", "20200101", "20201231", "praxe")});
@@ -87,18 +90,27 @@ TEST_F(PraxeList, NewPeriodsMoveIntoPlaceAndTheClosingDropsTheDeleted) {
     list.OpenPraxe();
     EXPECT_EQ(list.GetRowCount(), 2);
     int row = 0;
-    rig.script.Key(FunctionKey(4)).Wait(20).Type("00001").Key(kVkDown).Wait(20).Type("15.3.1935").Key(kVkDown)
-        .Wait(20).Type("31.12.2036").Key(kVkDown).Wait(20).Type("jiná praxe"_cp).Key(FunctionKey(2))
+    rig.script.Key(kVkEnd).Key(FunctionKey(4)).Wait(20).Type("00002").Key(kVkDown).Wait(20);
+    for (const char* refused : {"31.02.2025", "0101xx99", "15.3.35"})
+        rig.script.Then([this] { messages_.clear(); }).Type(refused).Key(kVkDown).Wait(20).Then([&list, this, refused] {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp}) << refused;
+            EXPECT_EQ(list.GetCurrentField(), 2) << refused;
+            // The new period's empty date, as the box shows it.
+            EXPECT_EQ(list.EditForm()->Find<Edit>("Edit2")->Text().find_first_not_of(". "), std::string::npos)
+                << refused;
+        });
+    rig.script.Type("15.3.1935").Key(kVkDown).Wait(20).Type("31.12.1936").Key(kVkDown).Wait(20)
+        .Type("jiná praxe"_cp).Key(FunctionKey(2))
         .Then([&] { row = list.GetCurrentRow(); })
         .Key(kVkHome).Key(FunctionKey(8)).Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(row, 2);
     EXPECT_EQ(File(), (std::vector<std::string>{"00000|        |        |                    ",
-                                                "00001|20350315|20361231|jiná praxe          "_cp,
+                                                "00002|19350315|19361231|jiná praxe          "_cp,
                                                 "00002|20200101|20201231|praxe"}));
     list.Finish();
-    EXPECT_EQ(File(), (std::vector<std::string>{"00001|20350315|20361231|jiná praxe          "_cp,
+    EXPECT_EQ(File(), (std::vector<std::string>{"00002|19350315|19361231|jiná praxe          "_cp,
                                                 "00002|20200101|20201231|praxe"}));
 }
 

@@ -84,11 +84,11 @@ inline constexpr int kEldpFieldsPerRow = 10;
 inline constexpr RecordField kEldpRecordFields[] = {
     {.offset = offsetof(tEldpRecord, personalNo), .caption = ">Os.č.: "_cpv, .mask = "P", .width = 5, .column = 1, .row = 1, .helpColumn = 1, .helpRow = 6, .helpText = "                              "},
     {.offset = offsetof(tEldpRecord, sheetType), .caption = ">Typ ELDP: ", .mask = "P", .width = 2, .column = 20, .row = 1},
-    {.offset = offsetof(tEldpRecord, correctedSheetDate), .caption = "Opr.ELDP ze DDMMRRRR: ", .mask = "X", .width = 8, .column = 44, .row = 1},
+    {.offset = offsetof(tEldpRecord, correctedSheetDate), .caption = "Opr.ELDP ze DDMMRRRR: ", .mask = "X", .width = 8, .column = 44, .row = 1, .dateDigits = 8},
     {.offset = offsetof(tEldpRecord, surname), .caption = "Příjm.: "_cpv, .mask = "x", .width = 20, .column = 1, .row = 2},
     {.offset = offsetof(tEldpRecord, firstName), .caption = "Jméno: "_cpv, .mask = "x", .width = 15, .column = 44, .row = 2},
     {.offset = offsetof(tEldpRecord, title), .caption = "Tit.: ", .mask = "X", .width = 10, .column = 70, .row = 2},
-    {.offset = offsetof(tEldpRecord, birthDate), .caption = "Dat.nar.: ", .mask = "X", .width = 8, .column = 90, .row = 2},
+    {.offset = offsetof(tEldpRecord, birthDate), .caption = "Dat.nar.: ", .mask = "X", .width = 8, .column = 90, .row = 2, .dateDigits = 8},
     {.offset = offsetof(tEldpRecord, birthNo), .caption = "  Rod.č.: "_cpv, .mask = "x", .width = 10, .column = 90, .row = 1},
     {.offset = offsetof(tEldpRecord, street), .caption = " Ulice: ", .mask = "x", .width = 30, .column = 1, .row = 3},
     {.offset = offsetof(tEldpRecord, houseNo), .caption = "Č.d.: "_cpv, .mask = "X", .width = 10, .column = 45, .row = 3},

@@ -71,7 +71,7 @@ inline constexpr std::array<RecordField, month_sheet_detail::kHeaderFields + kMo
     f[0] = {.offset = offsetof(tMonthSheet, personalNo), .caption = "Osobní číslo"_cpv, .mask = "P", .width = 5, .row = 1};
     f[1] = {.offset = offsetof(tMonthSheet, primaryRelation), .caption = "Prvotní poměr"_cpv, .mask = "P", .width = 5, .row = 2};
     f[2] = {.offset = offsetof(tMonthSheet, name), .caption = "Jméno"_cpv, .mask = "X", .width = 30, .row = 3};
-    f[3] = {.offset = offsetof(tMonthSheet, birthDate), .caption = "Datum narození"_cpv, .mask = "X", .width = 8, .row = 4};
+    f[3] = {.offset = offsetof(tMonthSheet, birthDate), .caption = "Datum narození"_cpv, .mask = "X", .width = 8, .row = 4, .dateDigits = 8};
     f[4] = {.offset = offsetof(tMonthSheet, birthNoSuffix), .caption = "Rodné číslo za lomítkem"_cpv, .mask = "X", .width = 4,
             .row = 5};
     for (int k = 1; k <= kMonthSheetKeys; ++k)

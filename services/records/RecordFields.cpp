@@ -11,6 +11,7 @@ tSoubField MakeSoubField(const RecordField& f) {
         f.initial.empty() ? std::string(static_cast<std::size_t>(std::max(f.Width(), 0)), ' ') : std::string(f.initial);
     DefineField(field, f.caption, f.column, f.row, f.mask, initial, f.helpColumn, f.helpRow, f.helpText);
     field.DateDigits = static_cast<std::uint8_t>(f.dateDigits);
+    field.IsoDate = f.isoDate;
     return field;
 }
 

@@ -72,6 +72,9 @@ struct RecordField {
     // ('DDMMYY'). The edit window holds it to the typed-date check as it
     // holds the date kinds "D", "d", "Q" and "q".
     int dateDigits = 0;
+    // With dateDigits 8: the field keeps its day as 'YYYY-MM-DD', the form
+    // the filing it goes into takes; typed as every date is, or in that form.
+    bool isoDate = false;
 
     // Characters of the field: of its initial value; a number declared
     // without one is as wide as its picture (the mask without its type
@@ -138,6 +141,8 @@ consteval bool FieldsFill(std::span<const RecordField> fields, std::size_t size)
             record_check::field_text_longer_than_its_descriptor_holds(i);
         if (f.dateDigits != 0 && ((f.dateDigits != 6 && f.dateDigits != 8) || !IsTextType(f.Type()) ||
                                   f.Width() < f.dateDigits))
+            record_check::field_date_digits_are_not_a_date_of_its_text(i);
+        if (f.isoDate && (f.dateDigits != 8 || f.Width() < 10))
             record_check::field_date_digits_are_not_a_date_of_its_text(i);
         if (f.offset != kUncheckedOffset && f.offset != at)
             record_check::field_does_not_lie_at_its_struct_member(i, at, f.offset);

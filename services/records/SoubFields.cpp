@@ -235,12 +235,20 @@ int TypedDateDigitsOf(const tSoubField& f) {
 namespace {
 
 // Whether a date typed into the field is refused by the one typed-date
-// check: the box's reading of it (the short and long dates shown with dots
-// are read as their parsers read them, a text field's date is its digits),
-// blanks and zeros being no date.
+// check: the box's reading of it (a date shown or typed with dots is read
+// as its parts), blanks and zeros being no date.
+// A day kept as 'YYYY-MM-DD' as the typed check reads a date, 'DD.MM.YYYY';
+// any other text as it stands.
+std::string IsoAsTyped(std::string_view text) {
+    const std::string t = CutBlanks(text);
+    const bool iso = t.size() == 10 && t[4] == '-' && t[7] == '-' &&
+                     RemoveBlanks(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2)).size() == 8;
+    return iso ? t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) : std::string(text);
+}
+
 bool TypedDateRefused(const tSoubField& f, std::string_view typed) {
     const int digits = TypedDateDigitsOf(f);
-    const std::string date = IsTextType(f.Type) ? RemoveBlanks(typed) : TypedDateDigits(typed, digits);
+    const std::string date = TypedDateDigits(f.IsoDate ? IsoAsTyped(typed) : std::string(typed), digits);
     // Blanks, zeros and the dots of an empty date box: no date.
     if (date.find_first_not_of("0.") == std::string::npos) return false;
     return digits == kShortDateChars ? TypedDate6Invalid(date) : TypedDate8Invalid(date);
@@ -302,10 +310,14 @@ FieldTextOutcome FormatFieldText(const tSoubField& f, std::string& text) {
     if (IsTextType(f.Type) && f.DateDigits > 0) {
         if (TypedDateRefused(f, t)) return {FieldRefusal::Date};
         // A day is kept as its digits at the front of the field, as the
-        // field's readers take it; no date stays as the type left it.
-        const std::string date = RemoveBlanks(t);
-        if (date.find_first_not_of('0') != std::string::npos)
+        // field's readers take it ("1.3.2026" as 01032026), or as
+        // 'YYYY-MM-DD' where the field keeps that form; no date stays as the
+        // type left it.
+        std::string date = TypedDateDigits(f.IsoDate ? IsoAsTyped(t) : t, f.DateDigits);
+        if (date.find_first_not_of("0.") != std::string::npos) {
+            if (f.IsoDate) date = date.substr(4, 4) + "-" + date.substr(2, 2) + "-" + date.substr(0, 2);
             t = f.Type == FieldType::FreeText || f.Type == FieldType::FreePadded ? FillRight(date, f.Width, ' ') : date;
+        }
     }
     text = Cut(t, kFieldValueCapacity);
     return {};

@@ -83,6 +83,8 @@ struct tSoubField {
     // A text field that holds a date typed as digits: 8 for 'DDMMYYYY', 6
     // for 'DDMMYY' (at its front, blanks after it); 0 for any other text.
     std::uint8_t DateDigits = 0;
+    // A date of 8 digits kept as 'YYYY-MM-DD' (RecordField::isoDate).
+    bool IsoDate = false;
 };
 
 inline constexpr std::size_t kFieldLabelCapacity = 50;

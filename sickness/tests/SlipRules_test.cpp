@@ -34,6 +34,9 @@ TEST(SlipChecks, DatesAreCompletedByTheCallerMode) {
         {"00000103", 1, "01032009", ""}, {"00003002", 0, "", wrong},       {"15032008", 0, "15032008", ""},
         {"31042008", 1, "", wrong},      {"00000000", 0, "00000000", ""}, {"        ", 1, "        ", ""},
         {"00000099", 1, "", wrong},      {"00002902", 0, "29022008", ""},
+        // Letters make no day of the digits before them; a 29 February of
+        // a year that is no leap year is none.
+        {"0101xx99", 0, "", wrong},      {"000015xx", 1, "", wrong},      {"29022100", 0, "", wrong},
     };
     for (const tCase& c : cases) {
         const tCompletedDate d = CompleteSlipDate(c.typed, c.mode, "032009");

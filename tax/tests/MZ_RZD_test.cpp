@@ -171,7 +171,7 @@ TEST_F(Supplements, TheItemsOfTheRecords) {
     const std::vector<tSettlementSupplement> records = {
         Supplement("00002", "Novák Jan"_cp,
                    {{3, "Ano"}, {4, "NE"}, {5, "1234"}, {6, "-50"}, {7, ""}, {8, " ANO"}, {9, "Eva"},
-                    {12, "01.02.1990"}, {13, "Ano"}, {14, "12"}, {20, "ano"}, {21, " NE"}, {24, "03.04.1970"},
+                    {12, "01.02.1990"}, {13, "Ano"}, {14, "12"}, {20, "ano"}, {21, " NE"}, {24, "03041935"},
                     {27, "Karel"}, {28, "Novák"_cp}, {29, "01.01.2010"}, {30, "1001011234"}, {31, "n"}, {32, "1"},
                     {39, "Ema"}, {41, ""}, {43, "ANNNNNNNNNNN"}, {44, "3"},
                     {51, "Ota"}, {55, "N"}, {56, "1"}}),
@@ -213,7 +213,7 @@ TEST_F(Supplements, TheItemsOfTheRecords) {
         "00002||10455|false",
         "00002||10441|",
         "00002||10442|",
-        "00002||10443|1970-04-03",
+        "00002||10443|1935-04-03",
         "00002||10444|",
         "00002||10445|",
         "00002|1|10446|Karel",
@@ -249,6 +249,25 @@ TEST_F(Supplements, TheItemsOfTheRecords) {
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want);
+}
+
+// A birth date that is no day refuses the file: each named with its record
+// and field, a child's only where the child is given; the item file stays.
+TEST_F(Supplements, ABirthDateThatIsNoDayRefusesTheItems) {
+    WriteFile<tJmhzItem>("JHRZD2025.DTA", {ItemRecord("00002", "", "10319", "false")});
+    const std::string before = Read("data/JHRZD2025.DTA");
+    const std::vector<tSettlementSupplement> records = {
+        Supplement("00002", "Novák Jan"_cp, {{12, "31.02.1990"}, {24, "00000000"}, {27, "Karel"}, {29, "0101xx99"}}),
+        // Not given: the second child, and a record without a number.
+        Supplement("00004", "Malá Eva"_cp, {{18, "29022100"}, {35, "32012020"}}),
+        Supplement("", "Bez Čísla"_cp, {{12, "31.02.1990"}}),
+    };
+    const Result<tSupplementItemsOutcome> made = MakeSettlementItems(records, DataPath("JHRZD2025.DTA"));
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error(), "Chybné datum, data pro JMHZ nevytvořena: 00002 Novák Jan: 10424   Datum narození "
+                            "(31.02.1990); 00002 Novák Jan: 10448   Datum narození (0101xx99); 00004 Malá Eva: "
+                            "10541                 datum naroz. (29022100)"_cp);
+    EXPECT_EQ(Read("data/JHRZD2025.DTA"), before);
 }
 
 // The warnings of the personal number, the choice of a yes/no field typed

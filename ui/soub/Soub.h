@@ -163,6 +163,10 @@ public:
     // flagged, so that the focus stays there and F2 names it. So a value
     // refused once is never what F2 stores: the box no longer holds it.
     void RefuseFieldText(int field, std::string& text, std::string_view message);
+    // Whether the field's last exit refused its text (and the flag stays
+    // until a text is taken): a window's own checks after the type's leave
+    // such a field as the refusal left it.
+    bool FieldRefused(int field) const { return refused_.contains(field); }
 
     // Record operations on rows 1 .. RowCount; each does nothing outside.
     virtual void ReadRecordRaw(int n);

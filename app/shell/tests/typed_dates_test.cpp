@@ -33,8 +33,10 @@ struct DateForms {
     std::vector<std::string> refused;
 };
 
+bool IsShortDate(const tSoubField& f) { return TypedDateDigitsOf(f) == 6; }
+
 DateForms FormsOf(const tSoubField& f) {
-    const bool shortDate = TypedDateDigitsOf(f) == 6;
+    const bool shortDate = IsShortDate(f);
     DateForms d;
     d.refused = shortDate ? std::vector<std::string>{"0101xx", "310225", "290221"}
                           : std::vector<std::string>{"0101xx99", "31022025", "29022100"};
@@ -51,8 +53,10 @@ DateForms FormsOf(const tSoubField& f) {
             d.shownDay = "15.03.2024";
             break;
         default:
-            d.stored = shortDate ? "010312" : "01032012";
-            d.shownDay = d.typedDay;
+            // A text field keeps a day's digits, or the day as 'YYYY-MM-DD'
+            // where that is the form its filing takes.
+            d.stored = f.IsoDate ? "2012-03-01" : shortDate ? "010312" : "01032012";
+            d.shownDay = f.IsoDate ? "2024-03-15" : d.typedDay;
             break;
     }
     return d;
@@ -90,6 +94,9 @@ protected:
 };
 
 TEST_F(TypedDates, EveryDateFieldRefusesWhatIsNoDayAndKeepsItsDate) {
+    // A screen that shows the widest edit window whole (the settlement
+    // supplements' 150 columns and 41 rows), every box to be clicked.
+    rig.script.Resize({160, 50});
     int dateFields = 0;
     for (const RecordTable& t : kRecordTables) {
         for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -126,10 +133,21 @@ TEST_F(TypedDates, EveryDateFieldRefusesWhatIsNoDayAndKeepsItsDate) {
 
             // Taken by the field's type: a day (shown in the field's form),
             // blanks and zeros (no date).
-            for (const std::string& typed : {d.typedDay, std::string(" "), std::string(d.typedDay.size(), '0')}) {
+            // A field that keeps 'YYYY-MM-DD' takes a day in that form too,
+            // and refuses what in that form is no day.
+            if (f.IsoDate) {
+                std::string day = "2024-03-15", none = "2025-02-31";
+                EXPECT_TRUE(FormatFieldText(f, day));
+                EXPECT_EQ(CutBlanks(day), "2024-03-15");
+                EXPECT_FALSE(FormatFieldText(f, none));
+            }
+            // The day with dots and one-digit parts is the same day.
+            const std::string dotted = IsShortDate(f) ? "15.3.24" : "15.3.2024";
+            for (const std::string& typed :
+                 {d.typedDay, dotted, std::string(" "), std::string(d.typedDay.size(), '0')}) {
                 std::string text = typed;
                 EXPECT_TRUE(FormatFieldText(f, text)) << "'" << typed << "'";
-                if (typed == d.typedDay) EXPECT_EQ(CutBlanks(text), d.shownDay);
+                if (typed == d.typedDay || typed == dotted) EXPECT_EQ(CutBlanks(text), d.shownDay) << typed;
                 else EXPECT_EQ(text.find_first_not_of("0. "), std::string::npos) << "'" << typed << "' " << text;
             }
         }

@@ -222,7 +222,11 @@ TEST(SoubFields, TypedTextsAreNormalisedByTheirType) {
         {"P", "00000000", 8, "", FieldRefusal::None, "00000000"},
         {"P", "00000000", 8, "1032012", FieldRefusal::None, "01032012"},
         {"X", w10, 8, " 0103 2012", FieldRefusal::None, "01032012"},
-        {"X", w10, 8, "01.03.2012", FieldRefusal::Date, ""},
+        // A day with dots is kept as its digits, as the field's readers
+        // take it; letters between the dots are none.
+        {"X", w10, 8, "01.03.2012", FieldRefusal::None, "01032012"},
+        {"X", w10, 8, "1.3.2012", FieldRefusal::None, "01032012"},
+        {"X", w10, 8, "01.xx.2012", FieldRefusal::Date, ""},
         {" ", std::string(15, ' '), 8, "29022100", FieldRefusal::Date, ""},
         {" ", std::string(15, ' '), 8, " 31122030", FieldRefusal::None, "31122030       "},
         {"X", "      ", 6, "300228", FieldRefusal::Date, ""},
