@@ -55,6 +55,13 @@ std::optional<std::string> TypedDate8(std::string_view typed) {
     return widened;
 }
 
+bool TypedDayRefused(std::string_view typed) {
+    if (Blank(typed)) return false;
+    // A day with its four-digit year, or with two through the century
+    // window, as the label and the calendar give it.
+    return TypedDate8Invalid(TypedDateDigits(typed, 8)) && TypedDate6Invalid(TypedDateDigits(typed, 6));
+}
+
 std::optional<long> TypedDateDays(std::string_view typed) {
     const std::optional<std::string> date = TypedDate8(typed);
     if (!date) return std::nullopt;
@@ -145,10 +152,14 @@ TfMzKalk::TfMzKalk()
         edit->OnKeyDown([this, f](int& key, ShiftState shift) { FieldKeyDown(f, key, shift); });
         edit->OnExit([this, f] { FieldExit(f); });
     }
+    odedne.OnEnter([this] { heldStart_ = odedne.Text(); });
+    doDne.OnEnter([this] { heldEnd_ = doDne.Text(); });
     // Each opening starts in the start date. The field that had the focus at
     // the last closing is not left by the user: nothing is computed.
     OnShow([this] {
         opening_ = true;
+        heldStart_ = odedne.Text();
+        heldEnd_ = doDne.Text();
         odedne.SetFocus();
         opening_ = false;
     });
@@ -217,6 +228,15 @@ void TfMzKalk::Calculator() {
 
 void TfMzKalk::FieldExit(Field field) {
     if (opening_) return;
+    // A date that is no day: the field gets back what it held, keeps the
+    // cursor, and nothing is computed from it.
+    if (field != Field::kCount && TypedDayRefused(EditOf(field).Text())) {
+        Edit& edit = EditOf(field);
+        zido::ShowMessage("Chybné datum"_cp);
+        edit.SetText(field == Field::kStart ? heldStart_ : heldEnd_);
+        edit.SetFocus();
+        return;
+    }
     const bool up = last_key_ == kVkUp;
     auto set = [](Edit& edit, const std::optional<std::string>& text) {
         if (text) edit.SetText(*text);

@@ -114,6 +114,9 @@ private:
 
     // The last key pressed in one of the three fields.
     int last_key_ = 0;
+    // What the start and the end held when the cursor came into them: a
+    // date refused when the field is left is put back.
+    std::string heldStart_, heldEnd_;
     bool opening_ = false;
 };
 

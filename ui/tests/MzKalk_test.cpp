@@ -121,6 +121,32 @@ TEST_F(DateCalculator, LeavingAFieldComputesTheThird) {
     }
 }
 
+// A date typed that is no day is refused when its field is left: the field
+// gets back what it held and keeps the cursor, and nothing is computed.
+TEST_F(DateCalculator, ADateThatIsNoDayIsRefusedAndTheFieldKeepsWhatItHeld) {
+    for (const bool start : {true, false}) {
+        for (const char* typed : {"0101xx99", "31.02.2026", "29022100"}) {
+            Fields("01.03.2026", " ", "31.03.2026");
+            Edit& field = start ? fMzKalk().odedne : fMzKalk().doDne;
+            // Into the end by the count, which the start and the end give.
+            if (!start) rig.script.Key(kVkDown).Key(kVkDown);
+            rig.script.Then([this, &field] {
+                messages_.clear();
+                field.SelectAll();
+            });
+            rig.script.Type(typed).Key(kVkDown).Then([this, &field, typed, start] {
+                EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp}) << typed;
+                EXPECT_EQ(field.Text(), start ? "01.03.2026" : "31.03.2026") << typed;
+                EXPECT_TRUE(field.Focused()) << typed;
+            });
+            rig.script.Key(kVkEscape);
+            fMzKalk().Run();
+            EXPECT_EQ(fMzKalk().pocetkd.Text(), start ? " " : "31") << typed;
+            EXPECT_TRUE(rig.script.Finished()) << typed;
+        }
+    }
+}
+
 TEST_F(DateCalculator, TheLabelsShowTheWeekdaysAndTheDayCounts) {
     Fields("01.03.2026", " ", "31.03.2026");
     rig.script.Key(kVkDown).Key(kVkEscape);
