@@ -264,8 +264,8 @@ TEST_F(Supplements, ABirthDateThatIsNoDayRefusesTheItems) {
     };
     const Result<tSupplementItemsOutcome> made = MakeSettlementItems(records, DataPath("JHRZD2025.DTA"));
     ASSERT_FALSE(made);
-    EXPECT_EQ(made.error(), "Chybné datum, data pro JMHZ nevytvořena: 00002 Novák Jan: 10424   Datum narození "
-                            "(31.02.1990); 00002 Novák Jan: 10448   Datum narození (0101xx99); 00004 Malá Eva: "
+    EXPECT_EQ(made.error(), "Chybné datum, data pro JMHZ nevytvořena: 00002 Novák Jan: 10424   Datum narození "_cp
+                            "(31.02.1990); 00002 Novák Jan: 10448   Datum narození (0101xx99); 00004 Malá Eva: "_cp
                             "10541                 datum naroz. (29022100)"_cp);
     EXPECT_EQ(Read("data/JHRZD2025.DTA"), before);
 }
