@@ -4,6 +4,7 @@
 
 #include "platform/forms/form_layout.h"
 #include "platform/forms/keys.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -44,6 +45,12 @@ constexpr int kEldpRowTops[3] = {248, 280, 312};
 constexpr int kEldpRowLefts[9] = {32, 81, 122, 182, 248, 298, 556, 620, 724};
 constexpr int kEldpRowWidths[9] = {45, 36, 56, 62, 45, 250, 60, 100, 50};
 
+// The sheet's date of preparation, the one date the user gives it; the
+// other dates are the record's, printed as the sheet has them.
+constexpr BoxMeaning kEldpDates[] = {
+    {"DatELDP", "datum vyhotovení"_cpv, BoxKind::kDottedDate},
+};
+
 forms::Font EldpValueFont(int size) { return forms::Font{.name = "Courier", .size = size, .bold = true}; }
 
 }  // namespace
@@ -60,6 +67,7 @@ Tfeldp9ti::Tfeldp9ti()
             label.SetFont(EldpValueFont(i == 5 ? 8 : 10));
             if (i == 5) label.SetTag(kMonthMarkTag);
         }
+    SetBoxMeanings(kEldpDates);
     // The two notes below the boxes, longer than a row of the page: each
     // on two rows of its own, in lines that a terminal of 80 columns shows
     // whole, above the page's key line.
@@ -146,7 +154,13 @@ void Tfeldp9ti::StartBatch() {
     batchPages_ = 0;
 }
 
-void Tfeldp9ti::AddBatchPage(bool withImage) {
+bool Tfeldp9ti::AddBatchPage(bool withImage) {
+    if (const std::string refusal = DateBoxesRefusal(); !refusal.empty()) {
+        ShowMessage(refusal + ", tisk nebyl proveden."_cp);
+        batch_.reset();
+        batchPages_ = 0;
+        return false;
+    }
     if (!batch_) StartBatch();
     if (batchPages_++ > 0) batch_->NewPage();
     const ClaimCalibration c = ClaimPrintCalibration(kEldpCalibrationWord);
@@ -158,6 +172,7 @@ void Tfeldp9ti::AddBatchPage(bool withImage) {
     Image1.SetVisible(imageShown);
     Label1.SetVisible(true);
     Label2.SetVisible(true);
+    return true;
 }
 
 std::optional<PrintOutcome> Tfeldp9ti::FinishBatch() {

@@ -42,8 +42,11 @@ public:
     // The batch print of many sheets, one page each in one print: with the
     // station's calibration of MZpar.dta ("ELDP9"), with the image or into
     // the pre-printed form. Each page is the form as it stands when added.
+    // A page whose date box holds no day is not put on paper: the refusal
+    // names the box, the pages added are dropped and nothing is printed
+    // (false).
     void StartBatch();
-    void AddBatchPage(bool withImage);
+    bool AddBatchPage(bool withImage);
     // Prints the pages added (nothing when none was).
     std::optional<PrintOutcome> FinishBatch();
     // Shows the page modally until Esc.

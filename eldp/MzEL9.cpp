@@ -615,7 +615,7 @@ void TfMzEL9::PrintSheets(int entry, int order) {
         if (os::EndRequested()) break;
         FillPrintForm(page, sheet, EldpYear, company, EldpPreparationDate);
         if (entry <= 4) {
-            page.AddBatchPage(entry <= 2);
+            if (!page.AddBatchPage(entry <= 2)) break;
         } else if (entry <= 6) {
             WriteSheetListing(listing, sheet, EldpYear, company, pageLength);
         } else {

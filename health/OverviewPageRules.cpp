@@ -5,12 +5,14 @@
 #include "registers/MzFma.h"
 #include "registers/Splitters.h"
 #include "services/codepage.h"
+#include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/common/xmlwriter.h"
 #include "services/cp.h"
+#include "ui/base/FormPage.h"
 
 namespace zido {
 
@@ -137,7 +139,9 @@ void BuildInsurerDataset(XmlWriter& x, const std::map<std::string, std::string>&
     x.Element(0, "PocZam", RemoveBlanks(field("epocet")));
     x.Element(0, "VymZak", RemoveBlanks(field("ezaklad")));
     x.Element(0, "SumPoj", RemoveBlanks(field("eodvod")));
-    x.Element(0, "DatVyp", CutBlanksRight(field("ed")));
+    // The day of filling as the form has it, DD.MM.RRRR, however its box
+    // took it.
+    x.Element(0, "DatVyp", CutBlanks(DdmmyyyyToDotted(BoxDateDigits(BoxKind::kDottedDate, field("ed")))));
     x.Close(0, "Formular");
     x.Close(0, "PPZ");
     x.Close(0, "xfa:data");

@@ -55,7 +55,9 @@ std::map<std::string, std::string> VzpPrintBoxes(const InsurerOverviewKeys& keys
 
 // The electronic form's data of the OZP or ČPZP page, from its fields'
 // texts (code page 1250; a missing field is empty): the file as written,
-// in UTF-8 without a declaration, every value escaped.
+// in UTF-8 without a declaration, every value escaped. The day of filling
+// ("ed", DD.MM.RRRR or DDMMRRRR as its box takes it) is written with dots;
+// the page refuses one that is no day before anything is written.
 std::string InsurerDatasetText(const std::map<std::string, std::string>& fields);
 // The same written to the program path whole or not at all; the Windows
 // error code (0 when written).

@@ -90,7 +90,7 @@ constexpr BoxMeaning kOverviewMeanings[] = {
     {"eodvod", "pojistné celkem"_cpv},
     {"eodv2", "pojistné: prostřední tři číslice"_cpv},
     {"eodv3", "pojistné: poslední tři číslice"_cpv},
-    {"ed", "datum vyplnění"_cpv},
+    {"ed", "datum vyplnění"_cpv, BoxKind::kDottedDate},
     {"em", "datum vyplnění: měsíc"_cpv},
     {"erokod", "datum vyplnění: rok"_cpv},
 };
@@ -128,7 +128,7 @@ constexpr BoxMeaning kZpmvMeanings[] = {
     {"pocet", "počet zaměstnanců"_cpv},
     {"vym_zakl", "úhrn vyměřovacích základů"_cpv},
     {"pojist", "pojistné celkem"_cpv},
-    {"dne", "datum vyplnění"_cpv},
+    {"dne", "datum vyplnění"_cpv, BoxKind::kDottedDate},
 };
 
 // The older print's box modes of the ZP MV form: mode 2, boxes of pitch B.
@@ -228,6 +228,10 @@ PrintOutcome TfInsurerOverviewPage::PrintPage() {
 
 void TfInsurerOverviewPage::WriteDataset() {
     if (!form_.dataset) return;
+    if (const std::string refusal = DateBoxesRefusal(); !refusal.empty()) {
+        ShowMessage(refusal + ", soubor XML nebyl vytvořen."_cp);
+        return;
+    }
     // The file of an earlier month's overview is named after its month.
     const bool earlier = !earlier_.month.empty();
     const std::string name = earlier ? std::string(form_.dataset) + "_" + earlier_.month : std::string(form_.dataset);

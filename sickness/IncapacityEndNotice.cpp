@@ -50,31 +50,31 @@ constexpr BoxMeaning kNoticeMeanings[] = {
     {"eprijm", "příjmení"_cpv},
     {"ejm", "jméno"_cpv},
     {"etit", "titul"_cpv},
-    {"edatnar", "datum narození"_cpv},
+    {"edatnar", "datum narození"_cpv, BoxKind::kDottedDate},
     {"erc", "rodné číslo"_cpv},
     {"efirma", "název zaměstnavatele"_cpv},
     {"eico", "IČ zaměstnavatele"_cpv},
     {"evs", "variabilní symbol zaměstnavatele"_cpv},
     {"ea", "nastoupil do práce (X)"_cpv},
-    {"edne", "den nástupu do práce"_cpv},
+    {"edne", "den nástupu do práce"_cpv, BoxKind::kDottedDate},
     {"en", "nenastoupil do práce (X)"_cpv},
     {"eduvod", "důvod, proč nenastoupil"_cpv},
     {"ehod", "hodiny odpracované v poslední den neschopnosti"_cpv},
     {"epd", "pracovní doba v ten den (hodiny)"_cpv},
-    {"ed1", "pracoval během neschopnosti: 1. od"_cpv},
-    {"ed2", "pracoval během neschopnosti: 1. do"_cpv},
-    {"ed3", "pracoval během neschopnosti: 2. od"_cpv},
-    {"ed4", "pracoval během neschopnosti: 2. do"_cpv},
-    {"ed5", "pracoval během neschopnosti: 3. od"_cpv},
-    {"ed6", "pracoval během neschopnosti: 3. do"_cpv},
-    {"ed7", "pracoval během neschopnosti: 4. od"_cpv},
-    {"ed8", "pracoval během neschopnosti: 4. do"_cpv},
-    {"ed9", "pracoval během neschopnosti: 5. od"_cpv},
-    {"ed10", "pracoval během neschopnosti: 5. do"_cpv},
-    {"ed11", "pracoval během neschopnosti: 6. od"_cpv},
-    {"ed12", "pracoval během neschopnosti: 6. do"_cpv},
+    {"ed1", "pracoval během neschopnosti: 1. od"_cpv, BoxKind::kDottedDate},
+    {"ed2", "pracoval během neschopnosti: 1. do"_cpv, BoxKind::kDottedDate},
+    {"ed3", "pracoval během neschopnosti: 2. od"_cpv, BoxKind::kDottedDate},
+    {"ed4", "pracoval během neschopnosti: 2. do"_cpv, BoxKind::kDottedDate},
+    {"ed5", "pracoval během neschopnosti: 3. od"_cpv, BoxKind::kDottedDate},
+    {"ed6", "pracoval během neschopnosti: 3. do"_cpv, BoxKind::kDottedDate},
+    {"ed7", "pracoval během neschopnosti: 4. od"_cpv, BoxKind::kDottedDate},
+    {"ed8", "pracoval během neschopnosti: 4. do"_cpv, BoxKind::kDottedDate},
+    {"ed9", "pracoval během neschopnosti: 5. od"_cpv, BoxKind::kDottedDate},
+    {"ed10", "pracoval během neschopnosti: 5. do"_cpv, BoxKind::kDottedDate},
+    {"ed11", "pracoval během neschopnosti: 6. od"_cpv, BoxKind::kDottedDate},
+    {"ed12", "pracoval během neschopnosti: 6. do"_cpv, BoxKind::kDottedDate},
     {"episemne", "další sdělení"_cpv},
-    {"edatumvyplneni", "datum vyplnění"_cpv},
+    {"edatumvyplneni", "datum vyplnění"_cpv, BoxKind::kDottedDate},
 };
 constexpr int kNoticeBoxHeight = 21;
 
@@ -82,14 +82,12 @@ constexpr std::string_view kImage = "\\mz8\\nem_konec.bmp";
 constexpr std::string_view kFontNameFile = "par\\mznem_konecodvsp.par";
 constexpr std::string_view kFontSizeFile = "par\\mznem_konec.par";
 
-// The date of a box for the XML: empty for a blank box, nothing for a box
-// that holds something other than a date.
+// The date of a date box for the XML: empty for a blank box, nothing for
+// a box that holds no day as the box takes it (DD.MM.RRRR or DDMMRRRR); a
+// four-digit year is that year.
 std::optional<std::string> BoxDate(std::string_view text) {
-    const std::string bare = RemoveBlanks(text);
-    if (bare.empty()) return std::string();
-    const std::string ddmmyy = ParseDate6(bare);
-    if (CutBlanks(ddmmyy).empty()) return std::nullopt;
-    return YymmddToIso(SwapDate6(ddmmyy), "-");
+    if (BoxDateRefused(BoxKind::kDottedDate, text)) return std::nullopt;
+    return StoredDateToIso(BoxDateDigits(BoxKind::kDottedDate, text));
 }
 
 // The notice has no schema of its own in the program: its values that the
@@ -126,8 +124,7 @@ std::string NotWritten(std::string sentence) { return sentence + ", soubor XML s
 
 // A box that should hold a date and does not, said by the box.
 std::string NoDateIn(const XmlBoxNames& names, std::string_view box, std::string_view text) {
-    return NotWritten(
-        XmlBoxRefusal(XmlBoxNamed(names, box), {.why = "není platné datum ("_cp + CutBlanks(text) + ")"}));
+    return NotWritten(NoDayRefusal(XmlBoxNamed(names, box), text));
 }
 
 }  // namespace
@@ -156,9 +153,9 @@ std::vector<KeyFileEntry> IncapacityEndKeys(const tSickSlip2009& slip, const tIn
     set("ejm", words.size() > 1 ? words[1] : std::string());
     set("etit", words.size() > 2 ? words[2] : std::string());
     set("erc", BirthNumberDigits(slip.birthNo.view()));
-    set("edatnar", DottedDate(src.employee.birthDate.view()));
+    set("edatnar", DdmmyyyyToDotted(src.employee.birthDate.view()));
     set("ea", "A");
-    set("edne", DottedDate(src.returnDay));
+    set("edne", DdmmyyyyToDotted(src.returnDay));
     set("en", " ");
     set("eduvod", std::string(24, ' '));
     set("ehod", std::string(6, ' '));
@@ -166,7 +163,7 @@ std::vector<KeyFileEntry> IncapacityEndKeys(const tSickSlip2009& slip, const tIn
     set("epd", RemoveBlanks(FormatNum("##.##", Real48(hours == 0 ? 8.0L : hours))));
     for (int i = 1; i <= 12; ++i) set("ed" + std::to_string(i), std::string(19, ' '));
     set("episemne", std::string(51, ' '));
-    set("edatumvyplneni", DottedDate(src.today));
+    set("edatumvyplneni", DdmmyyyyToDotted(src.today));
     return keys;
 }
 
@@ -362,6 +359,10 @@ void Tfmznem_konec::PickDate(std::string_view box) {
 }
 
 void Tfmznem_konec::WriteXml() {
+    if (const std::string refusal = DateBoxesRefusal(); !refusal.empty()) {
+        ShowMessage(NotWritten(refusal));
+        return;
+    }
     // The hours of the last day are written as 0 when none are given, and
     // the user sees it.
     if (CutBlanks(Value("ehod")).empty()) SetTextByName("ehod", "0");

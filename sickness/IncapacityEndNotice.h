@@ -41,8 +41,9 @@ struct tIncapacityEndSources {
 std::vector<KeyFileEntry> IncapacityEndKeys(const tSickSlip2009& slip, const tIncapacityEndSources& src);
 
 // The notice's XML from the values of the boxes, the employee's birth date
-// ('DDMMYYYY') and today ('DD.MM.YY'); a box that should hold a date and
-// does not is refused with a message naming it as `names` name the page's
+// ('DDMMYYYY') and today ('DD.MM.YY'); a date box (the return day, the
+// days worked) that holds no day as the page's box takes it (DD.MM.RRRR or
+// DDMMRRRR) is refused with a message naming it as `names` name the page's
 // boxes, and so is a value that the claim attachment's schema would refuse
 // in the claim's element of the same meaning (the notice refuses what the
 // claim refuses).

@@ -77,7 +77,7 @@ constexpr BoxMeaning kNoticeMeanings[] = {
     {"eminnazev", "název dřívějšího nositele nemocenského pojištění"_cpv},
     {"esoucnazev", "název současného nositele nemocenského pojištění"_cpv},
     {"eppril", "počet příloh"_cpv},
-    {"edatum", "datum vyplnění"_cpv},
+    {"edatum", "datum vyplnění"_cpv, BoxKind::kDottedDate},
     {"eduvod", "důvod neuvedení údajů"_cpv},
     {"edruh", "druh pracovního vztahu (pracovní / služební poměr)"_cpv},
     {"eprumCM", "průměrný čistý výdělek bez daňového bonusu"_cpv},

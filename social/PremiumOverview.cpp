@@ -158,15 +158,12 @@ std::string Part(const std::string& text, std::size_t from, std::size_t count) {
     return from - 1 < text.size() ? text.substr(from - 1, count) : std::string();
 }
 
-std::string WithCentury(const std::string& date) {
-    // DD.MM.YY of the closing becomes DD.MM.20YY; a date of another shape
-    // (none at all when the month has no values, or blanks) is left as it
-    // is.
+}  // namespace
+
+std::string FillingDateWithCentury(const std::string& date) {
     if (date.size() != 8 || CutBlanks(date).empty()) return date;
     return date.substr(0, 6) + "20" + date.substr(6, 2);
 }
-
-}  // namespace
 
 const std::string& OverviewPeriod() { return g_overview_period; }
 void SetOverviewPeriod(std::string_view period) { g_overview_period = std::string(period.substr(0, 4)); }
@@ -293,7 +290,7 @@ void Tfmzsp::LoadValues() {
         if (form_.generation == OverviewGeneration::k2020 && UpperCz(RemoveBlanks(Value("es"))) == "CR")
             SetValue("es", "CZ");
     }
-    SetValue("edatvypl", WithCentury(Value("edatvypl")));
+    SetValue("edatvypl", FillingDateWithCentury(Value("edatvypl")));
     loading_ = false;
     RecomputeTotals();
 }

@@ -20,6 +20,11 @@ namespace zido {
 const std::string& OverviewPeriod();
 void SetOverviewPeriod(std::string_view period);
 
+// The date of filling of a values file as its box takes it: DD.MM.YY of
+// the closing becomes DD.MM.20YY; a date of another shape (none at all when
+// the month has no values, or blanks) is left as it is.
+std::string FillingDateWithCentury(const std::string& date);
+
 enum class OverviewGeneration { k2020, k2021, k2023, k2025 };
 
 // What a generation of the form differs in.

@@ -35,6 +35,11 @@ constexpr Box kBoxes[] = {
     {"ejm", 370, 896, 121, false},       {"etel", 520, 896, 121, false},     {"edatvypl", 46, 990, 121, false},
 };
 
+// The page's date box; its other boxes are named by their names alone.
+constexpr BoxMeaning kDateMeanings[] = {
+    {"edatvypl", "datum vyplnění"_cpv, BoxKind::kDottedDate},
+};
+
 }  // namespace
 
 Tfmzsocpoj::Tfmzsocpoj()
@@ -48,11 +53,13 @@ Tfmzsocpoj::Tfmzsocpoj()
     AddValueLabel("lrozdil", 532, 476, 26);
     AddValueLabel("lcelkem", 532, 704, 36);
     AddValueLabel("lodvod", 532, 770, 32);
+    SetBoxMeanings(kDateMeanings);
 }
 
 void Tfmzsocpoj::LoadValues() {
     valuesFile_ = DataPath("mzsp" + OverviewPeriod() + ".dta");
     for (const Box& b : kBoxes) SetTextByName(b.name, ParGetWhole(valuesFile_, b.name));
+    SetTextByName("edatvypl", FillingDateWithCentury(Value("edatvypl")));
     UpdateTotals();
 }
 

@@ -1,8 +1,9 @@
 // The premium overview in the older layout of its paper form ("Přehled o
 // výši pojistného a vyplacených dávkách"): thirty values of the month's
-// overview values file over the scanned form, with the half of the
-// compensation deducted, the benefits and the amount to pay computed from
-// the whole numbers shown.
+// overview values file over the scanned form (the date of filling with its
+// century, as its date box takes it), with the half of the compensation
+// deducted, the benefits and the amount to pay computed from the whole
+// numbers shown.
 #pragma once
 
 #include <string>

@@ -78,7 +78,7 @@ constexpr BoxMeaning kCertificateMeanings[] = {
     {"Enahrazuje", "pole tiskopisu nad údaji o vyhotovení; program je nevyplňuje"_cpv},
     {"Evyhotovil", "vyhotovil"_cpv},
     {"Etel", "telefon"_cpv},
-    {"Edne", "datum vyhotovení"_cpv},
+    {"Edne", "datum vyhotovení"_cpv, BoxKind::kDottedDate},
     {"Efirma", "druhý blok zaměstnavatele: název"_cpv},
     {"Eadr1", "druhý blok zaměstnavatele: adresa"_cpv},
     {"Edico", "DIČ zaměstnavatele bez předpony CZ"_cpv},

@@ -10,6 +10,7 @@
 #include "registers/Splitters.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
@@ -83,7 +84,7 @@ constexpr BoxMeaning kFirstPageMeanings[] = {
     {"erc", "poplatník: rodné číslo"_cpv},
     {"eadr1", "bydliště poplatníka: ulice a číslo"_cpv},
     {"eadr2", "bydliště poplatníka: PSČ a obec"_cpv},
-    {"enerez_nar", "nerezident: datum narození"_cpv},
+    {"enerez_nar", "nerezident: datum narození"_cpv, BoxKind::kDottedDate},
     {"enerez_dokl", "nerezident: číslo dokladu totožnosti"_cpv},
     {"enerez_ident", "nerezident: daňové identifikační číslo ve státě rezidence"_cpv},
     {"enerez_statdokl", "nerezident: stát, který doklad vydal"_cpv},
@@ -361,8 +362,9 @@ void TfMZPROHL::FillFromEmployee(const tEmployee& e) {
     one("eadr1", DeclarationAddressLine(e));
     one("eadr2", (e.postCode.str() + " " + e.town.str()).substr(0, 31));
     if (!Resident(e.citizenship.view())) {
-        const std::string born = e.birthDate.str();
-        one("enerez_nar", born.size() == 8 ? born.substr(0, 2) + "." + born.substr(2, 2) + "." + born.substr(4, 4) : born);
+        // DD.MM.RRRR as the box takes it; a record without the date leaves
+        // the box blank.
+        one("enerez_nar", DdmmyyyyToDotted(e.birthDate.view()));
         one("enerez_dokl", e.passportNo.str());
         one("enerez_ident", std::string(9, ' '));
         one("enerez_statdokl", e.citizenship.str());

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "eldp/tests/eldp_fixture.h"
 #include "platform/image/image.h"
@@ -147,6 +148,33 @@ TEST_F(EldpPage, EveryValueOfTheSheetIsPrintedWithAndWithoutTheImage) {
     EXPECT_NE(EldpPdfText(dir_ / preprinted.pdf).find("271 000"), std::string::npos);
     EXPECT_TRUE(page.Image1.Visible());
     EXPECT_TRUE(page.Label1.Visible());
+}
+
+// A sheet whose day of preparation is no day is not put on paper, alone or
+// in a batch: the refusal names the box, the pages added before it are
+// dropped and no PDF is made.
+TEST_F(EldpPage, ASheetWhoseDayOfPreparationIsNoDayIsNotPrinted) {
+    const tFirmReportData c = EldpFirm();
+    tEldpRecord sheet = PrintedSheet();
+    const std::string refusal = "Opravte datum vyhotovení (DatELDP): není platné datum (31.02.2026), tisk nebyl "_cp
+                                "proveden."_cp;
+    FillPrintForm(page, sheet, "2025", c, "31.02.2026");
+    messages_.clear();
+    EXPECT_EQ(page.PrintSheet(true).pdf, "");
+    // After the word that the picture is missing.
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages().back(), refusal);
+
+    messages_.clear();
+    page.StartBatch();
+    FillPrintForm(page, sheet, "2025", c, "14.12.2026");
+    EXPECT_TRUE(page.AddBatchPage(true));
+    FillPrintForm(page, sheet, "2025", c, "31.02.2026");
+    EXPECT_FALSE(page.AddBatchPage(true));
+    EXPECT_FALSE(page.FinishBatch().has_value());
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{refusal});
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
 }
 
 TEST_F(EldpPage, TheOlderCalibrationIsTakenOverOnce) {

@@ -149,6 +149,19 @@ TEST(InsurerDataset, TheElectronicFormsDataLineByLine) {
     }
     // Empty fields give empty elements.
     EXPECT_NE(InsurerDatasetText({}).find("<ZamNaz></ZamNaz>"), std::string::npos);
+    // The day of filling with its dots, as its box took it; a four-digit
+    // year stays that year.
+    const struct {
+        const char* typed;
+        const char* written;
+    } days[] = {{"01.04.2026", "<DatVyp>01.04.2026</DatVyp>"},
+                {"01042026", "<DatVyp>01.04.2026</DatVyp>"},
+                {"15.06.1935", "<DatVyp>15.06.1935</DatVyp>"},
+                {"          ", "<DatVyp></DatVyp>"}};
+    for (const auto& d : days) {
+        fields["ed"] = d.typed;
+        EXPECT_NE(InsurerDatasetText(fields).find(d.written), std::string::npos) << d.typed;
+    }
 }
 
 class OverviewPages : public EmployeeTest {
@@ -258,6 +271,21 @@ TEST_F(OverviewPages, TheCpzpDataGoesWhereTheUserSaid) {
     ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[1], "Vytvořen soubor c:\\CPZP.xml"_cp);
     EXPECT_EQ(said[2], "Vytvořen soubor c:\\EXPORT\\OZP\\CPZP.xml"_cp);
+}
+
+// A day of filling that is no day keeps the data from being written: the
+// page names the box before it asks where the file goes.
+TEST_F(OverviewPages, ADayOfFillingThatIsNoDayKeepsTheDataFromBeingWritten) {
+    rig.script.Then([] {
+                  SetPageText(fMZZPCN(), "ed", "31.02.2026");
+                  fMZZPCN().WriteDataset();
+              })
+        .Key(kVkEscape);
+    Show(handover::kCpzpOverviewPage);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_FALSE(Exists("c/CPZP.xml"));
+    EXPECT_EQ(messages_.messages().back(),
+              "Opravte datum vyplnění (ed): není platné datum (31.02.2026), soubor XML nebyl vytvořen."_cp);
 }
 
 // In December 2026 the ČPZP page of its last employees in September 2025

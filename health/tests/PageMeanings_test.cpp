@@ -11,6 +11,7 @@
 #include "health/OverviewPages.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
+#include "ui/tests/page_dates.h"
 #include "ui/tests/page_meanings.h"
 #include "ui/base/Handovers.h"
 
@@ -50,6 +51,19 @@ TEST_F(HealthPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
          "icox: dvě pole za IČO"_cp},
         {[]() -> TfFormPage& { return fMZHrOZP(); }, [] { fMZHrOZP().ShowSheet(false); }, "rczl4",
          "rczl4: 4. řádek: rodné číslo: koncovka"_cp},
+    });
+}
+
+// The day of filling of the OZP, ČPZP and ministry's pages, one box each,
+// held to the typed-date check where it is typed; the VZP form takes the
+// day, the month and the year in boxes of their own, none of them a date.
+TEST_F(HealthPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
+    rig.script.Resize({80, 24});
+    ExpectDateBoxesOfPages(rig, messages_, {
+        {{[]() -> TfFormPage& { return fMZZOBOR(); }, [] { ShowHandover(handover::kOborovaOverviewPage); }}, 1},
+        {{[]() -> TfFormPage& { return fMZZPCN(); }, [] { ShowHandover(handover::kCpzpOverviewPage); }}, 1},
+        {{[]() -> TfFormPage& { return fMZPZPMV(); }, [] { ShowHandover(handover::kZpmvOverviewPage); }}, 1},
+        {{[]() -> TfFormPage& { return fMZZPVZP(); }, [] { ShowHandover(handover::kVzpOverviewPage); }}, 0},
     });
 }
 

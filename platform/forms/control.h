@@ -106,6 +106,9 @@ public:
     void OnDblClick(Notify h) { on_dbl_click_ = std::move(h); }
     void OnEnter(Notify h) { on_enter_ = std::move(h); }
     void OnExit(Notify h) { on_exit_ = std::move(h); }
+    // The handlers set, for one that adds its own step to them.
+    const Notify& EnterHandler() const { return on_enter_; }
+    const Notify& ExitHandler() const { return on_exit_; }
     void OnChange(Notify h) { on_change_ = std::move(h); }
     void OnKeyDown(KeyHandler h) { on_key_down_ = std::move(h); }
     void OnKeyPress(KeyPressHandler h) { on_key_press_ = std::move(h); }

@@ -18,6 +18,7 @@
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
 #include "services/records/tests/cumulative_fixture.h"
+#include "ui/tests/page_dates.h"
 
 namespace zido::testing {
 namespace {
@@ -84,6 +85,18 @@ TEST_F(CertificateBoxes, EveryBoxSaysWhatTheFormAsks) {
         c.open();
         EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     }
+}
+
+// The dates of the certificate (of its making, of the certificate it
+// replaces) and of the labour office's confirmation (the birth, the
+// employment and its periods from and to, the day of the confirmation):
+// held to the typed-date check where they are typed.
+TEST_F(CertificateBoxes, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
+    rig.script.Resize({80, 24});
+    ExpectDateBoxesOfPages(rig, messages_, {
+        {{[]() -> TfFormPage& { return fMZOPIS22(); }, [this] { OpenWithholding(); }}, 2},
+        {{[]() -> TfFormPage& { return fpr_urpr(); }, OpenLabour}, 12},
+    });
 }
 
 // Tab goes round each page in the order of its form, from the first control

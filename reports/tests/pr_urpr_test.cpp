@@ -211,11 +211,14 @@ TEST_F(LabourPage, PrintedWithAndWithoutThePicture) {
     InstallPicture();
     Write("MZurpr.dta", "Korekce ÚrPráce levý okraj : 5\r\nKorekce ÚrPráce horní okraj : 3\r\n"_cp);
     ResetKeyFiles();
+    // Every box its own text, a day in each date box.
     std::string keys;
-    for (const char* name : {"eupr", "efirma", "eICO", "eadr", "ejm", "enar", "ebydl", "enast", "eprop", "eod1",
-                             "edo1", "eod2", "edo2", "eod3", "edo3", "eod4", "edo4", "enas1", "enas2", "ecmzda",
-                             "eslovy", "ezprac", "etel", "edne", "eopravnen"})
+    for (const char* name : {"eupr", "efirma", "eICO", "eadr", "ejm", "ebydl", "enas1", "enas2", "ecmzda", "eslovy",
+                             "ezprac", "etel", "eopravnen"})
         keys += std::string(name) + " : V" + name + "\r\n";
+    for (const char* name : {"enar", "enast", "eprop", "eod1", "edo1", "eod2", "edo2", "eod3", "edo3", "eod4", "edo4",
+                             "edne"})
+        keys += std::string(name) + " : 15.03.2025\r\n";
     Write("data/urprace.dta", keys);
     Tfpr_urpr& page = fpr_urpr();
     std::vector<PrintOutcome> prints;
@@ -227,8 +230,9 @@ TEST_F(LabourPage, PrintedWithAndWithoutThePicture) {
     EXPECT_TRUE(rig.script.Finished());
     ASSERT_EQ(prints.size(), 1u);
     const std::string blank = Utf8ToCp1250(PdfTextOf(dir_ / prints[0].pdf));
-    for (const char* name : {"eupr", "efirma", "eadr", "ebydl", "edo4", "enas2", "eslovy", "eopravnen"})
+    for (const char* name : {"eupr", "efirma", "eadr", "ebydl", "enas2", "eslovy", "eopravnen"})
         EXPECT_NE(blank.find(std::string("V") + name), std::string::npos) << name;
+    EXPECT_NE(blank.find("15.03.2025"), std::string::npos);
     EXPECT_EQ(blank.find("ÚDAJE"_cp), std::string::npos);
     EXPECT_EQ(blank.find(kLabourOfficeHint.substr(0, 10)), std::string::npos);
     // The three prints, the first two without the picture and the third

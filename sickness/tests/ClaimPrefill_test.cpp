@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/edit.h"
@@ -334,6 +335,14 @@ TEST(IncapacityEndXml, AsTheSchemaWantsIt) {
     EXPECT_NE(x->Text().find("<navratDoPrace>N</navratDoPrace>\r\n\t\t\t<duvodNavratDoPrace></duvodNavratDoPrace>\r\n"
                              "\t\t\t<datumNavratDoPrace></datumNavratDoPrace>"),
               std::string::npos);
+    // A day in either form its box takes, a four-digit year that year.
+    boxes["ea"] = "A";
+    for (const auto& [typed, written] : {std::pair{"25.03.1935", "1935-03-25"}, std::pair{"25031935", "1935-03-25"}}) {
+        boxes["edne"] = typed;
+        x = HzupnDocument(box, "12041978", "02.03.26");
+        ASSERT_TRUE(x.ok()) << x.error();
+        EXPECT_NE(x->Text().find(std::string("<datumNavratDoPrace>") + written + "</"), std::string::npos) << typed;
+    }
 }
 
 // The notice refuses what the claim attachment refuses, as its schema
@@ -425,25 +434,37 @@ TEST_F(Notice, ThePageWritesItsFile) {
 }
 
 // A value the notice refuses is said on the page before the place of the
-// file is asked; nothing is written and the page stays up.
+// file is asked; nothing is written and the page stays up. A date box of
+// the page that holds no day is refused so, whether the file reads it or
+// only the paper carries it.
 TEST_F(Notice, ARefusedValueWritesNothing) {
     Write("c/prilkonec.xml", "earlier");
-    rig.script.Then([] {
-        Tfmznem_konec& page = fmznem_konec();
-        page.SetTextByName("ekodossz", " ");
-        page.SetTextByName("ed1", "11.03.2024");
-        page.bxml.Click();
-    });
-    rig.script.Then([this] {
-        EXPECT_EQ(rig.app.ActiveForm(), &fmznem_konec());
-        ASSERT_FALSE(messages_.messages().empty());
-        EXPECT_EQ(messages_.messages().back(), "Vyplňte kód OSSZ (ekodossz), soubor XML se nevytvoří."_cp)
-            << Cp1250ToUtf8(messages_.messages().back());
-    });
-    rig.script.Key(kVkEscape);
-    PrefillEndOfIncapacityNotice(Slip("00001", "Horák Petr"_cp));
-    EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(Read("c/prilkonec.xml"), "earlier");
+    const struct {
+        const char* box;
+        const char* typed;
+        std::string said;
+    } cases[] = {
+        {"ekodossz", " ", "Vyplňte kód OSSZ (ekodossz), soubor XML se nevytvoří."_cp},
+        {"edatumvyplneni", "31.02.2026",
+         "Opravte datum vyplnění (edatumvyplneni): není platné datum (31.02.2026), soubor XML se nevytvoří."_cp},
+    };
+    for (const auto& c : cases) {
+        rig.script.Then([&c] {
+            Tfmznem_konec& page = fmznem_konec();
+            page.SetTextByName(c.box, c.typed);
+            page.SetTextByName("ed1", "11.03.2024");
+            page.bxml.Click();
+        });
+        rig.script.Then([this, &c] {
+            EXPECT_EQ(rig.app.ActiveForm(), &fmznem_konec());
+            ASSERT_FALSE(messages_.messages().empty());
+            EXPECT_EQ(messages_.messages().back(), c.said) << Cp1250ToUtf8(messages_.messages().back());
+        });
+        rig.script.Key(kVkEscape);
+        PrefillEndOfIncapacityNotice(Slip("00001", "Horák Petr"_cp));
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(Read("c/prilkonec.xml"), "earlier");
+    }
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST_F(SicknessPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
     });
 }
 
-// Every date box of the claims' pages, of 2025 and of 2020, as their tables
-// declare them: held to the typed-date check where it is typed.
+// Every date box of the claims' pages, of 2025 and of 2020, and of the
+// notice at the end of an incapacity, as their tables declare them: held to
+// the typed-date check where it is typed.
 TEST_F(SicknessPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     rig.script.Resize({80, 24});
     int dates = 0;
@@ -64,6 +65,9 @@ TEST_F(SicknessPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     EXPECT_GE(dates, 40);
     EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp_n1(); }, [] { fmzsp_n1().ShowModal(); }}), 4);
     EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp_n2(); }, [] { fmzsp_n2().ShowModal(); }}), 4);
+    // The notice at the end of an incapacity: the birth, the return, the six
+    // intervals worked from and to, the filling.
+    EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmznem_konec(); }, [] { fmznem_konec().Open("05031985"); }}), 15);
 }
 
 }  // namespace

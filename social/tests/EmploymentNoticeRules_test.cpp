@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -355,6 +356,23 @@ TEST(EmploymentNoticeForm, Dates) {
     EXPECT_EQ(BirthNumberShown("8503050006"), "8503050006");
 }
 
+// The date of preparation as it was taken where typed goes into the page's
+// date box as DD.MM.RRRR: a four-digit year stays that year, two digits
+// read by the century window; no date leaves the box blank.
+TEST(EmploymentNoticeForm, TheDateOfPreparationAsThePagesDateBoxTakesIt) {
+    const struct {
+        const char* typed;
+        std::string shown;
+    } cases[] = {{"5.3.2026", "05.03.2026"}, {"05032026", "05.03.2026"}, {"1.1.1935", "01.01.1935"},
+                 {"5.3.26", "05.03.2026"},   {"", std::string(10, ' ')}};
+    for (const auto& c : cases) {
+        const NoticePageValues v = NoticePages(BlankNotice(), tFirmReportData{}, c.typed);
+        const auto at = std::find_if(v.page1.begin(), v.page1.end(), [](const auto& kv) { return kv.first == "edatum"; });
+        ASSERT_NE(at, v.page1.end());
+        EXPECT_EQ(at->second, c.shown) << c.typed;
+    }
+}
+
 TEST(EmploymentNoticeForm, PageValues) {
     tEmploymentNotice n = BlankNotice();
     SetNoticeField(n.action, "3 ");
@@ -375,7 +393,7 @@ TEST(EmploymentNoticeForm, PageValues) {
     EXPECT_EQ(page["eulice"], "");  // a change leaves the addresses empty
     EXPECT_EQ(page["ecps"], "");
     EXPECT_EQ(page["efirma"], "Ryba s.r.o.,Dlouhá 12,Praha,11000"_cp);
-    EXPECT_EQ(page["edatum"], "5.3.2026");
+    EXPECT_EQ(page["edatum"], "05.03.2026");
     SetNoticeField(n.action, "1 ");
     page.clear();
     for (const auto& [k, v] : NoticePages(n, c, "5.3.2026").page1) page[k] = v;

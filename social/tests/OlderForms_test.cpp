@@ -245,7 +245,8 @@ TEST_F(OlderForms, TheOlderOverviewRecomputesOnItsAmountsOnly) {
     Show(fmzsocpoj(), [&] {
         Tfmzsocpoj& p = fmzsocpoj();
         EXPECT_EQ(p.Value("enazev"), "Ryba s.r.o.");
-        EXPECT_EQ(p.Value("edatvypl"), "05.02.08");
+        // The closing's DD.MM.YY with its century, as the date box takes it.
+        EXPECT_EQ(p.Value("edatvypl"), "05.02.2008");
         EXPECT_EQ(p.Value("lodvod"), "    5000");
         // Typing into the bank account leaves a stale total as it stands.
         p.FindControl("lodvod")->SetText("x");

@@ -12,6 +12,7 @@
 #include "social/EnrolmentForm.h"
 #include "social/NoticePages.h"
 #include "social/PremiumOverview.h"
+#include "social/PremiumOverviewOld.h"
 #include "ui/tests/soub_window.h"
 
 namespace zido::testing {
@@ -40,13 +41,22 @@ TEST_F(SocialPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
     });
 }
 
-// The premium overview's date of its filling, on every year's page: held
-// to the typed-date check where it is typed.
-TEST_F(SocialPageMeanings, TheOverviewsDateOfFillingRefusesWhatIsNoDayWhereTyped) {
+// The premium overview's date of its filling, on every year's page and on
+// the older form, the notice's date of filling and the enrolment form's
+// dates: held to the typed-date check where they are typed.
+TEST_F(SocialPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     SetOverviewPeriod("0126");
     rig.script.Resize({80, 24});
-    EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }}), 1);
-    EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, {[]() -> TfFormPage& { return fmzsp2023(); }, [] { fmzsp2023().Open(); }}), 1);
+    ExpectDateBoxesOfPages(rig, messages_, {
+        {{[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }}, 1},
+        {{[]() -> TfFormPage& { return fmzsp2023(); }, [] { fmzsp2023().Open(); }}, 1},
+        {{[]() -> TfFormPage& { return fmzsocpoj(); }, [] { fmzsocpoj().Open(); }}, 1},
+        {{[]() -> TfFormPage& { return fmzcssz_po(); }, [] { fmzcssz_po().ShowPage(); }}, 1},
+        {{[]() -> TfFormPage& { return fmzcssz2022_2_po(); }, [] { fmzcssz2022_2_po().ShowPage(); }}, 1},
+        // The correction, the birth, the activity from and to, the pension
+        // since, the filling.
+        {{[]() -> TfFormPage& { return fPrihlNem(); }, [] { fPrihlNem().ShowModal(); }}, 6},
+    });
 }
 
 }  // namespace

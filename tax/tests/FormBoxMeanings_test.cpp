@@ -140,20 +140,21 @@ TEST_F(TaxFormBoxes, EveryBoxSaysWhatTheFormAsks) {
     }
 }
 
-// The dates of the advance-tax statement's sheets and of the bonus
-// request, each box the pages' tables declare a date: held to the
-// typed-date check where it is typed.
+// The dates of the advance-tax statement's sheets, of the bonus request,
+// of the declaration and of the spouse's certificate, each box the pages'
+// tables declare a date: held to the typed-date check where it is typed.
 TEST_F(TaxFormBoxes, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     rig.script.Resize({80, 24});
-    const struct {
-        DatedPage page;
-        int dates;
-    } pages[] = {
+    // The declaration's first page is left with its second: Esc brings the
+    // second up, Esc there ends the pair.
+    const auto pair = [](forms::ScriptFrontEnd& s) { s.Key(kVkEscape).Key(kVkEscape); };
+    ExpectDateBoxesOfPages(rig, messages_, {
         {{[]() -> TfFormPage& { return fmzvd_1(); }, [] { fmzvd_1().ShowModal(); }}, 7},
         {{[]() -> TfFormPage& { return fmzvd_4(); }, [] { fmzvd_4().ShowModal(); }}, 1},
         {{[]() -> TfFormPage& { return fMF5241(); }, [] { fMF5241().ShowModal(); }}, 3},
-    };
-    for (const auto& p : pages) EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages_, p.page), p.dates) << p.page.page().Name();
+        {{[]() -> TfFormPage& { return fMZPROHL(); }, [] { fMZPROHL().ShowModal(); }, pair}, 1},
+        {{[]() -> TfFormPage& { return fMZOPIS25(); }, [] { fMZOPIS25().ShowModal(); }}, 1},
+    });
 }
 
 }  // namespace

@@ -172,6 +172,14 @@ TEST_F(Declaration, BothPagesFilledFromTheEmployee) {
           {false, "enerez_ident", std::string(9, ' ')},
           {false, "enerez_statdokl", "SK"},
           {false, "enerez_stat", "SK"}}},
+        // No date in the record: the date box blank, not its dots alone.
+        {"a foreigner without a birth date",
+         [](tEmployee& e) {
+             e.citizenship = "SK";
+             e.birthDate = "        ";
+         },
+         "",
+         {{false, "enerez_nar", std::string(10, ' ')}}},
         {"a Czech citizenship stated", [](tEmployee& e) { e.citizenship = "CZ"; }, "",
          {{false, "enerez_stat", " "}, {false, "enerez_dokl", " "}}},
         {"the other parent marked",

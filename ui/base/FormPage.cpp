@@ -150,9 +150,17 @@ void TfFormPage::GuardDateBoxes() {
         auto* box = dynamic_cast<forms::Edit*>(FindControl(name));
         if (!box || box->Parent() != this || heldDates_.contains(name)) continue;
         heldDates_[name] = box->Text();
-        box->OnEnter([this, box] { heldDates_[box->Name()] = box->Text(); });
-        box->OnExit([this, box] {
-            if (!BoxDateRefused(KindOf(box->Name()), box->Text())) return;
+        // What the page itself does on entering and leaving the box follows
+        // the check; a refused date is not left.
+        box->OnEnter([this, box, entered = box->EnterHandler()] {
+            heldDates_[box->Name()] = box->Text();
+            if (entered) entered();
+        });
+        box->OnExit([this, box, left = box->ExitHandler()] {
+            if (!BoxDateRefused(KindOf(box->Name()), box->Text())) {
+                if (left) left();
+                return;
+            }
             ShowMessage("Chybné datum"_cp);
             box->SetText(heldDates_[box->Name()]);
             box->SetFocus();

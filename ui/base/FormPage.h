@@ -179,7 +179,8 @@ private:
     void MarkBoxes();
     // A date box is checked where it is typed: leaving it with a text that
     // is no day says "Chybné datum", gives it back what it held when it
-    // took the focus, and keeps the focus there. Each box once.
+    // took the focus, and keeps the focus there; what the page does itself
+    // on leaving the box follows only a day taken. Each box once.
     void GuardDateBoxes();
     // The page's own places again: what the last showing moved down for its
     // buttons moves back up.

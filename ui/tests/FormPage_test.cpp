@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "platform/image/tests/jpeg_maker.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/printhelpers.h"
@@ -425,10 +427,16 @@ TEST_F(FormPage, ADateBoxOfTheTableIsHeldToTheCheckWhereTypedAndPrinted) {
                                             {"efirma", "název firmy"_cpv}};
     page_.SetBoxMeanings(kDates);
     EXPECT_EQ(page_.DateBoxes(), (std::vector<std::string>{"edatvypl", "eod"}));
+    // What the page does itself on leaving a date box (it stores it) follows
+    // a day taken, never a text refused.
+    std::vector<std::string> left;
+    page_.FindControl("eod")->OnExit([&] { left.push_back(PageText(page_, "eod")); });
     EXPECT_EQ(testing::ExpectDateBoxesGuarded(
                   rig_, messages_, {[this]() -> TfFormPage& { return page_; }, [this] { page_.ShowModal(); },
                                     [](forms::ScriptFrontEnd& s) { s.CloseWindow(); }}),
               2);
+    EXPECT_NE(std::find(left.begin(), left.end(), "28022024"), left.end());
+    for (const std::string& text : left) EXPECT_FALSE(TypedDate8Invalid(text)) << text;
     // A text box takes what it is given.
     EXPECT_EQ(page_.KindOf("efirma"), BoxKind::kText);
 

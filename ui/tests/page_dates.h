@@ -85,4 +85,18 @@ inline int ExpectDateBoxesGuarded(forms::Rig& rig, ScopedMessageCapture& message
     return static_cast<int>(boxes.size());
 }
 
+// A page and the number of date boxes its table declares for it.
+struct DatedPageBoxes {
+    DatedPage page;
+    int dates;
+};
+
+// Every page's date boxes tried, one page after the other, each page's
+// number of them as its row says.
+inline void ExpectDateBoxesOfPages(forms::Rig& rig, ScopedMessageCapture& messages,
+                                   const std::vector<DatedPageBoxes>& pages) {
+    for (const DatedPageBoxes& p : pages)
+        EXPECT_EQ(ExpectDateBoxesGuarded(rig, messages, p.page), p.dates) << p.page.page().Name();
+}
+
 }  // namespace zido::testing
