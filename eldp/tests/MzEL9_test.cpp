@@ -149,9 +149,10 @@ TEST_F(RecordSheets, WrongNumbersAndDatesAreRefusedWithTheirMessages) {
     EXPECT_EQ(CutBlanks(seen), "");
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"00001"}));
     messages_.clear();
+    // A two-digit year is no DDMMRRRR: the one check of typed dates says so.
     std::string birth = "1.2.80";
     w.FieldExit(7, birth);
-    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Datum není ve tvaru DDMMRRRR."_cp}));
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Chybné datum"_cp}));
     EXPECT_EQ(w.FieldInvalidOf(7), 1);
 }
 

@@ -56,7 +56,7 @@ TEST_F(ExchangeRates, ANewRateOfAKnownCurrencyAndTheFieldChecks) {
         .Wait(20)
         .Type("32.1.25")
         .Key(kVkDown)
-        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Chybné datum !"_cp); })
+        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Chybné datum"_cp); })
         .Wait(20)
         .Type("2.1.25")
         .Key(kVkDown)
