@@ -80,8 +80,7 @@ std::vector<tEmployee> EldpEmployees(const std::string& path) {
     return employees;
 }
 
-// Today as D.M.YYYY: the date of preparation offered.
-// Today as a typed date, 'DDMMYYYY'.
+// Today as a typed date, 'DDMMYYYY': the date of preparation offered.
 std::string EldpDateOffer() {
     const os::DateTime now = os::CurrentClock().Now();
     return FormatNumZero("@@", now.day) + FormatNumZero("@@", now.month) + FormatNumZero("@@@@", now.year);

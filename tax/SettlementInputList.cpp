@@ -126,39 +126,20 @@ void TfSettlementInputList::ShowDerived(int field, std::string& text) {
     SetFieldNote(sf::kPersonalNo, name.empty() && !CutBlanks(text).empty() ? std::string("NEEXISTUJE") : name);
 }
 
-void TfSettlementInputList::PrepareEditWindow() {
-    // An edit window left by Esc on a refused amount leaves nothing held.
-    for (int field : refused_) FieldInvalid[field] = 0;
-    refused_.clear();
-    KeepTakenTexts(0, {});
-}
-
-void TfSettlementInputList::KeepTakenTexts(int field, const std::string& text) {
-    taken_.assign(static_cast<std::size_t>(FieldCount) + 1, std::string());
-    for (int f = 1; f <= FieldCount; ++f) taken_[static_cast<std::size_t>(f)] = f == field ? text : FieldEditText(f);
-}
-
 bool TfSettlementInputList::RefusedNegative(int field, std::string& text) {
     if (Fields[static_cast<std::size_t>(field)].Type != FieldType::Real6) return false;
     const std::string refusal = NegativeAmountRefusal(Fields[static_cast<std::size_t>(field)].Label, text);
     if (refusal.empty()) return false;
-    ShowMessage(refusal);
-    if (static_cast<std::size_t>(field) < taken_.size()) text = taken_[static_cast<std::size_t>(field)];
-    FieldInvalid[field] = 1;
-    refused_.insert(field);
+    RefuseFieldText(field, text, refusal);
     return true;
 }
 
 void TfSettlementInputList::FieldExit(int field, std::string& text) {
-    // A refused amount is held until the field is left again; the text it
-    // is left with is judged afresh.
-    if (refused_.erase(field) > 0) FieldInvalid[field] = 0;
     TfCodeList::FieldExit(field, text);
     if (field != sf::kPersonalNo) {
-        // A text that is no number was told by the framework.
-        if (FieldInvalid[field] != 0 || RefusedNegative(field, text)) return;
+        // A text that is no number was refused by the field's type.
+        if (FieldRefused(field) || RefusedNegative(field, text)) return;
         CheckField(field, text);
-        KeepTakenTexts(field, text);
         return;
     }
     if (FieldInvalid[field] == 1) {
@@ -175,7 +156,6 @@ void TfSettlementInputList::FieldExit(int field, std::string& text) {
     }
     FieldInvalid[field] = 0;
     if (!EditExisting) Prefill(text);
-    KeepTakenTexts(field, text);
 }
 
 void TfSettlementInputList::FieldAccepted(int field, std::string& text) {

@@ -8,7 +8,6 @@
 // its checks, its prefill and its listing.
 #pragma once
 
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,7 +38,6 @@ public:
     void FieldExit(int field, std::string& text) override;
     void FieldAccepted(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
-    void PrepareEditWindow() override;
     void EditRecord() override;
     // F9: every record marked deleted, after the question.
     void KeyF9(int arg) override;
@@ -86,15 +84,12 @@ protected:
     tSettlementLaw law_;
 
 private:
-    // Refuses a negative amount left in `field`: told, the text the box held
-    // before put back, the field kept until it is left with an amount taken.
+    // Refuses a negative amount left in `field` as every refused value is
+    // (RefuseFieldText): told, the text the box held put back, the field
+    // kept until it is left with an amount taken.
     bool RefusedNegative(int field, std::string& text);
-    // The texts of the boxes as last taken, with `text` for `field`.
-    void KeepTakenTexts(int field, const std::string& text);
 
     std::unordered_map<std::string, std::string> names_;
-    std::vector<std::string> taken_;  // by field: the text a refused amount puts back
-    std::set<int> refused_;           // amounts refused and not yet left with one taken
 };
 
 }  // namespace zido

@@ -159,8 +159,9 @@ bool TimeInvalid(std::string_view time);
 // checked, filled in or dropped: the day and the month (separators passed
 // over, one-digit parts with a '0' in front), then the year as typed; for a
 // box of 6 digits a four-digit year gives its last two where the century
-// window reads them back as that year, and a one-digit year a '0' in front. What TypedDate6Invalid or TypedDate8Invalid then judges:
-// "0101xx99" keeps its letters, "31.2.2025" gives "31022025".
+// window reads them back as that year, and a one-digit year a '0' in
+// front. What TypedDate6Invalid or TypedDate8Invalid then judges: "0101xx99"
+// keeps its letters, "31.2.2025" gives "31022025".
 std::string TypedDateDigits(std::string_view typed, int digits);
 
 // A typed date -> 'DDMMYY' (two-digit year), or 6 blanks when empty or invalid.

@@ -234,9 +234,6 @@ int TypedDateDigitsOf(const tSoubField& f) {
 
 namespace {
 
-// Whether a date typed into the field is refused by the one typed-date
-// check: the box's reading of it (a date shown or typed with dots is read
-// as its parts), blanks and zeros being no date.
 // A day kept as 'YYYY-MM-DD' as the typed check reads a date, 'DD.MM.YYYY';
 // any other text as it stands.
 std::string IsoAsTyped(std::string_view text) {
@@ -246,6 +243,9 @@ std::string IsoAsTyped(std::string_view text) {
     return iso ? t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) : std::string(text);
 }
 
+// Whether a date typed into the field is refused by the one typed-date
+// check: the box's reading of it (a date shown or typed with dots is read
+// as its parts), blanks and zeros being no date.
 bool TypedDateRefused(const tSoubField& f, std::string_view typed) {
     const int digits = TypedDateDigitsOf(f);
     const std::string date = TypedDateDigits(f.IsoDate ? IsoAsTyped(typed) : std::string(typed), digits);
