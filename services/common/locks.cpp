@@ -43,28 +43,44 @@ std::string UserCodeOf(std::string_view owner) { return std::string(owner.substr
 
 std::string Code5(int code) { return FormatNum("#####", Real48(code)); }
 
-// A lock this station holds: the folder (upper case, with its '\') and the
-// padded name, with the mode it was granted in.
+// ---------------------------------------------------------------------------
+// The file to lock and its folder.
+
+// The folder of a locked file has two names. Its key, the folder upper-cased
+// as every station and the lock server name it, tells one folder from
+// another whatever the case a station writes it in. Its place, the folder as
+// the path writes it, is where its lock table and the stations' markers are
+// opened: the key, looked up on this machine, may lead into another folder
+// whose name differs only in case ('FIRMA' beside 'firma'), and the table
+// of a folder is the folder's own.
+struct Target {
+    std::string folder;  // the key: upper case, ends in '\'
+    std::string place;   // the folder as the path writes it, ends in '\' or '/'
+    std::string where;   // the place on this machine: what tells this station's folders apart
+    std::string name;    // upper case, padded with blanks and cut to 12
+};
+
+// A lock this station holds: its folder (on this machine, and as the path
+// wrote it) and the padded name, with the mode it was granted in.
 struct Held {
-    std::string folder;
+    std::string where;
+    std::string place;
     std::string name;
     char mode;
 };
 std::vector<Held> g_held;
 
 // The place of the latest lock held on a file, or -1.
-int LatestHeld(const std::string& folder, const std::string& name) {
+int LatestHeld(const std::string& where, const std::string& name) {
     for (int i = static_cast<int>(g_held.size()) - 1; i >= 0; --i)
-        if (g_held[i].folder == folder && g_held[i].name == name) return i;
+        if (g_held[i].where == where && g_held[i].name == name) return i;
     return -1;
 }
 
-void NoteHeld(const std::string& folder, const std::string& name, char mode) {
-    g_held.push_back({folder, name, mode});
-}
+void NoteHeld(const Target& t, char mode) { g_held.push_back({t.where, t.place, t.name, mode}); }
 
-void ForgetHeld(const std::string& folder, const std::string& name) {
-    int i = LatestHeld(folder, name);
+void ForgetHeld(const Target& t) {
+    int i = LatestHeld(t.where, t.name);
     if (i >= 0) g_held.erase(g_held.begin() + i);
 }
 
@@ -73,23 +89,17 @@ struct OwnCounts {
     int read = 0;
     int write = 0;
 };
-std::map<std::string, OwnCounts> HeldIn(const std::string& folder) {
+std::map<std::string, OwnCounts> HeldIn(const std::string& where) {
     std::map<std::string, OwnCounts> m;
     for (const Held& h : g_held)
-        if (h.folder == folder) ++(h.mode == 'W' ? m[h.name].write : m[h.name].read);
+        if (h.where == where) ++(h.mode == 'W' ? m[h.name].write : m[h.name].read);
     return m;
 }
 
-// ---------------------------------------------------------------------------
-// The file to lock and its folder.
-
-struct Target {
-    std::string folder;  // upper case, ends in '\'
-    std::string name;    // upper case, padded with blanks and cut to 12
-};
-
 // What this station knows of a folder whose lock table it used.
 struct FolderState {
+    std::string place;            // the folder as its first path wrote it
+    std::string where;            // the folder on this machine
     std::string table;            // "FOT.tab" on this machine
     std::string work_folder;      // the working folder the check below was made against
     bool is_work_folder = false;
@@ -115,44 +125,56 @@ bool InProgramFolder(const std::string& folder) {
     return mismatch.first == root.end() || (std::next(mismatch.first) == root.end() && mismatch.first->empty());
 }
 
-bool SameFolder(const std::string& a, const std::string& b) {
+// Whether the folder (its place) is the working folder: the current folder,
+// which the program never changes. Its key, the working folder upper-cased,
+// would lead on this machine into a folder whose name differs only in case.
+bool IsWorkingFolder(const std::string& place) {
     std::error_code ec;
-    return std::filesystem::equivalent(HostPath(a), HostPath(b), ec) && !ec;
+    return std::filesystem::equivalent(HostPath(place), ".", ec) && !ec;
 }
 
-FolderState& StateOf(const std::string& folder) {
-    FolderState& s = g_folders[folder];
+// A folder's state, made at the first lock in it.
+FolderState& StateOf(const Target& t) {
+    FolderState& s = g_folders[t.where];
+    if (s.place.empty()) {
+        s.place = t.place;
+        s.where = t.where;
+    }
     const std::string& work = Settings().WorkFolder;
     if (s.table.empty() || s.work_folder != work) {
         s.work_folder = work;
-        std::string upper_work = UpperCz(work);
-        s.is_work_folder = !work.empty() && (folder == upper_work || SameFolder(folder, work));
-        s.in_program_folder = InProgramFolder(folder);
+        s.is_work_folder = !work.empty() && (t.folder == UpperCz(work) || IsWorkingFolder(s.place));
+        s.in_program_folder = InProgramFolder(s.place);
         // Looked up again until the folder exists, so that a table made later
         // is found by its spelling on disk.
-        std::string table = HostPath(folder + "FOT.tab");
+        std::string table = HostPath(s.place + "FOT.tab");
         s.table = os::IsFolder(std::filesystem::path(table).parent_path().string()) ? table : std::string();
     }
     return s;
 }
 
-std::string TablePath(FolderState& s, const std::string& folder) {
-    return s.table.empty() ? HostPath(folder + "FOT.tab") : s.table;
+std::string TablePath(FolderState& s) { return s.table.empty() ? HostPath(s.place + "FOT.tab") : s.table; }
+
+// The folder of a path (up to its last '\' or '/', which it keeps) and the
+// name after it, as a lock names them. Empty when the path has no folder.
+std::optional<Target> TargetOf(std::string_view folder, std::string name) {
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) return std::nullopt;
+    Target t{UpperCz(folder), std::string(folder), HostPath(folder), UpperCz(name)};
+    t.name.resize(kNameWidth, ' ');
+    return t;
 }
 
-// Common steps: the upper-cased path split at its last '\' or '/'. Nothing is locked
+// Common steps: the path split at its last '\' or '/'. Nothing is locked
 // when locking is off, without a folder, in the working folder or in the
 // program folder.
 std::optional<Target> Prepare(std::string_view path) {
     if (Settings().NoLocking) return std::nullopt;
-    std::string up = UpperCz(path);
     // A folder written the way of this machine ('/srv/zido/') is a folder
     // too: its files are locked like those of 'F:\ZIDO\'.
-    std::size_t cut = up.find_last_of("\\/");
+    std::size_t cut = path.find_last_of("\\/");
     if (cut == std::string::npos) return std::nullopt;
-    Target t{up.substr(0, cut + 1), up.substr(cut + 1)};
-    t.name.resize(kNameWidth, ' ');
-    const FolderState& state = StateOf(t.folder);
+    std::optional<Target> t = TargetOf(path.substr(0, cut + 1), std::string(path.substr(cut + 1)));
+    const FolderState& state = StateOf(*t);
     if (state.is_work_folder || state.in_program_folder) return std::nullopt;
     return t;
 }
@@ -287,9 +309,9 @@ enum class Opened { Yes, GaveUp };
 // Opens the folder's table exclusively, making it when it is missing. Waits
 // while another station has it open; the user may give that wait up.
 Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
-    FolderState& s = StateOf(t.folder);
+    FolderState& s = StateOf(t);
     for (;;) {
-        const std::string path = TablePath(s, t.folder);
+        const std::string path = TablePath(s);
         int rc = s.table_file.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
         if (rc == os::kErrNone) {
             table.kept = &s.table_file;
@@ -317,7 +339,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
             return Opened::GaveUp;
         }
         if (rc == os::kErrPathNotFound) {
-            ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(t.folder));
+            ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(s.place));
             return Opened::GaveUp;
         }
         if (rc == os::kErrSharingViolation) {
@@ -345,16 +367,16 @@ bool Unreadable(LockTable& table, int read_code, Op op) {
 // Working stations and the entries of ended ones.
 
 // The marker of a user code: "FOT01.tab" beside the table.
-std::string MarkerPath(const std::string& folder, const std::string& owner) {
+std::string MarkerPath(const FolderState& s, const std::string& owner) {
     std::string code = UserCodeOf(owner);
     for (char& c : code)
         if (c == ' ') c = '_';
-    return HostPath(folder + "FOT" + code + ".tab");
+    return HostPath(s.place + "FOT" + code + ".tab");
 }
 
-void Announce(FolderState& s, const std::string& folder) {
+void Announce(FolderState& s) {
     if (s.presence.IsOpen()) return;
-    std::string marker = MarkerPath(folder, Owner());
+    std::string marker = MarkerPath(s, Owner());
     int rc = s.presence.Open(marker, os::OpenMode::Read);
     if (rc == os::kErrFileNotFound) {
         rc = s.presence.Open(marker, os::OpenMode::CreateNew);
@@ -368,9 +390,9 @@ enum class Stations { Working, NoneWorking, Unknown };
 // the folder: such a station keeps the marker open, so it cannot be opened
 // exclusively. Called only while the table is held, which keeps the checks
 // of all stations in one order.
-Stations StationsOf(FolderState& s, const std::string& folder, const std::string& owner) {
+Stations StationsOf(FolderState& s, const std::string& owner) {
     const bool ours = owner == Owner();
-    std::string marker = MarkerPath(folder, owner);
+    std::string marker = MarkerPath(s, owner);
     if (ours) s.presence.Close();
     os::File probe;
     int rc = os::OpenExclusive(probe, marker, os::OpenMode::Read);
@@ -378,16 +400,16 @@ Stations StationsOf(FolderState& s, const std::string& folder, const std::string
     // marker proves nothing, so its entries are left alone.
     if (rc == os::kErrFileNotFound && ours) rc = probe.Open(marker, os::OpenMode::CreateNew, os::Sharing::Exclusive);
     probe.Close();
-    if (ours) Announce(s, folder);
+    if (ours) Announce(s);
     if (rc == os::kErrNone) return Stations::NoneWorking;
     return rc == os::kErrSharingViolation ? Stations::Working : Stations::Unknown;
 }
 
 // Frees the entries of an owner, except (for our own user code) those that
 // this station holds. Returns whether anything changed.
-bool FreeEntriesOf(LockTable& table, const std::string& folder, const std::string& owner) {
+bool FreeEntriesOf(LockTable& table, const FolderState& s, const std::string& owner) {
     std::map<std::string, OwnCounts> keep;
-    if (owner == Owner()) keep = HeldIn(folder);
+    if (owner == Owner()) keep = HeldIn(s.where);
     bool changed = false;
     for (std::size_t i = 0; i < table.entries.size(); ++i) {
         const tLockEntry& e = table.entries[i];
@@ -411,26 +433,26 @@ void WriteCleared(LockTable& table) {
 }
 
 // Our own user code's leftovers go when no other station of ours works here.
-void ClearOwnLeftovers(FolderState& s, const std::string& folder, LockTable& table) {
-    if (StationsOf(s, folder, Owner()) == Stations::NoneWorking && FreeEntriesOf(table, folder, Owner()))
+void ClearOwnLeftovers(FolderState& s, LockTable& table) {
+    if (StationsOf(s, Owner()) == Stations::NoneWorking && FreeEntriesOf(table, s, Owner()))
         WriteCleared(table);
 }
 
 // The first use of a folder's table in this run: clear what our user code
 // left there, then announce this station.
 void FirstUse(const Target& t, LockTable& table) {
-    FolderState& s = StateOf(t.folder);
+    FolderState& s = StateOf(t);
     if (s.first_use_done) return;
     s.first_use_done = true;
-    ClearOwnLeftovers(s, t.folder, table);
-    Announce(s, t.folder);
+    ClearOwnLeftovers(s, table);
+    Announce(s);
 }
 
 // The entry that stands in the way of a lock, or -1. This station's own
 // entries (as many of each mode as it holds) never do.
 int Conflict(const LockTable& table, const Target& t, char mode) {
     OwnCounts ours;
-    if (auto m = HeldIn(t.folder); m.count(t.name)) ours = m[t.name];
+    if (auto m = HeldIn(t.where); m.count(t.name)) ours = m[t.name];
     const std::string owner = Owner();
     for (int i = 0; i < kLockEntries; ++i) {
         const tLockEntry& e = table.entries[i];
@@ -456,14 +478,14 @@ int FirstFree(const LockTable& table) {
 
 // A full table: the entries of every user code none of whose stations works
 // here any more are cleared. Returns whether anything changed.
-bool ClearEndedStations(FolderState& s, const std::string& folder, LockTable& table) {
+bool ClearEndedStations(FolderState& s, LockTable& table) {
     std::vector<std::string> owners;
     for (const tLockEntry& e : table.entries)
         if (!IsFree(e) && std::find(owners.begin(), owners.end(), e.owner.str()) == owners.end())
             owners.push_back(e.owner.str());
     bool changed = false;
     for (const std::string& owner : owners)
-        if (StationsOf(s, folder, owner) == Stations::NoneWorking && FreeEntriesOf(table, folder, owner))
+        if (StationsOf(s, owner) == Stations::NoneWorking && FreeEntriesOf(table, s, owner))
             changed = true;
     if (changed) WriteCleared(table);
     return changed;
@@ -502,7 +524,7 @@ bool WaitGivenUp(const Target& t) {
 }
 
 LockResult LockInTable(const Target& t, char mode) {
-    FolderState& s = StateOf(t.folder);
+    FolderState& s = StateOf(t);
     for (;;) {
         LockTable table;
         int read_code = 0;
@@ -517,7 +539,7 @@ LockResult LockInTable(const Target& t, char mode) {
         while (i >= 0) {
             // Entries of a user code with no working station are leftovers.
             std::string holder = table.entries[i].owner.str();
-            if (StationsOf(s, t.folder, holder) != Stations::NoneWorking || !FreeEntriesOf(table, t.folder, holder))
+            if (StationsOf(s, holder) != Stations::NoneWorking || !FreeEntriesOf(table, s, holder))
                 break;
             WriteCleared(table);
             i = Conflict(table, t, mode);
@@ -536,7 +558,7 @@ LockResult LockInTable(const Target& t, char mode) {
         }
 
         int free = FirstFree(table);
-        if (free < 0 && ClearEndedStations(s, t.folder, table)) free = FirstFree(table);
+        if (free < 0 && ClearEndedStations(s, table)) free = FirstFree(table);
         if (free < 0) {
             // Waited out like a held table: the user may give the wait up.
             table.Close(mode == 'R' ? "zamkni R " : "Zamkni W ");
@@ -563,7 +585,7 @@ LockResult LockInTable(const Target& t, char mode) {
         }
         table.Close("zamkni end ");
         if (rc != 0) return LockResult::GaveUp;
-        NoteHeld(t.folder, t.name, mode);
+        NoteHeld(t, mode);
         return LockResult::Granted;
     }
 }
@@ -579,7 +601,7 @@ void UnlockInTable(const Target& t) {
     // Our latest lock on the file goes: the entry of its mode when there is
     // one, else the first entry of ours, whatever its mode.
     const std::string owner = Owner();
-    int latest = LatestHeld(t.folder, t.name);
+    int latest = LatestHeld(t.where, t.name);
     char mode = latest >= 0 ? g_held[latest].mode : 0;
     int found = -1;
     for (int i = 0; i < kLockEntries && found < 0; ++i) {
@@ -594,12 +616,12 @@ void UnlockInTable(const Target& t) {
         table.Free(static_cast<std::size_t>(found));
         if (int rc = table.Write()) ShowMessage("chyba " + std::to_string(rc));
     }
-    ForgetHeld(t.folder, t.name);
+    ForgetHeld(t);
     table.Close("odemkni ");
 }
 
 std::string WhoHoldsInTable(const Target& t) {
-    FolderState& s = StateOf(t.folder);
+    FolderState& s = StateOf(t);
     LockTable table;
     int read_code = 0;
     if (OpenTable(t, Op::WhoHolds, table, read_code) == Opened::GaveUp) return {};
@@ -613,7 +635,7 @@ std::string WhoHoldsInTable(const Target& t) {
         const tLockEntry& e = table.entries[i];
         if (IsFree(e) || e.name.view() != t.name || UserCodeOf(e.owner.view()) == my_code) continue;
         std::string holder = e.owner.str();
-        if (StationsOf(s, t.folder, holder) == Stations::NoneWorking && FreeEntriesOf(table, t.folder, holder)) {
+        if (StationsOf(s, holder) == Stations::NoneWorking && FreeEntriesOf(table, s, holder)) {
             WriteCleared(table);
             i = -1;  // look again from the start of the cleaned table
             continue;
@@ -636,7 +658,7 @@ LockResult LockDataFile(std::string_view path, std::string_view mode) {
     const char m = mode == "W" ? 'W' : 'R';
     if (!CutBlanks(Settings().LockServerAddress).empty()) {
         ServerLock(t->folder, t->name, mode, Owner());
-        NoteHeld(t->folder, t->name, m);
+        NoteHeld(*t, m);
         return LockResult::Granted;
     }
     return LockInTable(*t, m);
@@ -647,7 +669,7 @@ void UnlockDataFile(std::string_view path) {
     if (!t) return;
     if (!CutBlanks(Settings().LockServerAddress).empty()) {
         ServerUnlock(t->folder, t->name, Owner());
-        ForgetHeld(t->folder, t->name);
+        ForgetHeld(*t);
         return;
     }
     UnlockInTable(*t);
@@ -686,7 +708,7 @@ void ReleaseAllLocks() {
         const std::size_t before = g_held.size();
         const Held h = g_held.back();
         try {
-            UnlockDataFile(h.folder + h.name);
+            UnlockDataFile(h.place + h.name);
         } catch (const ActionFailed&) {
             // The server is gone, and with its connection this station's locks.
         }
@@ -699,17 +721,16 @@ int HeldLockCount() { return static_cast<int>(g_held.size()); }
 
 void ClearStaleLocks(std::string_view folder) {
     if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
-    Target t{UpperCz(folder), std::string(kNameWidth, ' ')};
-    if (t.folder.empty() || (t.folder.back() != '\\' && t.folder.back() != '/') || StateOf(t.folder).is_work_folder)
-        return;
+    const std::optional<Target> t = TargetOf(folder, "");
+    if (!t || StateOf(*t).is_work_folder) return;
     LockTable table;
     int read_code = 0;
-    if (OpenTable(t, Op::Clear, table, read_code) == Opened::GaveUp) return;
+    if (OpenTable(*t, Op::Clear, table, read_code) == Opened::GaveUp) return;
     if (Unreadable(table, read_code, Op::Clear)) return;
-    FolderState& s = StateOf(t.folder);
+    FolderState& s = StateOf(*t);
     s.first_use_done = true;
-    ClearOwnLeftovers(s, t.folder, table);
-    Announce(s, t.folder);
+    ClearOwnLeftovers(s, table);
+    Announce(s);
     table.Close("odemkni ");
 }
 

@@ -7,7 +7,11 @@
 // while another holder writes, a writer while anybody else holds the name.
 //
 // The locks are kept in the lock table "FOT.tab" of the locked file's folder,
-// or by the lock server when the station settings name one (uClient.h).
+// or by the lock server when the station settings name one (uClient.h). The
+// server and the entries know a file by its name and folder upper-cased;
+// the table is opened in the folder as the path writes it, never through
+// the upper-cased name, which on this machine may lead into another folder
+// whose name differs only in case.
 // Nothing is locked when locking is off or the folder is the working folder.
 // A station that is refused waits in the red wait window (Error.h) and tries
 // again every second.

@@ -60,9 +60,9 @@ protected:
     }
     static tLockEntry Free() { return Entry("", "    ", " "); }
 
-    // The table as stored, entry by entry.
-    std::vector<tLockEntry> Table() const {
-        std::string bytes = Read("data/FOT.tab");
+    // The table of a folder below the working folder as stored, entry by entry.
+    std::vector<tLockEntry> Table(const std::string& folder = "data") const {
+        std::string bytes = Read(folder + "/FOT.tab");
         // The entries; the stations beside them follow (Stations()).
         std::vector<tLockEntry> v(std::min<std::size_t>(bytes.size(), kLockEntries * sizeof(tLockEntry)) /
                                   sizeof(tLockEntry));
@@ -70,23 +70,23 @@ protected:
         return v;
     }
     // The used entries as 'name|owner|mode' texts, in table order.
-    std::vector<std::string> Used() const {
+    std::vector<std::string> Used(const std::string& folder = "data") const {
         std::vector<std::string> out;
-        for (const tLockEntry& e : Table())
+        for (const tLockEntry& e : Table(folder))
             if (!e.name.empty() && e.name.view()[0] != ' ')
                 out.push_back(e.name.str() + "|" + e.owner.str() + "|" + e.mode.str());
         return out;
     }
     // Writes a table of these entries, completed with free ones up to `count`.
-    void Seed(std::vector<tLockEntry> entries, int count = kLockEntries) {
+    void Seed(std::vector<tLockEntry> entries, int count = kLockEntries, const std::string& folder = "data") {
         entries.resize(count, Free());
-        Write("data/FOT.tab", std::string_view(reinterpret_cast<const char*>(entries.data()),
-                                               entries.size() * sizeof(tLockEntry)));
+        Write(folder + "/FOT.tab", std::string_view(reinterpret_cast<const char*>(entries.data()),
+                                                    entries.size() * sizeof(tLockEntry)));
     }
     // Another station of the user code working now: it holds its marker.
-    os::File Working(const std::string& code) {
+    os::File Working(const std::string& code, const std::string& folder = "data") {
         os::File f;
-        EXPECT_EQ(f.Open((dir_ / "data" / ("FOT" + code + ".tab")).string(), os::OpenMode::Create), 0);
+        EXPECT_EQ(f.Open((dir_ / folder / ("FOT" + code + ".tab")).string(), os::OpenMode::Create), 0);
         return f;
     }
     // A station of the user code that worked here once and has ended.
@@ -462,6 +462,35 @@ TEST_F(Locks, AnOlderShortTableIsCompletedTo99Entries) {
     EXPECT_EQ(Used(), (std::vector<std::string>{"A.DTA       |02  |R", "PR2000.DTA  |01  |W"}));
 }
 
+// The lock table of a folder is the folder's own, also beside a folder whose
+// name differs only in case ("FIRMA" beside "firma"): the table is found
+// and kept there at the start, for each lock, wait, question and unlock,
+// and the stations are kept apart by it; the other folder stays untouched.
+TEST_F(Locks, TheTableOfAFolderIsItsOwnBesideOneOfAnotherCase) {
+    const std::string data = "firma/demo/data";
+    std::filesystem::create_directories(dir_ / data);
+    std::filesystem::create_directories(dir_ / "FIRMA");
+    const std::string folder = ProgramFolder(data);
+    os::File other = Working("02", data);
+    Seed({Entry("MZ.DTA", "01  ", "W"), Entry("MZHM.DTA", "02  ", "W")}, kLockEntries, data);
+
+    ClearStaleLocks(folder);  // the start: our leftover goes
+    EXPECT_EQ(Used(data), (std::vector<std::string>{"MZHM.DTA    |02  |W"}));
+    EXPECT_EQ(LockDataFile(folder + "CI10.DTA", "W"), LockResult::Granted);
+    EXPECT_EQ(WhoHoldsFile(folder + "mzhm.dta"), "W 02 " + std::string(24, ' '));
+    {
+        ScopedWaitRecorder waits;
+        waits.OnWait([&] { Seed({Entry("CI10.DTA", "01  ", "W")}, kLockEntries, data); });  // station 02 ends
+        EXPECT_EQ(LockDataFile(folder + "MZHM.DTA", "R"), LockResult::Granted);
+        EXPECT_EQ(waits.shown().size(), 1u);
+    }
+    EXPECT_EQ(Used(data), (std::vector<std::string>{"CI10.DTA    |01  |W", "MZHM.DTA    |01  |R"}));
+    ReleaseAllLocks();
+    EXPECT_TRUE(Used(data).empty());
+    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "FIRMA"));
+}
+
 // A table that cannot be used is reported once and nothing is locked; the
 // caller goes on without the lock.
 TEST_F(Locks, ATableThatCannotBeUsedIsReportedAndNothingLocked) {
@@ -469,7 +498,7 @@ TEST_F(Locks, ATableThatCannotBeUsedIsReportedAndNothingLocked) {
     const struct {
         std::string folder, message;
     } cases[] = {
-        {ProgramFolder("chybi"), "ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "CHYBI").string())},
+        {ProgramFolder("chybi"), "ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "chybi").string())},
         {ProgramFolder("blocked"), "err cti v zamkni FOT     5"},
     };
     for (const auto& c : cases) {

@@ -258,6 +258,38 @@ TEST_F(Paths, HostPathFindsNamesWhateverTheirCase) {
     EXPECT_EQ(ReadFirstLine("MZDY\\mzrozpr.DTA"), "x");
 }
 
+// Each name of a path is the one written when it exists so; only where it
+// does not is a name of another case taken; where neither exists, the name
+// stays as written. Beside the data folder "firma/demo/data" stands an
+// empty "FIRMA": the data folder's files, its lock table among them, are
+// its own.
+TEST_F(Paths, AnExactNameIsUsedAsWrittenAnotherCaseOnlyWhereNoneIs) {
+    Write("firma/demo/data/CI10.DTA", "x");
+    Write("firma/demo/data/MZRozpr.dta", "x");
+    Write("firma/demo/data/Sub/x.dta", "x");
+    std::filesystem::create_directories(dir_ / "FIRMA");
+    Write("data.adr", ProgramFolder("firma/demo/data") + "\r\n");
+    const std::string data = (dir_ / "firma/demo/data").string();
+    const struct {
+        const char* what;
+        std::string path, want;
+    } cases[] = {
+        {"exact beside a folder of another case", DataPath("CI10.DTA"), data + "/CI10.DTA"},
+        {"the lock table of the data folder", DataPath("FOT.tab"), data + "/FOT.tab"},
+        {"only another case", DataPath("mzrozpr.DTA"), data + "/MZRozpr.dta"},
+        {"neither", DataPath("Novy.dta"), data + "/Novy.dta"},
+        {"nested names of another case", ProgramFolder("firma") + "DEMO\\Data\\sub\\X.DTA", data + "/Sub/x.dta"},
+        {"below a missing folder", ProgramFolder("firma") + "Demo\\nic\\X.DTA", (dir_ / "firma/demo/nic/X.DTA").string()},
+        // Capitals lead into the folder that is spelled so: a path is never
+        // made of a key upper-cased for comparing.
+        {"an exact name wins over the rest of the path", ProgramFolder("FIRMA") + "DEMO\\DATA\\CI10.DTA",
+         (dir_ / "FIRMA/DEMO/DATA/CI10.DTA").string()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HostPath(c.path), c.want) << c.what;
+    Write("firma/demo/data/fot.TAB", "");
+    EXPECT_EQ(HostPath(DataPath("FOT.tab")), data + "/fot.TAB");
+}
+
 TEST_F(Paths, DrivesMapOfTheWorkingFolderPlacesDriveLetters) {
     Write("srv/ZIDO/MZ.PAR", "MZPRD : 1\r\n");
     Write("drives.map", "# this station\nF: " + (dir_ / "srv").string() + "\n");
