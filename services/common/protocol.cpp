@@ -1,6 +1,8 @@
 #include "services/common/protocol.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
@@ -18,6 +20,7 @@ namespace zido {
 namespace {
 
 constexpr std::size_t kStationWidth = 4;
+constexpr std::size_t kLineWidth = sizeof(tProtocolRecord) - 1;  // the characters of a line
 constexpr std::int64_t kRecord = sizeof(tProtocolRecord);
 
 // An append holds the file alone for the moment it takes, so that two
@@ -123,6 +126,29 @@ void WriteProtocolLines(std::span<const std::string_view> messages) {
     const int rc = f.WriteAt(end * kRecord, records.data(), records.size());
     g_protocol.EndUse();
     if (rc != 0) ShowMessage("Uz: " + Settings().UserCode + " pis protokol: - err " + Code6(rc));
+}
+
+void WriteProtocolWhole(std::string_view message) {
+    constexpr std::string_view kGoesOn = "...";
+    // The room a line leaves after its prefix.
+    const std::size_t width = kLineWidth - std::min(LogPrefix().size(), kLineWidth - 2 * kGoesOn.size());
+    std::vector<std::string> pieces;
+    std::string_view rest = message;
+    for (std::string_view lead;; lead = kGoesOn) {
+        const std::size_t room = width - lead.size();
+        if (rest.size() <= room) {
+            pieces.push_back(std::string(lead) + std::string(rest));
+            break;
+        }
+        // Broken before the last blank that fits, which begins the next
+        // line; a word longer than a line is broken where the line ends.
+        std::size_t cut = rest.rfind(' ', room);
+        if (cut == std::string_view::npos || cut == 0) cut = room;
+        pieces.push_back(std::string(lead) + std::string(rest.substr(0, cut)));
+        rest.remove_prefix(cut);
+    }
+    const std::vector<std::string_view> lines(pieces.begin(), pieces.end());
+    WriteProtocolLines(lines);
 }
 
 std::string TimeNowMs() {

@@ -32,6 +32,11 @@ void WriteProtocol(std::string_view message);
 // The same for many lines at once, one after another (one open and one
 // write of the protocol); none: nothing.
 void WriteProtocolLines(std::span<const std::string_view> messages);
+// A message read whole (a refusal with its reason): where the prefix and the
+// message do not fit in one line, the message goes on over the next lines,
+// each beginning with "..." and then the message from where the line before
+// broke off, before a blank where one fits ('... beze změny').
+void WriteProtocolWhole(std::string_view message);
 // 'DD.MM.YY HH:MM:SS SSSS UU ': today, the time of day (a one-digit hour with
 // a blank in front: ' 9:05:33'), the station and the user code (two blanks
 // when there is none), each followed by a blank.

@@ -222,6 +222,7 @@ void TfGlobKop::Backup(std::string_view set, std::string_view direction, std::st
 void TfGlobKop::Restore(std::string_view set, std::string_view drive) {
     // Refused before any copy is chosen or diskette asked for.
     if (std::string why = WhyNoRestore(); !why.empty()) {
+        WriteProtocolWhole(why);
         BeepMessage(why);
         StoreOutcome("S");
         return;

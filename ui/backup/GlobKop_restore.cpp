@@ -212,12 +212,15 @@ bool IsLabelFile(std::string_view name) {
     return UpperCz(name.substr(0, std::min<std::size_t>(name.size(), 8))) == "__ORBENA";
 }
 
-// A restore that ended before the journal was in place replaced nothing:
-// "COPYOK" says, as for a refused restore, that the user got no restore, so
-// that no mark of an unfinished restore keeps the backup refused.
-RestoreOutcome NothingReplaced(RestoreOutcome out) {
+// The end of a restore. One that ended before the journal was in place
+// replaced nothing: "COPYOK" says, as for a refused restore, that the user
+// got no restore, so that no mark of an unfinished restore keeps the backup
+// refused. What the user is told of it, a refusal as well as a restore
+// made, goes to the protocol whole.
+RestoreOutcome Ended(RestoreOutcome out) {
     if (out.result != RestoreResult::Done && out.result != RestoreResult::Unfinished)
         JobSetIn(DataPath(""), "COPYOK", "S");
+    if (!out.message.empty()) WriteProtocolWhole(out.message);
     return out;
 }
 
@@ -410,13 +413,12 @@ RestoreOutcome RestoreCopyIn(const RestoreRequest& request) {
     RestoreOutcome out = done;
     out.message = skipped.empty() ? "Obnova dat z čísla kopie "_cp + number + " je OK"
                                   : SkippedText("Obnova dat z čísla kopie "_cp + number, skipped);
-    WriteProtocol(out.message);
     return out;
 }
 
 }  // namespace
 
-RestoreOutcome RestoreCopy(const RestoreRequest& request) { return NothingReplaced(RestoreCopyIn(request)); }
+RestoreOutcome RestoreCopy(const RestoreRequest& request) { return Ended(RestoreCopyIn(request)); }
 
 namespace {
 
@@ -558,14 +560,13 @@ RestoreOutcome RestoreFromDiskettesIn(const DisketteRestoreRequest& request) {
 
     out.message = skipped.empty() ? "Obnova číslo "_cp + number + " je OK"
                                   : SkippedText("Obnova číslo "_cp + number, skipped);
-    WriteProtocol(out.message);
     return out;
 }
 
 }  // namespace
 
 RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
-    return NothingReplaced(RestoreFromDiskettesIn(request));
+    return Ended(RestoreFromDiskettesIn(request));
 }
 
 }  // namespace zido

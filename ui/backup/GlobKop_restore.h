@@ -54,12 +54,13 @@ struct RestoreOutcome {
 // Restores the copy (its files without its label "__ORBENA.001", which
 // stays with the copy). Once every file is in place stores empty "COPYOK",
 // "KOPW" and "MZCOPYOK" in the data folder's "master.job" (a completed
-// restore, also when it is cut off after that), then writes the protocol
-// line. A restore that ends before anything is replaced (nothing to
-// restore, too little room, a damaged archive, a diskette not read) stores
-// "S" under "COPYOK" as a refused one does: the data folder is as it was,
-// and no restore waits to be completed. The archiver's failure names the
-// copy's archive and the files the archiver found damaged.
+// restore, also when it is cut off after that). A restore that ends before
+// anything is replaced (nothing to restore, too little room, a damaged
+// archive, a diskette not read) stores "S" under "COPYOK" as a refused one
+// does: the data folder is as it was, and no restore waits to be completed.
+// The archiver's failure names the copy's archive and the files the
+// archiver found damaged. The outcome's message, of a restore made or
+// refused, is written to the protocol whole.
 RestoreOutcome RestoreCopy(const RestoreRequest& request);
 
 // A restore from a series of diskettes in drive A or B.
@@ -77,9 +78,8 @@ struct DisketteRestoreRequest {
 // another set or series, or none at all, is asked for again or given up),
 // joins the parts of every file in a work folder inside the data folder, and
 // only after the last diskette (its label marked 'P') puts the joined files
-// in as RestoreCopy puts a copy folder, with the same outcome stored, and
-// writes the line of the restore, with the number of the last diskette, to
-// the protocol.
+// in as RestoreCopy puts a copy folder, with the same outcome stored and
+// written to the protocol (with the number of the last diskette).
 RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request);
 
 // Settles a restore that ended in the middle: files still being built are

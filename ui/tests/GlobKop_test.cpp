@@ -31,6 +31,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
+#include "services/common/protocol.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
@@ -124,6 +125,19 @@ protected:
         return s;
     }
     std::string SetRootD() const { return SetRoot('D', RelativeDataFolder(ProgramFolder("data")), "ZIDO"); }
+    // The last message of the protocol, without its prefix, its lines joined
+    // where it goes on over more than one.
+    std::string LastProtocolMessage() const {
+        const std::string bytes = Read("data/PROTOKOL.PRT");
+        const std::size_t prefix = LogPrefix().size();
+        std::string last;
+        for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
+            const std::string line = bytes.substr(at + 1, static_cast<unsigned char>(bytes[at]));
+            const std::string message = line.size() > prefix ? line.substr(prefix) : std::string();
+            last = message.rfind("...", 0) == 0 ? last + message.substr(3) : message;
+        }
+        return last;
+    }
     fs::path RootOnDisk() const { return HostPath(SetRootD()); }
 
     BackupOutcome Backup(Packing packing) { return BackupSet({"ZIDO", 'D', packing, "4711", {}}); }
@@ -347,6 +361,7 @@ TEST_F(GlobKop, ADamagedArchiveIsNamedAndReplacesNothing) {
         }
         EXPECT_EQ(r.result, RestoreResult::ArchiverFailed);
         EXPECT_EQ(r.message, message(c));
+        EXPECT_EQ(LastProtocolMessage(), message(c));
         EXPECT_EQ(Data(), before);
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
         EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
@@ -409,6 +424,7 @@ TEST_F(GlobKop, RefusalsSayTheirTrueReason) {
     EXPECT_EQ(refused.result, RestoreResult::Refused);
     EXPECT_EQ(refused.message.rfind("Do datové složky "_cp + ProgramFolder("data") + " nelze zapisovat"_cp, 0), 0u)
         << refused.message;
+    EXPECT_EQ(LastProtocolMessage(), refused.message);
     fs::remove_all(dir_ / "data" / ".zido-obnova-zamek");
 
     // A copy folder holding a name that leads elsewhere: that file is left
@@ -421,6 +437,7 @@ TEST_F(GlobKop, RefusalsSayTheirTrueReason) {
     EXPECT_NE(partial.message.find("nepřípustným názvem nebyly obnoveny: ..\\..\\..\\UNIK.DTA"_cp),
               std::string::npos)
         << partial.message;
+    EXPECT_EQ(LastProtocolMessage(), partial.message);
     Snapshot restored = Data();
     restored.erase("__ORBENA.001");  // the copy's label comes along
     EXPECT_EQ(restored, before);
@@ -568,6 +585,18 @@ TEST_F(GlobKop, ARestoreWaitsUntilTheOtherStationsHaveEnded) {
                                  " uživatel "_cp + code + ". Ukončete program na ostatních stanicích a opakujte"_cp);
         EXPECT_EQ(WhyNoRestore(), r.message);
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
+        EXPECT_EQ(Data(), changed);
+        // The window refuses before any copy is chosen, in the protocol too.
+        fs::remove(dir_ / "data" / "PROTOKOL.PRT");
+        {
+            forms::ScriptFrontEnd script;
+            forms::Application app{script};
+            script.Then([&] { EXPECT_TRUE(script.Shows("Obnovu dat nelze provést, v datové"_cp)); })
+                .Key(forms::kVkReturn);
+            fGlobKop().Restore("ZIDO", "D");
+            EXPECT_TRUE(script.Finished());
+        }
+        EXPECT_EQ(LastProtocolMessage(), r.message);
         EXPECT_EQ(Data(), changed);
         close(done[1]);
         int status = 0;
@@ -1056,6 +1085,7 @@ TEST_F(GlobKopDiskettes, TheRestoreTakesOnlyTheWholeSeries) {
         EXPECT_TRUE(script_.Finished());
         EXPECT_EQ(r.result, c.result);
         EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(LastProtocolMessage(), c.message);
         Snapshot expected = before;
         if (c.result == RestoreResult::Done) {
             expected["ZAM.DTA"] = std::string("zam\0v2", 6);

@@ -272,6 +272,8 @@ TEST_F(BackupCommands, TheRestoreCommand) {
         };
     };
     const auto leave = [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape); };
+    // The refusal of a damaged copy; the archiver's own words follow it.
+    const std::string failed = "Obnova dat z čísla kopie 002 se nezdařila, data zůstala beze změny. "_cp;
     const Case cases[] = {
         {"a completed restore clears the mark and shows the restored period", "D", "", false, choose(0), true,
          {"Obnova dat z čísla kopie 001 je OK"_cp, "KOPIE STOP "}, ""},
@@ -291,10 +293,11 @@ TEST_F(BackupCommands, TheRestoreCommand) {
         {"left after a failed backup: the backup's mark stays", "D", "V", false, leave, false, {"KOPIE STOP "},
          "V"},
         // Nothing was replaced: no restore waits to be completed, and the
-        // backup and the month closing are not refused.
-        {"a damaged copy puts the mark back", "D", "", true, choose(1), false, {"KOPIE STOP "}, ""},
+        // backup and the month closing are not refused. The refusal is in
+        // the protocol.
+        {"a damaged copy puts the mark back", "D", "", true, choose(1), false, {failed, "KOPIE STOP "}, ""},
         {"a damaged copy after a failed backup: the backup's mark stays", "D", "V", true, choose(1), false,
-         {"KOPIE STOP "}, "V"},
+         {failed, "KOPIE STOP "}, "V"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,7 +325,10 @@ TEST_F(BackupCommands, TheRestoreCommand) {
         std::vector<std::string> protocol = {"  START - OBNOVA MEZD "_cp + Settings().UserCode};
         protocol.insert(protocol.end(), c.protocol.begin(), c.protocol.end());
         protocol.push_back("  KONEC - OBNOVA MEZD "_cp + Settings().UserCode);
-        EXPECT_EQ(CommandLines(), protocol);
+        std::vector<std::string> lines = CommandLines();
+        for (std::string& line : lines)
+            if (line.rfind(failed, 0) == 0) line.resize(failed.size());
+        EXPECT_EQ(lines, protocol);
         Files expected = c.restored ? kCurrent : before;
         EXPECT_EQ(DataFiles(), expected);
         EXPECT_EQ(Mark("MZCOPYOK"), c.mark_after);

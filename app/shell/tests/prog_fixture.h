@@ -41,8 +41,9 @@ struct ProgScript {
 };
 
 // The messages of the protocol in the working folder, without their
-// prefixes; the empty-protocol line and the record files' open and close
-// lines are left out.
+// prefixes, a message that goes on over several lines ("...") joined; the
+// empty-protocol line and the record files' open and close lines are left
+// out.
 inline std::vector<std::string> ProtocolMessages(const std::string& content) {
     std::vector<std::string> lines;
     const std::size_t prefix = LogPrefix().size();
@@ -52,7 +53,10 @@ inline std::vector<std::string> ProtocolMessages(const std::string& content) {
         std::string message = line.size() > prefix ? line.substr(prefix) : std::string();
         if (message == " Prázdný protokol"_cp || message.rfind("Open", 0) == 0 || message.rfind("Close ", 0) == 0)
             continue;
-        lines.push_back(message);
+        if (message.rfind("...", 0) == 0 && !lines.empty())
+            lines.back() += message.substr(3);
+        else
+            lines.push_back(message);
     }
     return lines;
 }

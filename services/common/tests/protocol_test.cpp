@@ -93,6 +93,46 @@ TEST_F(Protocol, ALineIsCutAt79Characters) {
     EXPECT_EQ(line, "27.08.26 14:05:33 12 01 " + std::string(79 - 24, 'x'));
 }
 
+// A message read whole goes on over as many lines as it needs, broken
+// before a blank where one fits: the lines joined without their "..." give
+// the message back. With the prefix of 24 characters a line holds 55.
+TEST_F(Protocol, AMessageReadWholeGoesOnOverTheNextLines) {
+    const std::string prefix = "27.08.26 14:05:33 12 01 ";
+    const std::string refusal =
+        "Obnova dat z čísla kopie 002 se nezdařila, data zůstala beze změny. Kompresní program skončil s chybou 3"_cp;
+    const std::string path = "/home/mzdy/or3/ZIDO/" + std::string(40, 'k') + "/arch.arj";
+    const struct {
+        const char* what;
+        std::string message;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fits in one line", std::string(55, 'x'), {std::string(55, 'x')}},
+        {"broken before blanks",
+         refusal,
+         {"Obnova dat z čísla kopie 002 se nezdařila, data zůstala"_cp,
+          "... beze změny. Kompresní program skončil s chybou 3"_cp}},
+        {"a word longer than a line is broken where the line ends",
+         "u archivu " + path,
+         {"u archivu", "... /home/mzdy/or3/ZIDO/" + std::string(31, 'k'), "..." + std::string(9, 'k') + "/arch.arj"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("data/PROTOKOL.PRT", std::string(80, 'x'));
+        WriteProtocolWhole(c.message);
+        std::vector<std::string> lines = Lines();
+        lines.erase(lines.begin());
+        std::vector<std::string> want;
+        std::string joined;
+        for (const std::string& line : c.lines) {
+            want.push_back(prefix + line);
+            joined += line.rfind("...", 0) == 0 ? line.substr(3) : line;
+        }
+        EXPECT_EQ(lines, want);
+        EXPECT_EQ(joined, c.message);
+        for (const std::string& line : lines) EXPECT_LE(line.size(), 79u);
+    }
+}
+
 // Lines written at once are the lines written one by one: after the empty
 // line of a new protocol, after a record cut short, none at all.
 TEST_F(Protocol, LinesAtOnceAreTheLinesOneByOne) {
