@@ -13,6 +13,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -35,6 +36,16 @@ void FreshFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::remove_all(HostPath(folder), ec);
     ForceFolders(folder);
+}
+
+// Copies a file of the set, with its own time stamp, to the target (a
+// program path). The read lock keeps the writers of other stations out
+// while the file is copied: a station that writes it is waited for in the
+// red wait window, so the copy never takes a file halfway through a
+// rewrite.
+int CopySetFile(const std::string& name, const std::string& target) {
+    ScopedDataLock lock(DataPath(name), "R");
+    return CopyFileOver(DataPath(name), target);
 }
 
 // Bytes copied at once onto a diskette.
@@ -191,13 +202,11 @@ BackupOutcome BackupToDiskettes(const BackupRequest& request, std::size_t listed
     if (request.packing == Packing::Archive) {
         const std::string gathered = work + "/wrk";
         std::filesystem::create_directories(gathered, ec);
-        for (const std::string& name : copied) {
-            ScopedDataLock lock(DataPath(name), "R");
-            std::filesystem::copy_file(HostPath(DataPath(name)), gathered + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) break;
-        }
-        int status = ec ? 1 : PackFolder(work + "/" + std::string(kArchiveName), gathered);
+        // Gathered as into a copy folder: the archive keeps each file's time.
+        int rc = ec ? os::kErrPathNotFound : 0;
+        for (std::size_t i = 0; !rc && i < copied.size(); ++i)
+            rc = CopySetFile(copied[i], Utf8ToCp1250(gathered) + "/" + copied[i]);
+        int status = rc ? 1 : PackFolder(work + "/" + std::string(kArchiveName), gathered);
         std::filesystem::remove_all(gathered, ec);
         if (PackingConfirmed(status)) {
             DisketteItem archive{work + "/" + std::string(kArchiveName), std::string(kArchiveName), 0, 1};
@@ -309,12 +318,7 @@ BackupOutcome BackupSet(const BackupRequest& request) {
         const std::string& name = copied[i];
         if (request.progress) request.progress({places[i], name, sizes[i], done, total, out.copyNumber});
         done += sizes[i];
-        // The read lock keeps the writers of other stations out while the
-        // file is copied: a station that writes it is waited for in the red
-        // wait window, so the copy never takes a file halfway through a
-        // rewrite.
-        ScopedDataLock lock(DataPath(name), "R");
-        if (int rc = CopyFileOver(DataPath(name), target + name)) {
+        if (int rc = CopySetFile(name, target + name)) {
             FreshFolder(folder);
             if (rc == os::kErrDiskFull)
                 return Fail(out, BackupResult::NoSpace,

@@ -945,6 +945,54 @@ TEST_F(GlobKopDiskettes, ASeriesIsWrittenAndRestored) {
     }
 }
 
+// Each file keeps its own time through a backup and the restore of it, in a
+// copy folder as on a diskette, plain or packed: the copy holds the times of
+// the data files, and the restore gives them back to the files it puts in.
+TEST_F(GlobKopDiskettes, EachFileKeepsItsTimeThroughABackupAndItsRestore) {
+    // Whole even seconds, as a packed copy keeps them.
+    const std::map<std::string, std::int64_t> times = {
+        {"ZAM.DTA", 1772438400}, {"MZHM.DTA", 1772442002}, {"MZ.PAR", 1772524804}};
+    auto timeOf = [](const fs::path& file) {
+        std::int64_t ns = 0;
+        EXPECT_EQ(os::ModTime(file.string(), ns), 0) << file;
+        return ns / 1000000000;
+    };
+    const struct {
+        const char* what;
+        char drive;
+        Packing packing;
+    } cases[] = {
+        {"a copy folder", 'D', Packing::Plain},
+        {"a diskette", 'A', Packing::Plain},
+        {"a copy folder, packed", 'D', Packing::Archive},
+        {"a diskette, packed", 'A', Packing::Archive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.packing == Packing::Archive && !ArchiverPresent()) continue;
+        WriteData({{"ZAM.DTA", std::string("zam\0v1", 6)}, {"MZHM.DTA", "hm v1"}, {"MZ.PAR", "par : 1\r\n"}});
+        for (const auto& [name, seconds] : times)
+            ASSERT_EQ(os::SetModTime((dir_ / "data" / name).string(), seconds * 1000000000), 0);
+        const Snapshot before = Data();
+        if (c.packing == Packing::Archive) ConfirmPacking(script_, "Button1");
+        BackupOutcome b = BackupSet({"ZIDO", c.drive, c.packing, "4711", {}});
+        ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+        const fs::path copy = c.drive == 'A' ? dir_ / "a" : RootOnDisk() / ("kopie." + CopyNumberText(b.copyNumber));
+        if (c.packing == Packing::Plain) {
+            for (const auto& [name, seconds] : times) EXPECT_EQ(timeOf(copy / name), seconds) << name;
+        }
+
+        // The data change; the restore puts back the copy's files with their times.
+        WriteData({{"ZAM.DTA", "zam v2"}, {"MZHM.DTA", "hm v2"}, {"MZ.PAR", "par : 2\r\n"}});
+        const RestoreOutcome r =
+            c.drive == 'A' ? RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}}) : Restore(b.copyNumber);
+        ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_EQ(Data(), before);
+        for (const auto& [name, seconds] : times) EXPECT_EQ(timeOf(dir_ / "data" / name), seconds) << name;
+    }
+}
+
 // A packing that fails, or whose end the person does not confirm, leaves
 // the files copied unpacked, into the copy folder and onto diskettes alike;
 // the archive is not kept.
