@@ -28,13 +28,15 @@ struct PairKind {
     ValueKind kind = ValueKind::kNumber;
 };
 
-// The value form whose pairs named in kinds take only what their kind takes. A
-// number field holding another text is refused when the form is confirmed
-// ("Údaj <prompt> je chybný"); a date field holding what is no day is
-// refused when the cursor leaves it and when the form is confirmed: "Chybné
-// datum", the field gets back the text it was offered and keeps the cursor.
-// So a confirmed form holds only days in its date fields. Esc leaves as
-// ever, with the texts as typed, which the caller does not use.
+// The value form whose pairs named in kinds take only what their kind takes.
+// A field is checked whenever the cursor leaves it (Tab, Shift+Tab, Down,
+// Up, a click elsewhere) and when the form is confirmed (Enter, F2, F4, the
+// button). A number field holding another text says "Údaj <prompt> je
+// chybný" and keeps the cursor; a date field holding what is no day says
+// "Chybné datum", gets back the text it held when the cursor came into it
+// (a date taken there earlier, else the text it was offered) and keeps the
+// cursor. So a confirmed form holds only days in its date fields. Esc
+// leaves as ever, with the texts as typed, which the caller does not use.
 bool AskCheckedValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
                       std::string_view caption, const std::vector<PairKind>& kinds);
 
