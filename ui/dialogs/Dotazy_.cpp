@@ -388,6 +388,10 @@ bool ValueRefused(ValueKind kind, std::string_view text) {
         case ValueKind::kNumber: return !IsNumberText(text);
         case ValueKind::kDate8: return TypedDate8Invalid(text);
         case ValueKind::kDate6: return TypedDate6Invalid(text);
+        case ValueKind::kDottedDay: {
+            const std::string day = TypedDateDigits(text, 8);
+            return TypedDate8Invalid(day) || day.find_first_not_of('0') == std::string::npos;
+        }
     }
     return true;
 }

@@ -22,6 +22,11 @@ enum class ValueKind {
     kNumber,  // IsNumberText
     kDate8,   // a typed date DDMMRRRR (TypedDate8Invalid): blanks or zeros for none
     kDate6,   // a typed date DDMMRR (TypedDate6Invalid): blanks or zeros for none
+    // A day typed with or without dots (D.M.RRRR, DD.MM.RRRR, DDMMRRRR), read
+    // as a box that shows a date with dots reads it (TypedDateDigits) and
+    // judged by TypedDate8Invalid; blanks or zeros are refused too: the
+    // field wants a day.
+    kDottedDay,
 };
 struct PairKind {
     int pair = 0;  // from 1

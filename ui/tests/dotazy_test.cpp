@@ -274,6 +274,16 @@ TEST_F(ValueForm, ARefusedDateGetsBackTheDateItsFieldHeld) {
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{wrong});
 }
 
+// A field that wants a day typed with or without dots: what the one check of
+// typed dates refuses, and no date at all, stay out.
+TEST(ValueKinds, ADottedDayIsADayWithOrWithoutDots) {
+    for (const char* day : {"15.03.2026", "15032026", "5.3.2026", " 29.02.2028 "})
+        EXPECT_FALSE(ValueRefused(ValueKind::kDottedDay, day)) << day;
+    for (const char* no : {"01.01.0000", "29.02.2100", "01010000", "31.02.2026", "15.03.26", "0101xx99", "", "  ",
+                           "00.00.0000", "00000000"})
+        EXPECT_TRUE(ValueRefused(ValueKind::kDottedDay, no)) << no;
+}
+
 TEST_F(ValueForm, ShowsPromptsFieldsAndKeepsItsPlace) {
     ListWindowLook().CellWidth = 10;  // the value form's column counts 8 pixels whatever the cell
     rig_.script
