@@ -187,6 +187,25 @@ TEST_F(NoticeRegister, TheDateOfPreparationTakesOnlyADay) {
     }
 }
 
+// A date of preparation that is no day (kept from before the check) is not
+// carried into a transcript: the run is refused as the form's print
+// refuses it, naming the box.
+TEST_F(NoticeRegister, ATranscriptRefusesADateOfPreparationThatIsNoDay) {
+    Open();
+    w.KeyF5(0);
+    for (const char* old : {"01.01.0000", "29.02.2100"}) {
+        SCOPED_TRACE(old);
+        messages_.clear();
+        w.PreparationDate = old;
+        for (const int choice : {5, 6}) w.PrintRun(choice);
+        const std::string refusal =
+            "Opravte datum vyplnění (edatum): není platné datum ("_cp + old + "), tisk nebyl proveden."_cp;
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>(2, refusal));
+        EXPECT_FALSE(Exists("MZNP_VSE.TXT"));
+        EXPECT_FALSE(Exists("MZNP_VYB.TXT"));
+    }
+}
+
 TEST_F(NoticeRegister, ANewNoticeForAnEmployeeWithOneIsRefused) {
     Open();
     w.KeyF5(0);
