@@ -354,12 +354,6 @@ std::string BirthNumberShown(std::string_view birthNo) {
     return b.substr(0, 6) + (c == '-' || c == '/' || c == '\\' ? b.substr(7, 4) : b.substr(6, 4));
 }
 
-namespace {
-
-// The date of preparation as the page's date box takes it, DD.MM.RRRR: a
-// four-digit year as typed, two digits by the century window as the date
-// was taken where it was typed; a text that is no day stays as it is, and
-// the page's print names it.
 std::string PreparationDayShown(std::string_view typed) {
     if (const std::string digits = TypedDateDigits(typed, 8); !TypedDate8Invalid(digits))
         return DdmmyyyyToDotted(digits);
@@ -367,8 +361,6 @@ std::string PreparationDayShown(std::string_view typed) {
         return DdmmyyToDotted(digits);
     return std::string(typed);
 }
-
-}  // namespace
 
 NoticePageValues NoticePages(const tEmploymentNotice& n, const tFirmReportData& c, std::string_view preparationDate) {
     NoticePageValues v;

@@ -112,6 +112,12 @@ std::string PostcodeShown(std::string_view postcode);
 // or "\" after the sixth left out.
 std::string BirthNumberShown(std::string_view birthNo);
 
+// The date of preparation as the page's date box takes it and as the
+// register keeps it, DD.MM.RRRR: a four-digit year as typed, two digits by
+// the century window; a text that is no day stays as it is, and what
+// prints it names it.
+std::string PreparationDayShown(std::string_view typed);
+
 // The values of the form's boxes for the notice, by component name: the
 // page used before April 2022 (and, by the same names, page 1 of the 2022
 // form) and the boxes of page 2 of the 2022 form. The date of preparation

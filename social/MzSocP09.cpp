@@ -8,7 +8,6 @@
 #include "employees/MzPS.h"
 #include "platform/forms/keys.h"
 #include "platform/os/clock.h"
-#include "platform/os/end_request.h"
 #include "registers/Cis_stat.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -25,6 +24,7 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -209,24 +209,15 @@ bool TfMzSocP09::OpenNotices(std::string_view file) {
         item->OnClick([this] { KeyF7(0); });
     }
     // The date goes onto every printed notice and into the registrations,
-    // and the notices' dates are checked against it: a text that is no date
-    // is refused and asked again.
-    std::string offer = PreparationOffer();
-    for (;;) {
-        AskValues(kListCell, kListCell, NoHelp, {"            Datum vyhotovení : "_cp, offer},
-                  "DATUM VYHOTOVENÍ PRO TISKOPIS "_cp);
-        const std::string typed = DialogResults(1).substr(0, 10);
-        if (!DateToIso(typed).empty()) {
-            PreparationDate = typed;
-            break;
-        }
-        if (os::EndRequested()) {
-            PreparationDate = PreparationOffer();
-            break;
-        }
-        ShowMessage("Chybné datum"_cp);
-        offer = typed;
-    }
+    // and the notices' dates are checked against it: the form takes only a
+    // day, by the check of every typed date. Esc takes nothing typed: the
+    // day offered, today, stands. It is kept as the notice page's date box
+    // takes it, DD.MM.RRRR.
+    std::string day = PreparationOffer();
+    if (AskCheckedValues(kListCell, kListCell, NoHelp, {"            Datum vyhotovení : "_cp, day},
+                         "DATUM VYHOTOVENÍ PRO TISKOPIS "_cp, {PairKind{.pair = 1, .kind = ValueKind::kDottedDay}}))
+        day = DialogResults(1);
+    PreparationDate = PreparationDayShown(day);
     GoToRow(RowCount, static_cast<int>(RowPlacement::kBottom));
     return Table().IsOpen();
 }

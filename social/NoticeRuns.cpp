@@ -18,6 +18,7 @@
 #include "social/MzSocP09.h"
 #include "social/NoticePages.h"
 #include "ui/base/FormHelpers.h"
+#include "ui/base/FormPage.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Vyber_.h"
@@ -74,6 +75,15 @@ void TfMzSocP09::KeyF7(int) {
 
 void TfMzSocP09::PrintRun(int choice) {
     if (choice < kAllWithForm || choice > kList) return;
+    // A transcript carries the date of preparation as it stands: one that is
+    // no day is refused as the form's print refuses it, naming its box.
+    if (choice == kTranscriptAll || choice == kTranscriptMarked) {
+        const std::string prepared = PreparationDayShown(PreparationDate);
+        if (BoxDateRefused(BoxKind::kDottedDate, prepared)) {
+            ShowMessage(NoDayRefusal(fmzcssz_po().BoxNamed("edatum"), prepared) + ", tisk nebyl proveden."_cp);
+            return;
+        }
+    }
     const bool report = choice >= kTranscriptAll;
     if (report) OpenReport(choice == kTranscriptAll ? "MZNP_VSE" : choice == kTranscriptMarked ? "MZNP_VYB" : "MZNP_SEZ",
                            kReportWidth);

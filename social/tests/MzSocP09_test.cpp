@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "platform/image/image.h"
 #include "platform/image/tests/jpeg_maker.h"
@@ -29,6 +30,7 @@
 #include "services/scope_exit.h"
 #include "social/NoticePages.h"
 #include "social/tests/notice_fixture.h"
+#include "ui/dialogs/Dotazy_.h"
 
 namespace zido::testing {
 namespace {
@@ -120,7 +122,8 @@ protected:
 
 TEST_F(NoticeRegister, F5FillsEveryEmployeeOnceAndKeepsOrRefillsByTheAnswer) {
     Open();
-    EXPECT_EQ(w.PreparationDate, "2.3.2026");
+    // Esc takes the day offered, kept as the page's date box takes it.
+    EXPECT_EQ(w.PreparationDate, "02.03.2026");
     w.KeyF5(0);  // an empty file: nothing asked
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"00001", "00002"}));
     // The new notices are counted as appended until the closing sorts.
@@ -156,13 +159,51 @@ TEST_F(NoticeRegister, F5FillsEveryEmployeeOnceAndKeepsOrRefillsByTheAnswer) {
     EXPECT_TRUE(rig.script.Finished());
 }
 
-TEST_F(NoticeRegister, ADateOfPreparationThatIsNoDateIsAskedAgain) {
-    messages_.clear();
-    rig.script.Type("31.02.2026").Key(FunctionKey(2)).Type("5.3.2026").Key(FunctionKey(2));
-    ASSERT_TRUE(w.OpenNotices("mzsocp2026.dta"));
-    EXPECT_EQ(w.PreparationDate, "5.3.2026");
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
-    EXPECT_TRUE(rig.script.Finished());
+// The date of preparation goes through the check of every typed date where
+// it is typed: what is no day (a year 0000, 29 February of a year that is
+// not leap, none at all) is refused with "Chybné datum", the field gets
+// back what it held and keeps the cursor; a day is taken, with or without
+// dots, and kept as DD.MM.RRRR.
+TEST_F(NoticeRegister, TheDateOfPreparationTakesOnlyADay) {
+    const struct Case {
+        const char* typed;
+        const char* kept;
+    } taken[] = {{"15.03.2026", "15.03.2026"}, {"15032026", "15.03.2026"}, {"5.3.2026", "05.03.2026"}};
+    for (const Case& c : taken) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        for (const char* wrong : {"01.01.0000", "29.02.2100", "01010000", "31.02.2026", "        "}) {
+            rig.script.Type(wrong).Key(kVkReturn).Then([wrong] {
+                EXPECT_TRUE(fDotazy().Field(1)->Focused()) << wrong;
+                EXPECT_EQ(fDotazy().Field(1)->Text(), "2.3.2026") << wrong;
+            });
+        }
+        rig.script.Type(c.typed).Key(kVkReturn);
+        ASSERT_TRUE(w.OpenNotices("mzsocp2026.dta"));
+        EXPECT_EQ(w.PreparationDate, c.kept);
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>(5, "Chybné datum"_cp));
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        w.Finish();
+    }
+}
+
+// A date of preparation that is no day (kept from before the check) is not
+// carried into a transcript: the run is refused as the form's print
+// refuses it, naming the box.
+TEST_F(NoticeRegister, ATranscriptRefusesADateOfPreparationThatIsNoDay) {
+    Open();
+    w.KeyF5(0);
+    for (const char* old : {"01.01.0000", "29.02.2100"}) {
+        SCOPED_TRACE(old);
+        messages_.clear();
+        w.PreparationDate = old;
+        for (const int choice : {5, 6}) w.PrintRun(choice);
+        const std::string refusal =
+            "Opravte datum vyplnění (edatum): není platné datum ("_cp + old + "), tisk nebyl proveden."_cp;
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>(2, refusal));
+        EXPECT_FALSE(Exists("MZNP_VSE.TXT"));
+        EXPECT_FALSE(Exists("MZNP_VYB.TXT"));
+    }
 }
 
 TEST_F(NoticeRegister, ANewNoticeForAnEmployeeWithOneIsRefused) {

@@ -34,9 +34,10 @@ constexpr int kPromptMargin = 6;
 
 bool g_values_confirmed = false;
 // The pairs of the form shown now that take a number or a date
-// (NumberValues.h), and the texts their fields were offered.
+// (NumberValues.h), and the text each field held when the cursor last came
+// into it (at first the text it was offered): a refused date gets it back.
 std::vector<PairKind> g_pair_kinds;
-std::array<std::string, kDialogPlaces> g_offered;
+std::array<std::string, kDialogPlaces> g_held;
 
 // Confirms the form, unless a field that takes a number or a date holds
 // another text: then it is refused and the cursor stays there.
@@ -112,7 +113,12 @@ TfDotazy::TfDotazy() : Form("fDotazy") {
     SetKeyPreview(false);
     help_ = NoHelp;
     f2_ = &AddOkButton(*this, 8);
-    f2_->OnClick([this] { ConfirmValues(*this); });
+    f2_->OnClick([this] {
+        // A click on the button that a field refused to leave for (its date
+        // is no day) confirms nothing: the field keeps the cursor.
+        if (!f2_->Focused()) return;
+        ConfirmValues(*this);
+    });
     f2_->OnKeyDown([this](int& key, forms::ShiftState shift) {
         int code = forms::CombinedKeyCode(key, shift);
         if (code == forms::FunctionKey(2)) {
@@ -175,12 +181,21 @@ bool TfDotazy::AskValues(int column, int row, const DialogHelp& help, const std:
         label.SetBounds(p.label_left, p.label_top, label.Width(), p.label_height);
         auto& field = Add<forms::Edit>("eDotazy" + std::to_string(p.pair));
         field.SetText(work[2 * at + 1]);
-        g_offered[at] = work[2 * at + 1];
+        g_held[at] = work[2 * at + 1];
         field.SetBounds(p.field_left, p.label_top, p.field_width, p.label_height);
         field.SetTag(p.pair);
         field.SetTabOrder(p.pair - 1);
         int pair = p.pair;
         field.OnKeyDown([this, pair](int& key, forms::ShiftState shift) { FieldKeyDown(pair, key, shift); });
+        // Whatever moves the cursor out of a field (Tab, Shift+Tab, Down,
+        // Up, a click elsewhere, the confirmation going to another field),
+        // the field's kind is checked on the way out; a refused text gets
+        // back what the field held when the cursor came into it.
+        field.OnEnter([this, pair, &field] {
+            current_ = pair;
+            g_held[static_cast<std::size_t>(pair - 1)] = field.Text();
+        });
+        field.OnExit([this, pair] { RefusePair(*this, pair); });
         if (!p.has_field) {
             field.SetEnabled(false);
             field.Hide();
@@ -232,15 +247,11 @@ void TfDotazy::FieldKeyDown(int pair, int& key, forms::ShiftState shift) {
         case forms::FunctionKey(10):
             if (field) ChooseFile(*field);
             break;
-        case forms::kVkTab:
-            // Tab leaves a field as Down does: a date that is none stays.
-            if (!RefusePair(*this, pair)) return;
-            break;
         case forms::kVkDown:
-            if (!RefusePair(*this, pair)) StepField(Step::kNext);
+            StepField(Step::kNext);
             break;
         case forms::kVkUp:
-            if (!RefusePair(*this, pair)) StepField(Step::kPrevious);
+            StepField(Step::kPrevious);
             break;
         case forms::kCtrlCode + forms::FunctionKey(1):
             if (forms::Label* prompt = Prompt(current_)) ShowDialogManual(Caption() + prompt->Caption());
@@ -270,7 +281,7 @@ bool RefusePair(TfDotazy& form, int pair) {
             ShowMessage(InvalidFieldMessage(label, MessageFit::kOneLine));
         } else {
             ShowMessage("Chybné datum"_cp);
-            field->SetText(g_offered[static_cast<std::size_t>(pair - 1)]);
+            field->SetText(g_held[static_cast<std::size_t>(pair - 1)]);
         }
         field->SetFocus();
         // The refused text is typed over, as on entering the field.
@@ -282,7 +293,10 @@ bool RefusePair(TfDotazy& form, int pair) {
 
 void ConfirmValues(TfDotazy& form) {
     // A field that takes a number or a date takes nothing else: the form
-    // stays open on it, as an entry dialog stays on a field it refuses.
+    // stays open on it, as an entry dialog stays on a field it refuses. The
+    // field with the cursor is judged first, so that the cursor does not
+    // leave it for another one while its own text is refused.
+    if (RefusePair(form, form.CurrentPair())) return;
     for (const PairKind& k : g_pair_kinds)
         if (RefusePair(form, k.pair)) return;
     g_values_confirmed = true;
@@ -351,21 +365,21 @@ bool AskValues(int column, int row, const DialogHelp& help, const std::vector<st
 
 bool AskCheckedValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
                       std::string_view caption, const std::vector<PairKind>& kinds) {
-    // The kinds and the offered texts hold for this form only, also when a
+    // The kinds and the held texts hold for this form only, also when a
     // form opened from it (its F1 help) asks for values of its own.
     std::vector<PairKind> outer = std::move(g_pair_kinds);
-    std::array<std::string, kDialogPlaces> outer_offered = g_offered;
+    std::array<std::string, kDialogPlaces> outer_held = g_held;
     g_pair_kinds = kinds;
     struct Restore {
         std::vector<PairKind>& kinds;
         std::vector<PairKind>& outer;
-        std::array<std::string, kDialogPlaces>& offered;
-        std::array<std::string, kDialogPlaces>& outer_offered;
+        std::array<std::string, kDialogPlaces>& held;
+        std::array<std::string, kDialogPlaces>& outer_held;
         ~Restore() {
             kinds = std::move(outer);
-            offered = std::move(outer_offered);
+            held = std::move(outer_held);
         }
-    } restore{g_pair_kinds, outer, g_offered, outer_offered};
+    } restore{g_pair_kinds, outer, g_held, outer_held};
     return fDotazy().AskValues(column, row, help, texts, caption);
 }
 
@@ -374,6 +388,10 @@ bool ValueRefused(ValueKind kind, std::string_view text) {
         case ValueKind::kNumber: return !IsNumberText(text);
         case ValueKind::kDate8: return TypedDate8Invalid(text);
         case ValueKind::kDate6: return TypedDate6Invalid(text);
+        case ValueKind::kDottedDay: {
+            const std::string day = TypedDateDigits(text, 8);
+            return TypedDate8Invalid(day) || day.find_first_not_of('0') == std::string::npos;
+        }
     }
     return true;
 }

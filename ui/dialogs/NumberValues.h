@@ -22,19 +22,26 @@ enum class ValueKind {
     kNumber,  // IsNumberText
     kDate8,   // a typed date DDMMRRRR (TypedDate8Invalid): blanks or zeros for none
     kDate6,   // a typed date DDMMRR (TypedDate6Invalid): blanks or zeros for none
+    // A day typed with or without dots (D.M.RRRR, DD.MM.RRRR, DDMMRRRR), read
+    // as a box that shows a date with dots reads it (TypedDateDigits) and
+    // judged by TypedDate8Invalid; blanks or zeros are refused too: the
+    // field wants a day.
+    kDottedDay,
 };
 struct PairKind {
     int pair = 0;  // from 1
     ValueKind kind = ValueKind::kNumber;
 };
 
-// The value form whose pairs named in kinds take only what their kind takes. A
-// number field holding another text is refused when the form is confirmed
-// ("Údaj <prompt> je chybný"); a date field holding what is no day is
-// refused when the cursor leaves it and when the form is confirmed: "Chybné
-// datum", the field gets back the text it was offered and keeps the cursor.
-// So a confirmed form holds only days in its date fields. Esc leaves as
-// ever, with the texts as typed, which the caller does not use.
+// The value form whose pairs named in kinds take only what their kind takes.
+// A field is checked whenever the cursor leaves it (Tab, Shift+Tab, Down,
+// Up, a click elsewhere) and when the form is confirmed (Enter, F2, F4, the
+// button). A number field holding another text says "Údaj <prompt> je
+// chybný" and keeps the cursor; a date field holding what is no day says
+// "Chybné datum", gets back the text it held when the cursor came into it
+// (a date taken there earlier, else the text it was offered) and keeps the
+// cursor. So a confirmed form holds only days in its date fields. Esc
+// leaves as ever, with the texts as typed, which the caller does not use.
 bool AskCheckedValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
                       std::string_view caption, const std::vector<PairKind>& kinds);
 

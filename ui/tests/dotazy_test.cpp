@@ -27,6 +27,7 @@ using forms::kVkReturn;
 using forms::kVkUp;
 using forms::ScriptFrontEnd;
 using testing::DialogTest;
+using Steps = std::function<void(ScriptFrontEnd&)>;
 
 std::array<std::string, kValueTexts> Texts(const std::vector<std::string>& given) {
     std::array<std::string, kValueTexts> texts{};
@@ -216,6 +217,71 @@ TEST_F(ValueForm, ADateFieldTakesOnlyADay) {
     rig_.script.Type("0101xx99").Key(kVkEscape);
     EXPECT_FALSE(AskDate(10, 10, " Datum DDMMRRRR ", date));
     EXPECT_EQ(date, "28022025");
+}
+
+// A date refused gives its field back what the field held when the cursor
+// came into it, not what the form first offered: 15052001 taken by Tab,
+// then 31022000 typed there again is refused on every way out of the
+// field; the form stays open with the cursor there, and F2 then takes the
+// date that was taken. Esc takes nothing and says nothing.
+TEST_F(ValueForm, ARefusedDateGetsBackTheDateItsFieldHeld) {
+    const std::vector<std::string> pairs{" Od DDMMRRRR : ", "01012000", " Do DDMMRRRR : ", "31122000"};
+    const std::vector<PairKind> kinds{{1, ValueKind::kDate8}, {2, ValueKind::kDate8}};
+    const std::string wrong = "Chybné datum"_cp;
+    const struct Case {
+        const char* path;
+        Steps leave;
+        bool refused;
+    } cases[] = {
+        {"Tab", [](ScriptFrontEnd& s) { s.Key(forms::kVkTab); }, true},
+        {"Shift+Tab", [](ScriptFrontEnd& s) { s.Key(forms::kVkTab, forms::ShiftState::Shift()); }, true},
+        {"Enter", [](ScriptFrontEnd& s) { s.Key(kVkReturn); }, true},
+        {"Down", [](ScriptFrontEnd& s) { s.Key(kVkDown); }, true},
+        {"Up", [](ScriptFrontEnd& s) { s.Key(kVkUp); }, true},
+        {"F2", [](ScriptFrontEnd& s) { s.Key(FunctionKey(2)); }, true},
+        {"a click on the other field", [](ScriptFrontEnd& s) { s.Click("eDotazy2"); }, true},
+        {"a click on the button", [](ScriptFrontEnd& s) { s.Click("F2Klapka"); }, true},
+        {"Esc", [](ScriptFrontEnd& s) { s.Key(kVkEscape); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        messages_.clear();
+        rig_.script.Type("15052001").Key(forms::kVkTab).Key(forms::kVkTab, forms::ShiftState::Shift()).Type("31022000");
+        c.leave(rig_.script);
+        if (c.refused) {
+            rig_.script.Then([&] {
+                EXPECT_TRUE(fDotazy().Field(1)->Focused());
+                EXPECT_EQ(fDotazy().Field(1)->Text(), "15052001");
+                EXPECT_EQ(messages_.messages(), std::vector<std::string>{wrong});
+            });
+            rig_.script.Key(FunctionKey(2));
+        }
+        EXPECT_EQ(AskCheckedValues(10, 10, NoHelp, pairs, "", kinds), c.refused);
+        EXPECT_EQ(DialogResults(1), c.refused ? "15052001" : "31022000");
+        EXPECT_EQ(DialogResults(2), "31122000");
+        EXPECT_EQ(messages_.messages(), c.refused ? std::vector<std::string>{wrong} : std::vector<std::string>{});
+        EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    }
+
+    // One date asked for: a date taken there (by Tab to the button and back)
+    // is what a refusal gives back.
+    std::string date = "01012000";
+    messages_.clear();
+    rig_.script.Type("15052001").Key(forms::kVkTab).Key(forms::kVkTab, forms::ShiftState::Shift()).Type("31022000");
+    rig_.script.Key(kVkReturn).Then([&] { EXPECT_EQ(fDotazy().Field(1)->Text(), "15052001"); }).Key(kVkReturn);
+    EXPECT_TRUE(AskDate(10, 10, " Datum DDMMRRRR ", date));
+    EXPECT_EQ(date, "15052001");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{wrong});
+}
+
+// A field that wants a day typed with or without dots: what the one check of
+// typed dates refuses, and no date at all, stay out.
+TEST(ValueKinds, ADottedDayIsADayWithOrWithoutDots) {
+    for (const char* day : {"15.03.2026", "15032026", "5.3.2026", " 29.02.2028 "})
+        EXPECT_FALSE(ValueRefused(ValueKind::kDottedDay, day)) << day;
+    for (const char* no : {"01.01.0000", "29.02.2100", "01010000", "31.02.2026", "15.03.26", "0101xx99", "", "  ",
+                           "00.00.0000", "00000000"})
+        EXPECT_TRUE(ValueRefused(ValueKind::kDottedDay, no)) << no;
 }
 
 TEST_F(ValueForm, ShowsPromptsFieldsAndKeepsItsPlace) {

@@ -24,6 +24,7 @@
 #include "services/cp.h"
 #include "sickness/Nl2008op.h"
 #include "sickness/SlipListing.h"
+#include "social/MzSocP09.h"
 #include "tools/demodata/tests/demo_filings.h"
 #include "ui/dialogs/Dotazy_.h"
 
@@ -146,6 +147,14 @@ TEST_F(DatePrompts, EveryDatePromptRefusesWhatIsNoDayAndAsksAgain) {
         {"the record sheets' date of preparation, letters", "DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp, 1, "0101xx99",
          "01012027", leaveTheCompany, none, recordSheets,
          [] { EXPECT_EQ(fMzEL9().EldpPreparationDate, "01.01.2027"); }},
+        {"the employment notices' date of preparation", "DATUM VYHOTOVENÍ PRO TISKOPIS "_cp, 1, "01.01.0000",
+         "15.03.2026", none, none,
+         [] {
+             TfMzSocP09& notices = fMzSocP09();
+             EXPECT_TRUE(notices.OpenNotices("mzsocp2026.dta"));
+             notices.Finish();
+         },
+         [] { EXPECT_EQ(fMzSocP09().PreparationDate, "15.03.2026"); }},
         {"the attendance's time shift", "Přepiš časy příchodů a odchodů"_cp, 3, "31", "30", none, none,
          [] {
              Tfdo_akt& month = fdo_akt();
