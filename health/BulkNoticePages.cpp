@@ -15,6 +15,7 @@
 #include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
+#include "services/common/xmlwriter.h"
 #include "services/cp.h"
 #include "services/records/RecordTable.h"
 #include "ui/base/FormPrint.h"
@@ -297,6 +298,12 @@ void TfBulkNoticePage::LayOut() {
     std::vector<BoxMeaning> lines;
     for (std::size_t i = 0; i < names.size(); ++i) lines.push_back({names[i], texts[i]});
     SetBoxMeanings(lines);
+    // A line's date and the date of filling are typed as day, month and
+    // year, each one day.
+    for (int n = 1; n <= 4; ++n)
+        SetDateTriple({BulkNoticeSlotKey("dat", n), BulkNoticeSlotKey("me", n), BulkNoticeSlotKey("ro", n),
+                       std::to_string(n) + ". řádek: datum přihlášení nebo odhlášení"_cp});
+    SetDateTriple({"dne", "ednem", "edner", "datum vyplnění"_cp});
 }
 
 std::string TfBulkNoticePage::ValueFile() const {
@@ -341,6 +348,18 @@ PrintOutcome TfBulkNoticePage::PrintPage() {
 }
 
 void TfBulkNoticePage::ExportForInsurer() {
+    // No file carries a day that is none: every date of the page that is no
+    // day, and every line of the file without its date, named at once
+    // before the place is asked; the file of an earlier export stays.
+    const auto box = [this](const std::string& name) { return PageText(*this, name); };
+    std::string refusal = DateBoxesRefusal();
+    for (int slot : BulkNoticeFileText(box).undated)
+        if (const DateTriple* date = DateTripleOf(BulkNoticeSlotKey("dat", slot)); date && !DateTripleRefused(*date))
+            refusal += (refusal.empty() ? "" : "\n") + XmlBoxRefusal(DateTripleNamed(*date), {.blank = true});
+    if (!refusal.empty()) {
+        ShowMessage(refusal + ", soubor nebyl vytvořen."_cp);
+        return;
+    }
     // The default name: the company's IČO and "00", at most ten places.
     const std::string ico = RemoveBlanks(LoadCompanyRecord().ico.view());
     const std::string shown = (ico + "00").substr(0, 10);
@@ -355,8 +374,7 @@ void TfBulkNoticePage::ExportForInsurer() {
     if (!out) return;
     const std::string path = out->file.substr(0, out->file.size() - 4) + ".txt";
     SaveValues();
-    const std::string text = BulkNoticeFileText([this](const std::string& name) { return PageText(*this, name); });
-    if (const int rc = WriteWholeFile(path, text); rc != 0) {
+    if (const int rc = WriteWholeFile(path, BulkNoticeFileText(box).text); rc != 0) {
         ShowMessage(RecordFileError(" Soub: ", path, rc));
         return;
     }

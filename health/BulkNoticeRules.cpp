@@ -142,23 +142,26 @@ std::string BulkNoticeSlotKey(std::string_view name, int slot) {
     return n;
 }
 
-std::string BulkNoticeFileText(const std::function<std::string(const std::string&)>& box) {
-    std::string text;
+BulkNoticeFile BulkNoticeFileText(const std::function<std::string(const std::string&)>& box) {
+    BulkNoticeFile file;
     for (int n = 1; n <= 4; ++n) {
         const std::string slot = std::to_string(n);
         const auto of = [&](const char* name) { return box(name + slot); };
         if (RemoveBlanks(of("jm")).empty()) continue;
+        const std::string day = TypedDay8(TypedDateOfParts(of("dat"), of("me"), of("ro")));
+        if (day.empty()) {
+            file.undated.push_back(n);
+            continue;
+        }
         std::string birthNo;
         for (char c : of("rc") + of("rczl"))
             if (c >= '0' && c <= '9') birthNo += c;
-        const auto number = [](const std::string& t, std::string_view mask) {
-            return FormatNum(mask, Real48(StrToFloatLoose(t)));
-        };
-        text += of("k") + FitText(birthNo, 10) + FitText(of("prijm"), 30) + FitText(of("jm"), 24) +
-                number(of("dat"), "@@") + number(of("me"), "@@") + number(of("ro"), "@@@@") + FitText(of("adr"), 30) +
-                FitText(of("obec"), 30) + FitText(RemoveBlanks(of("psz") + box("psz" + slot + "2")), 5) + "\r\n";
+        file.text += of("k") + FitText(birthNo, 10) + FitText(of("prijm"), 30) + FitText(of("jm"), 24) + day +
+                     FitText(of("adr"), 30) + FitText(of("obec"), 30) +
+                     FitText(RemoveBlanks(of("psz") + box("psz" + slot + "2")), 5) + "\r\n";
     }
-    return text;
+    if (!file.undated.empty()) file.text.clear();
+    return file;
 }
 
 }  // namespace zido

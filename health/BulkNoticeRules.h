@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "employees/Employee.h"
 
@@ -74,9 +75,15 @@ std::string BulkNoticeSlotKey(std::string_view name, int slot);
 // The insurer's text file of a sheet: for each slot 1 to 4 whose first name
 // ("jm"n) is not blank one line of the boxes' texts (`box` gives the text of
 // a box by name, empty for none): the code as typed, the birth number's
-// digits in 10 places, the surname in 30, the first name in 24, day, month
-// and year as numbers with leading zeros, the street in 30, the town in 30
-// and the post code without blanks in 5; each line ends in CR LF.
-std::string BulkNoticeFileText(const std::function<std::string(const std::string&)>& box);
+// digits in 10 places, the surname in 30, the first name in 24, the line's
+// date DDMMRRRR (its day, month and year boxes read by the typed-date check
+// as one day), the street in 30, the town in 30 and the post code without
+// blanks in 5; each line ends in CR LF. A line whose date is none or no day
+// is no line of the file: its slot is in `undated`, and there is no text.
+struct BulkNoticeFile {
+    std::string text;
+    std::vector<int> undated;
+};
+BulkNoticeFile BulkNoticeFileText(const std::function<std::string(const std::string&)>& box);
 
 }  // namespace zido

@@ -95,7 +95,7 @@ constexpr BoxMeaning kOverviewMeanings[] = {
     {"erokod", "datum vyplnění: rok"_cpv},
 };
 // The VZP form takes the post code and the date in parts: its first box of
-// each holds the first part.
+// each holds the first part; the date's three boxes are one day.
 constexpr BoxMeaning kVzpMeanings[] = {
     {"epsc", "PSČ: první tři číslice"_cpv},
     {"ed", "datum vyplnění: den"_cpv},
@@ -179,7 +179,9 @@ void TfInsurerOverviewPage::LayOut() {
     else
         for (const OverviewBox& b : kBranchBoxes) add(b);
     SetBoxMeanings(kOverviewMeanings);
-    if (vzp) SetBoxMeanings(kVzpMeanings);
+    if (!vzp) return;
+    SetBoxMeanings(kVzpMeanings);
+    SetDateTriple({"ed", "em", "erokod", "datum vyplnění"_cp});
 }
 
 void TfInsurerOverviewPage::Activate() {

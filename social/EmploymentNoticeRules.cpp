@@ -362,22 +362,37 @@ std::string PreparationDayShown(std::string_view typed) {
     return std::string(typed);
 }
 
+namespace {
+
+// A date of the notice as the page's date box takes it: a day of the
+// calendar in the form the page prints it, D.M.RRRR or, for the periods of
+// insurance, DDMMRRRR as stored; a stored date that is no day, as no date,
+// leaves the box blank.
+std::string NoticeDayShown(std::string_view stored, bool shortDotted = true) {
+    const std::string iso = StoredDateToIso(stored);
+    if (iso.empty()) return {};
+    const std::string day = iso.substr(8, 2) + iso.substr(5, 2) + iso.substr(0, 4);
+    return shortDotted ? DateToShortDotted(day) : day;
+}
+
+}  // namespace
+
 NoticePageValues NoticePages(const tEmploymentNotice& n, const tFirmReportData& c, std::string_view preparationDate) {
     NoticePageValues v;
     auto& p = v.page1;
     const int a = Action(n);
     const auto put = [&p](const char* name, std::string value) { p.emplace_back(name, std::move(value)); };
     put("etyp", n.action.str());
-    put("eplatnost", NoticeReportsChange(n) ? DateToShortDotted(n.changeDate.view())
+    put("eplatnost", NoticeReportsChange(n) ? NoticeDayShown(n.changeDate.view())
                                                                       : std::string(10, ' '));
     put("ekod", c.osszDistrict.str());
     put("eossz", c.osszName.str());
-    put("enastup", DateToShortDotted(n.startDate.view()));
-    put("ekonec", a == 2 ? DateToShortDotted(n.endDate.view()) : " ");
+    put("enastup", NoticeDayShown(n.startDate.view()));
+    put("ekonec", a == 2 ? NoticeDayShown(n.endDate.view()) : " ");
     put("eprijm", n.surname.str());
     put("ejm", n.firstName.str());
     put("etitl", n.title.str());
-    put("edatnar", DateToShortDotted(n.birthDate.view()));
+    put("edatnar", NoticeDayShown(n.birthDate.view()));
     put("erc", BirthNumberShown(n.birthNo.view()));
     put("erodprij", n.birthSurname.str());
     const bool start = a == 1;
@@ -416,7 +431,7 @@ NoticePageValues NoticePages(const tEmploymentNotice& n, const tFirmReportData& 
     put("estatprace", n.workState.str());
     put("evsnovy", a == 6 ? n.newVarSymbol.str() : "");
     startOnly("edruhduch", n.pensionKind.str());
-    startOnly("educhod", DateToShortDotted(n.pensionSince.view()));
+    startOnly("educhod", NoticeDayShown(n.pensionSince.view()));
     const bool foreign = a == 1 || a == 9 || a == 10;
     const auto foreignOnly = [&](const char* name, std::string value) { put(name, foreign ? std::move(value) : ""); };
     foreignOnly("ecps", n.foreignInsCode.str());
@@ -472,8 +487,8 @@ NoticePageValues NoticePages(const tEmploymentNotice& n, const tFirmReportData& 
     const PStr<10>* periods[] = {&n.period1From, &n.period1To, &n.period2From, &n.period2To,
                                  &n.period3From, &n.period3To, &n.period4From, &n.period4To};
     for (int k = 0; k < 4; ++k) {
-        put2("epojod" + std::to_string(k + 1), periods[2 * k]->str());
-        put2("epojdo" + std::to_string(k + 1), periods[2 * k + 1]->str());
+        put2("epojod" + std::to_string(k + 1), NoticeDayShown(periods[2 * k]->view(), false));
+        put2("epojdo" + std::to_string(k + 1), NoticeDayShown(periods[2 * k + 1]->view(), false));
     }
     return v;
 }

@@ -121,7 +121,9 @@ std::string PreparationDayShown(std::string_view typed);
 // The values of the form's boxes for the notice, by component name: the
 // page used before April 2022 (and, by the same names, page 1 of the 2022
 // form) and the boxes of page 2 of the 2022 form. The date of preparation
-// goes into its box as DD.MM.RRRR, as the box takes a date.
+// goes into its box as DD.MM.RRRR, as the box takes a date; the notice's
+// dates as D.M.RRRR, the periods of insurance as DDMMRRRR, each blank where
+// the notice holds no day.
 struct NoticePageValues {
     std::vector<std::pair<std::string, std::string>> page1;
     std::vector<std::pair<std::string, std::string>> page2;

@@ -20,18 +20,19 @@ const NoticePageForm kPage2{"fmzcssz2022_2_po", "\\mz8\\ozn2022_2.bmp", "MZCSSZ2
                             kForm2022Page2Boxes};
 
 // What each box of the three pages asks for; the old form and the first
-// page of 2022 share their names.
+// page of 2022 share their names. The notice's dates show as D.M.RRRR, the
+// form the notice is printed in; the date of filling as DD.MM.RRRR.
 constexpr BoxMeaning kNoticeMeanings[] = {
     {"etyp", "druh oznámení (1, 2, 3, 5, 6, 9, 10)"_cpv},
-    {"eplatnost", "datum, od kterého změna nebo oprava platí"_cpv},
+    {"eplatnost", "datum, od kterého změna nebo oprava platí"_cpv, BoxKind::kShortDottedDate},
     {"ekod", "kód OSSZ"_cpv},
     {"eossz", "název OSSZ"_cpv},
-    {"enastup", "den nástupu do zaměstnání"_cpv},
-    {"ekonec", "den skončení zaměstnání"_cpv},
+    {"enastup", "den nástupu do zaměstnání"_cpv, BoxKind::kShortDottedDate},
+    {"ekonec", "den skončení zaměstnání"_cpv, BoxKind::kShortDottedDate},
     {"eprijm", "příjmení"_cpv},
     {"ejm", "jméno"_cpv},
     {"etitl", "titul"_cpv},
-    {"edatnar", "datum narození"_cpv},
+    {"edatnar", "datum narození"_cpv, BoxKind::kShortDottedDate},
     {"erc", "rodné číslo"_cpv},
     {"eulice", "trvalý pobyt: ulice"_cpv},
     {"ecd", "trvalý pobyt: číslo domu"_cpv},
@@ -64,7 +65,7 @@ constexpr BoxMeaning kNoticeMeanings[] = {
     {"emalyne", "zaměstnání malého rozsahu: ne (X)"_cpv},
     {"evsnovy", "nový variabilní symbol (převod zaměstnanců)"_cpv},
     {"edruhduch", "druh důchodu"_cpv},
-    {"educhod", "důchod pobírán od"_cpv},
+    {"educhod", "důchod pobírán od"_cpv, BoxKind::kShortDottedDate},
     {"ecpnazev", "cizozemský nositel pojištění: název"_cpv},
     {"ecps", "cizozemský nositel pojištění: kód"_cpv},
     {"ecpulice", "cizozemský nositel pojištění: ulice"_cpv},
@@ -106,7 +107,8 @@ TfNoticePage::TfNoticePage(const NoticePageForm& form)
         edit.SetFont(forms::Font{.name = "MS Sans Serif", .size = 11});
     }
     SetBoxMeanings(kNoticeMeanings);
-    // The twelve periods of pension insurance of the second page of 2022.
+    // The twelve periods of pension insurance of the second page of 2022,
+    // each date as the notice stores it, DDMMRRRR.
     std::vector<std::string> names, texts;
     for (int k = 1; k <= 12; ++k)
         for (const char* end : {"od", "do"}) {
@@ -114,7 +116,7 @@ TfNoticePage::TfNoticePage(const NoticePageForm& form)
             texts.push_back(std::to_string(k) + ". doba důchodového pojištění: "_cp + end);
         }
     std::vector<BoxMeaning> periods;
-    for (std::size_t i = 0; i < names.size(); ++i) periods.push_back({names[i], texts[i]});
+    for (std::size_t i = 0; i < names.size(); ++i) periods.push_back({names[i], texts[i], BoxKind::kDate8});
     SetBoxMeanings(periods);
     // Button1 prints with the image, Button2 into the preprinted form; both
     // keep the choice for F10 and the pop-up's print.

@@ -147,9 +147,39 @@ TEST(BulkNoticeFile, OneFixedLineForEachSlotWithAFirstName) {
         "P8553051234" + FitText("Malá"_cp, 30) + FitText("Eva", 24) + "05032026" + FitText("Nová"_cp, 30) +
         FitText("Brno", 30) + "11000\r\n" + "PD530101123 " + std::string(30, 'S') + FitText("Jan", 24) + "31122025" +
         std::string(30, ' ') + FitText("Praha 1", 30) + "1200 \r\n";
-    const std::string text = BulkNoticeFileText(box);
-    EXPECT_EQ(text, expected);
-    EXPECT_EQ(text.find("\r\n"), 138u);
+    const BulkNoticeFile file = BulkNoticeFileText(box);
+    EXPECT_EQ(file.text, expected);
+    EXPECT_EQ(file.text.find("\r\n"), 138u);
+    EXPECT_TRUE(file.undated.empty());
+}
+
+// A line the file would carry is dated by a day of its three boxes: one
+// whose date is no day or none makes no file, and each such line is named
+// by its slot; a slot without a first name is no line whatever its date.
+TEST(BulkNoticeFile, NoFileWhileALineItWouldCarryHasNoDay) {
+    std::map<std::string, std::string> boxes = {
+        {"k1", "P"}, {"jm1", "Eva"}, {"dat1", "31"}, {"me1", "02"}, {"ro1", "2025"},
+        {"k2", "P"}, {"jm2", " "},   {"dat2", "31"}, {"me2", "02"}, {"ro2", "2025"},
+        {"k3", "O"}, {"jm3", "Ida"}, {"dat3", "xx"}, {"me3", "02"}, {"ro3", "2025"},
+        {"k4", "O"}, {"jm4", "Petr"},
+    };
+    const auto box = [&boxes](const std::string& name) { return boxes.contains(name) ? boxes.at(name) : std::string(); };
+    BulkNoticeFile file = BulkNoticeFileText(box);
+    EXPECT_EQ(file.undated, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(file.text, "");
+    // Each dated, the file is made; the day as DDMMRRRR.
+    boxes["dat1"] = "29";
+    boxes["me1"] = "2";
+    boxes["ro1"] = "2024";
+    boxes["dat3"] = "1";
+    boxes["dat4"] = "15";
+    boxes["me4"] = "3";
+    boxes["ro4"] = "2025";
+    file = BulkNoticeFileText(box);
+    EXPECT_TRUE(file.undated.empty());
+    const std::vector<std::string> days = {"29022024", "01022025", "15032025"};
+    ASSERT_EQ(file.text.size(), 3u * 140u);
+    for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(file.text.substr(n * 140 + 65, 8), days[n]) << n;
 }
 
 }  // namespace

@@ -287,6 +287,64 @@ TEST_F(BulkNoticeRun, PickedByHandFromTheMarkedList) {
         EXPECT_NE(WithoutBlanks(printed).find(name), std::string::npos) << name;
 }
 
+// A line whose date is no day, or a line of the file without its date:
+// neither the insurer's file nor the print is made, one message names every
+// such line and the date of filling, and the file of an earlier export
+// stays. Corrected, the file carries each line's day.
+TEST_F(BulkNoticeRun, NoFileAndNoPrintWhileALinesDateIsNoDay) {
+    Write("c/2748315100.txt", "earlier\r\n");
+    const struct {
+        const char *jm, *dat, *me, *ro;
+    } lines[] = {{"Petr", "31", "02", "2025"}, {"Eva", "xx", "02", "2025"}, {"Jan", "10", "03", "2025"}, {"Ida", "", "", ""}};
+    TfBulkNoticePage& page = fMZHrO();
+    std::vector<std::string> said;
+    std::string pdf = "-";
+    rig.script
+        .Then([&] {
+            for (int n = 1; n <= 4; ++n) {
+                const auto& l = lines[n - 1];
+                const std::pair<const char*, const char*> boxes[] = {{"k", "P"},       {"prijm", "Novak"}, {"jm", l.jm},
+                                                                     {"dat", l.dat}, {"me", l.me},         {"ro", l.ro}};
+                for (const auto& [box, text] : boxes) SetPageText(page, Cat(box, n), text);
+            }
+            SetPageText(page, "dne", "30");
+            SetPageText(page, "ednem", "02");
+            SetPageText(page, "edner", "2026");
+            messages_.clear();
+            page.ExportForInsurer();
+            pdf = page.PrintPage().pdf;
+            said = messages_.messages();
+            EXPECT_EQ(Read("c/2748315100.txt"), "earlier\r\n");
+            // Corrected, into a place where no earlier file waits.
+            std::filesystem::remove(dir_ / "c" / "2748315100.txt");
+            SetPageText(page, "dat1", "28");
+            SetPageText(page, "dat2", "1");
+            SetPageText(page, "dat4", "15");
+            SetPageText(page, "me4", "3");
+            SetPageText(page, "ro4", "2025");
+            SetPageText(page, "dne", "27");
+        })
+        .Then([&] { page.ExportForInsurer(); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    page.ShowSheet(true);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string named =
+        "Opravte 1. řádek: datum přihlášení nebo odhlášení (dat1, me1, ro1): není platné datum (31.02.2025)\n"_cp
+        "Opravte 2. řádek: datum přihlášení nebo odhlášení (dat2, me2, ro2): není platné datum (xx.02.2025)\n"_cp
+        "Opravte datum vyplnění (dne, ednem, edner): není platné datum (30.02.2026)"_cp;
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        named + "\nVyplňte 4. řádek: datum přihlášení nebo odhlášení (dat4, me4, ro4), soubor nebyl vytvořen."_cp,
+                        named + ", tisk nebyl proveden."_cp}));
+    EXPECT_EQ(pdf, "");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+    const std::string text = Read("c/2748315100.txt");
+    ASSERT_EQ(text.size(), 4u * 140u);
+    const char* days[] = {"28022025", "01022025", "10032025", "15032025"};
+    for (std::size_t n = 0; n < 4; ++n) EXPECT_EQ(text.substr(n * 140 + 65, 8), days[n]) << n + 1;
+}
+
 // The general page's addressee is the insurer chosen, its name over the
 // three lines of the heading: each line's key line says it holds a line of
 // the insurer's name, as it does.

@@ -248,6 +248,27 @@ TEST_F(OverviewPages, TheVzpPrintFillsItsBoxes) {
         EXPECT_NE(printed.find(text), std::string::npos) << text << " in " << printed;
 }
 
+// The VZP form's day of filling is one day of its three boxes: one that is
+// none keeps the print from being made, naming the three.
+TEST_F(OverviewPages, TheVzpDayOfFillingThatIsNoDayKeepsThePrintFromBeingMade) {
+    std::string pdf = "-";
+    rig.script
+        .Then([&] {
+            SetPageText(fMZZPVZP(), "ed", "29");
+            SetPageText(fMZZPVZP(), "em", "02");
+            SetPageText(fMZZPVZP(), "erokod", "2025");
+            messages_.clear();
+            pdf = fMZZPVZP().PrintPage().pdf;
+        })
+        .Key(kVkEscape);
+    Show(handover::kVzpOverviewPage);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(pdf, "");
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Opravte datum vyplnění (ed, em, erokod): není platné datum (29.02.2025), tisk "_cp
+                                       "nebyl proveden."_cp});
+}
+
 // "Vytvoř XML" of the ČPZP page with nothing kept in MZ.PAR: c:\CPZP.xml,
 // the place kept for the next time.
 TEST_F(OverviewPages, TheCpzpDataGoesWhereTheUserSaid) {

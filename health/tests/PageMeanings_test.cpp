@@ -67,5 +67,21 @@ TEST_F(HealthPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     });
 }
 
+// The dates typed as day, month and year: the VZP form's day of filling,
+// the bulk notice's lines and its day of filling on each of its pages.
+TEST_F(HealthPageMeanings, EveryDateOfThreeBoxesIsOneDayWhereTyped) {
+    rig.script.Resize({80, 24});
+    const struct {
+        DatedPage page;
+        int dates;
+    } pages[] = {
+        {{[]() -> TfFormPage& { return fMZZPVZP(); }, [] { ShowHandover(handover::kVzpOverviewPage); }}, 1},
+        {{[]() -> TfFormPage& { return fMZHrO(); }, [] { fMZHrO().ShowSheet(false); }}, 5},
+        {{[]() -> TfFormPage& { return fMZHrzpmv(); }, [] { fMZHrzpmv().ShowSheet(false); }}, 5},
+        {{[]() -> TfFormPage& { return fMZHrOZP(); }, [] { fMZHrOZP().ShowSheet(false); }}, 5},
+    };
+    for (const auto& p : pages) EXPECT_EQ(ExpectDateTriplesGuarded(rig, messages_, p.page), p.dates) << p.page.page().Name();
+}
+
 }  // namespace
 }  // namespace zido::testing

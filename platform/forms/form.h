@@ -69,6 +69,11 @@ public:
     bool Active() const;
 
     Control* ActiveControl() const { return focused_; }
+    // While the focused control's exit handler runs: the control the focus
+    // goes to, so that a check of several controls can tell leaving one of
+    // them for another from leaving them all; nothing when the focus leaves
+    // every control, and nothing at any other time.
+    Control* FocusGoingTo() const { return changing_focus_ ? pending_focus_ : nullptr; }
     // The next control in tab order from a control (or from the start) that
     // can take the focus and has a tab stop; nothing when there is none.
     Control* NextControl(const Control* from, bool forward) const;

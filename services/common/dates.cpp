@@ -411,6 +411,12 @@ bool TypedDateInvalid(std::string_view text, std::size_t width) {
 bool TypedDate8Invalid(std::string_view text) { return TypedDateInvalid(text, 8); }
 bool TypedDate6Invalid(std::string_view text) { return TypedDateInvalid(text, 6); }
 
+std::string TypedDay8(std::string_view text) {
+    const std::string d = RemoveBlanks(text);
+    if (TypedDate8Invalid(d) || d.empty() || d == "00000000") return {};
+    return d;
+}
+
 bool DateErrorFlag() { return g_dateError; }
 
 bool TimeInvalid(std::string_view time) {
@@ -440,6 +446,15 @@ std::string TypedDateDigits(std::string_view typed, int digits) {
     else if (digits == 6 && year.size() == 4 && AllDigits(year) && Century(Sub(year, 2, 2)) == Sub(year, 0, 2))
         year = Sub(year, 2, 2);
     return p.day + p.month + year;
+}
+
+std::string TypedDateOfParts(std::string_view day, std::string_view month, std::string_view year) {
+    const std::string d = RemoveBlanks(day), m = RemoveBlanks(month), y = RemoveBlanks(year);
+    if (d.empty() && m.empty() && y.empty()) return {};
+    const auto dayOrMonth = [](const std::string& part) { return part.size() <= 2 && AllDigits(part); };
+    if (!dayOrMonth(d) || !dayOrMonth(m) || y.size() != 4 || !AllDigits(y)) return d + "." + m + "." + y;
+    const auto two = [](const std::string& part) { return part.size() == 1 ? "0" + part : part; };
+    return two(d) + two(m) + y;
 }
 
 std::string ParseDate8(std::string_view typed) {

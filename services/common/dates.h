@@ -147,6 +147,10 @@ bool DateInvalid(std::string_view date);
 // date-error flag as DateInvalid does.
 bool TypedDate8Invalid(std::string_view text);
 bool TypedDate6Invalid(std::string_view text);
+// The day a typed date of eight digits holds, as TypedDate8Invalid takes
+// it, without its blanks; empty for no date (blanks, zeros) and for a text
+// the check refuses.
+std::string TypedDay8(std::string_view text);
 // The flag of the last DateInvalid call, for the few callers that tell an
 // invalid date from an empty one.
 bool DateErrorFlag();
@@ -163,6 +167,13 @@ bool TimeInvalid(std::string_view time);
 // front. What TypedDate6Invalid or TypedDate8Invalid then judges: "0101xx99"
 // keeps its letters, "31.2.2025" gives "31022025".
 std::string TypedDateDigits(std::string_view typed, int digits);
+// A date typed in three boxes, the day, the month and the year, as
+// TypedDate8Invalid then judges it: 'DDMMYYYY' from a day and a month of
+// one or two digits (one digit with a '0' in front) and a year of four;
+// empty when all three are blank. Any other parts (one missing, too long,
+// not digits) stay as typed, joined by dots, which the check refuses:
+// "xx.02.2025", "31..".
+std::string TypedDateOfParts(std::string_view day, std::string_view month, std::string_view year);
 
 // A typed date -> 'DDMMYY' (two-digit year), or 6 blanks when empty or invalid.
 std::string ParseDate6(std::string_view typed);

@@ -435,6 +435,44 @@ TEST_F(NoticeRegister, PrintsOnTheFormOfEachNotice) {
     EXPECT_NE(PdfText(dir_ / "fmzcssz2022_po_2.pdf").find("Dvořák"_cp), std::string::npos);
 }
 
+// The notice's dates go into the pages' date boxes in the form the notice
+// is printed in, D.M.RRRR, the periods of insurance DDMMRRRR as stored; the
+// boxes' check takes them, so the pages print. A stored date that is no
+// day (an older file's) leaves its box blank, as no date does.
+TEST_F(NoticeRegister, TheNoticesDatesFillThePagesDateBoxesInTheirForm) {
+    const struct {
+        const char* stored;
+        const char* dotted;  // D.M.RRRR
+        const char* period;  // DDMMRRRR
+    } cases[] = {
+        {"05032026", "5.3.2026", "05032026"}, {"29022024", "29.2.2024", "29022024"}, {"31022025", "", ""},
+        {"0101xx99", "", ""},                 {"00000000", "", ""},                  {"        ", "", ""},
+    };
+    // The boxes each action fills with a date of the notice.
+    const std::map<std::string, std::vector<std::string>> filled = {
+        {"1 ", {"enastup", "edatnar", "educhod"}}, {"2 ", {"ekonec", "epojod1", "epojdo1"}}, {"3 ", {"eplatnost"}}};
+    for (const auto& c : cases)
+        for (const auto& [action, boxes] : filled) {
+            tEmploymentNotice n = BlankNotice();
+            SetNoticeField(n.action, action);
+            for (PStr<8>* date : {&n.changeDate, &n.startDate, &n.endDate, &n.birthDate, &n.pensionSince})
+                SetNoticeField(*date, c.stored);
+            SetNoticeField(n.period1From, c.stored);
+            SetNoticeField(n.period1To, c.stored);
+            const NoticePageValues v = NoticePages(n, tFirmReportData{}, "5.3.2026");
+            for (const auto& [name, value] : v.page1) fmzcssz_po().SetField(name, value);
+            for (const auto& [name, value] : v.page2) fmzcssz2022_2_po().SetField(name, value);
+            const std::string what = std::string(c.stored) + " " + action;
+            EXPECT_EQ(fmzcssz_po().DateBoxesRefusal(), "") << what;
+            EXPECT_EQ(fmzcssz2022_2_po().DateBoxesRefusal(), "") << what;
+            for (const std::string& box : boxes) {
+                const bool period = box.starts_with("epoj");
+                EXPECT_EQ(CutBlanks((period ? fmzcssz2022_2_po() : fmzcssz_po()).Field(box)), period ? c.period : c.dotted)
+                    << what << " " << box;
+            }
+        }
+}
+
 // The older calibration of the station is taken over once into each
 // page's own file, before the page first prints.
 TEST_F(NoticeRegister, EachPageTakesItsCalibrationOverOnce) {

@@ -42,7 +42,9 @@ TEST_F(SocialPageMeanings, EveryBoxOfEveryPageIsNamedOnTheKeyLine) {
 }
 
 // The premium overview's date of its filling, on every year's page and on
-// the older form, the notice's date of filling and the enrolment form's
+// the older form, the notice's dates (the change, the start, the end, the
+// birth, the pension, the filling; page 1 of 2022 has no date of filling,
+// page 2 the twelve periods and the filling) and the enrolment form's
 // dates: held to the typed-date check where they are typed.
 TEST_F(SocialPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     SetOverviewPeriod("0126");
@@ -51,8 +53,9 @@ TEST_F(SocialPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
         {{[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }}, 1},
         {{[]() -> TfFormPage& { return fmzsp2023(); }, [] { fmzsp2023().Open(); }}, 1},
         {{[]() -> TfFormPage& { return fmzsocpoj(); }, [] { fmzsocpoj().Open(); }}, 1},
-        {{[]() -> TfFormPage& { return fmzcssz_po(); }, [] { fmzcssz_po().ShowPage(); }}, 1},
-        {{[]() -> TfFormPage& { return fmzcssz2022_2_po(); }, [] { fmzcssz2022_2_po().ShowPage(); }}, 1},
+        {{[]() -> TfFormPage& { return fmzcssz_po(); }, [] { fmzcssz_po().ShowPage(); }}, 6},
+        {{[]() -> TfFormPage& { return fmzcssz2022_po(); }, [] { fmzcssz2022_po().ShowPage(); }}, 5},
+        {{[]() -> TfFormPage& { return fmzcssz2022_2_po(); }, [] { fmzcssz2022_2_po().ShowPage(); }}, 25},
         // The correction, the birth, the activity from and to, the pension
         // since, the filling.
         {{[]() -> TfFormPage& { return fPrihlNem(); }, [] { fPrihlNem().ShowModal(); }}, 6},

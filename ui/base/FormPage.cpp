@@ -1,6 +1,8 @@
 #include "ui/base/FormPage.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -84,12 +86,26 @@ TfFormPage::TfFormPage(std::string name, std::string caption, int width, int hei
 
 namespace {
 
+// D.M.RRRR (or DD.MM.RRRR) as the three parts of a date; nothing for a
+// text of another shape.
+std::optional<std::array<std::string, 3>> ShortDottedParts(const std::string& t) {
+    const std::size_t first = t.find('.');
+    const std::size_t second = first == std::string::npos ? first : t.find('.', first + 1);
+    if (second == std::string::npos || t.size() - second - 1 != 4) return std::nullopt;
+    std::array<std::string, 3> parts = {t.substr(0, first), t.substr(first + 1, second - first - 1), t.substr(second + 1)};
+    if (parts[0].empty() || parts[0].size() > 2 || parts[1].empty() || parts[1].size() > 2) return std::nullopt;
+    return parts;
+}
+
 // The text of a date box as the typed-date check reads it: DD.MM.RRRR
-// without its dots, where the page shows them, and nowhere else.
+// without its dots, where the page shows them, D.M.RRRR as the three parts
+// of a date where the page shows that, and nowhere else.
 std::string DateBoxTyped(BoxKind kind, std::string_view text) {
     std::string t = RemoveBlanks(text);
     if (kind == BoxKind::kDottedDate && t.size() == 10 && t[2] == '.' && t[5] == '.')
         t = t.substr(0, 2) + t.substr(3, 2) + t.substr(6);
+    if (kind == BoxKind::kShortDottedDate)
+        if (const auto parts = ShortDottedParts(t)) t = TypedDateOfParts((*parts)[0], (*parts)[1], (*parts)[2]);
     return t;
 }
 
@@ -100,9 +116,7 @@ bool BoxDateRefused(BoxKind kind, std::string_view text) {
 }
 
 std::string BoxDateDigits(BoxKind kind, std::string_view text) {
-    const std::string t = DateBoxTyped(kind, text);
-    if (kind == BoxKind::kText || TypedDate8Invalid(t) || t.empty() || t == "00000000") return {};
-    return t;
+    return kind == BoxKind::kText ? std::string() : TypedDay8(DateBoxTyped(kind, text));
 }
 
 std::string NoDayWhy(std::string_view text) { return "není platné datum ("_cp + CutBlanks(text) + ")"; }
@@ -142,7 +156,113 @@ std::string TfFormPage::DateBoxesRefusal(std::string_view where) const {
         const std::string text = PageText(*this, name);
         if (BoxDateRefused(kind, text)) said += (said.empty() ? "" : "\n") + NoDayRefusal(BoxNamed(name, where), text);
     }
+    if (const std::string triples = DateTriplesRefusal(where); !triples.empty())
+        said += (said.empty() ? "" : "\n") + triples;
     return said;
+}
+
+namespace {
+
+// The texts of a date's three boxes, day, month and year.
+std::array<std::string, 3> TripleTexts(const forms::Form& page, const DateTriple& t) {
+    return {PageText(page, t.day), PageText(page, t.month), PageText(page, t.year)};
+}
+
+std::string TripleTyped(const forms::Form& page, const DateTriple& t) {
+    const auto texts = TripleTexts(page, t);
+    return TypedDateOfParts(texts[0], texts[1], texts[2]);
+}
+
+}  // namespace
+
+void TfFormPage::SetDateTriple(DateTriple triple) {
+    const auto same = std::find_if(triples_.begin(), triples_.end(),
+                                   [&triple](const DateTriple& t) { return t.day == triple.day; });
+    if (same != triples_.end()) *same = std::move(triple);
+    else triples_.push_back(std::move(triple));
+}
+
+std::vector<DateTriple> TfFormPage::DateTriples() const {
+    std::vector<DateTriple> held;
+    const auto onPage = [this](const std::string& name) {
+        const forms::Control* box = FindControl(name);
+        return box && box->Parent() == this;
+    };
+    for (const DateTriple& t : triples_)
+        if (onPage(t.day) && onPage(t.month) && onPage(t.year)) held.push_back(t);
+    return held;
+}
+
+const DateTriple* TfFormPage::DateTripleOf(std::string_view dayBox) const {
+    const auto found =
+        std::find_if(triples_.begin(), triples_.end(), [dayBox](const DateTriple& t) { return t.day == dayBox; });
+    return found == triples_.end() ? nullptr : &*found;
+}
+
+bool TfFormPage::DateTripleRefused(const DateTriple& triple) const {
+    return TypedDate8Invalid(TripleTyped(*this, triple));
+}
+
+std::string TfFormPage::DateTripleNamed(const DateTriple& triple, std::string_view where) const {
+    return triple.meaning + " (" + triple.day + ", " + triple.month + ", " + triple.year + std::string(where) + ")";
+}
+
+std::string TfFormPage::DateTriplesRefusal(std::string_view where) const {
+    std::string said;
+    for (const DateTriple& t : DateTriples()) {
+        if (!DateTripleRefused(t)) continue;
+        const auto texts = TripleTexts(*this, t);
+        const std::string typed = CutBlanks(texts[0]) + "." + CutBlanks(texts[1]) + "." + CutBlanks(texts[2]);
+        said += (said.empty() ? "" : "\n") + NoDayRefusal(DateTripleNamed(t, where), typed);
+    }
+    return said;
+}
+
+bool TfFormPage::InDateTriple(const DateTriple& triple, const forms::Control* control) const {
+    return control && control->Parent() == this &&
+           (control->Name() == triple.day || control->Name() == triple.month || control->Name() == triple.year);
+}
+
+void TfFormPage::GuardDateTriples() {
+    tripleGuards_.resize(triples_.size());
+    for (std::size_t i = 0; i < triples_.size(); ++i) {
+        const DateTriple& t = triples_[i];
+        std::array<forms::Edit*, 3> boxes = {dynamic_cast<forms::Edit*>(FindControl(t.day)),
+                                             dynamic_cast<forms::Edit*>(FindControl(t.month)),
+                                             dynamic_cast<forms::Edit*>(FindControl(t.year))};
+        if (std::any_of(boxes.begin(), boxes.end(), [this](const forms::Edit* b) { return !b || b->Parent() != this; }))
+            continue;
+        // The page's values may have been replaced since the last showing.
+        TripleGuard& guard = tripleGuards_[i];
+        guard.held = TripleTexts(*this, t);
+        guard.inside = InDateTriple(t, ActiveControl());
+        if (guard.installed) continue;
+        guard.installed = true;
+        for (forms::Edit* box : boxes) {
+            box->OnEnter([this, i, entered = box->EnterHandler()] {
+                TripleGuard& g = tripleGuards_[i];
+                if (!g.inside) {
+                    g.held = TripleTexts(*this, triples_[i]);
+                    g.inside = true;
+                }
+                if (entered) entered();
+            });
+            box->OnExit([this, i, box, left = box->ExitHandler()] {
+                const DateTriple& date = triples_[i];
+                TripleGuard& g = tripleGuards_[i];
+                if (InDateTriple(date, FocusGoingTo()) || !DateTripleRefused(date)) {
+                    g.inside = InDateTriple(date, FocusGoingTo());
+                    if (left) left();
+                    return;
+                }
+                ShowMessage("Chybné datum"_cp);
+                SetPageText(*this, date.day, g.held[0]);
+                SetPageText(*this, date.month, g.held[1]);
+                SetPageText(*this, date.year, g.held[2]);
+                box->SetFocus();
+            });
+        }
+    }
 }
 
 void TfFormPage::GuardDateBoxes() {
@@ -230,6 +350,7 @@ void TfFormPage::BeforeShow() {
     for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetTabOrder(static_cast<int>(i));
     MarkBoxes();
     GuardDateBoxes();
+    GuardDateTriples();
 }
 
 void TfFormPage::MakeRoomForButtons(const std::vector<forms::Button*>& bar, int rows) {

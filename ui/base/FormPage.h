@@ -12,6 +12,7 @@
 // given by the page, the mechanism is here once.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <span>
@@ -48,12 +49,15 @@ inline constexpr std::string_view kOverviewFontSizeFile = "par\\mzpodvsp.par";
 inline constexpr std::string_view kNoticeFontFile = "par\\mzpn.par";
 
 // What a box of a page takes: any text, or a date. A date box holds a day
-// in the form its page shows: eight digits DDMMRRRR, or DD.MM.RRRR where the
-// official form or its filing wants the dots; blanks or zeros are no date.
-enum class BoxKind { kText, kDate8, kDottedDate };
+// in the form its page shows: eight digits DDMMRRRR, DD.MM.RRRR where the
+// official form or its filing wants the dots, or D.M.RRRR where the page
+// shows the day and the month without their leading zeros (the notice's
+// dates); blanks or zeros are no date.
+enum class BoxKind { kText, kDate8, kDottedDate, kShortDottedDate };
 
 // Whether the text of a box of that kind is refused by the typed-date check
-// (TypedDate8Invalid, the dots of DD.MM.RRRR standing where they belong).
+// (TypedDate8Invalid, the dots of DD.MM.RRRR or D.M.RRRR standing where they
+// belong).
 bool BoxDateRefused(BoxKind kind, std::string_view text);
 // The day a date box of that kind holds, as DDMMRRRR; empty when it holds
 // none or no day.
@@ -66,6 +70,14 @@ std::string NoDayWhy(std::string_view text);
 // "Opravte zdaňovací období od (DDMMRRRR) (eod na 1. listu): není platné
 // datum (31022025)".
 std::string NoDayRefusal(std::string_view named, std::string_view text);
+
+// A date that a page takes in three boxes of its own, the day, the month
+// and the year ("dat1", "me1", "ro1"), and what the date is, as a message
+// names it ("1. řádek: datum přihlášení nebo odhlášení").
+struct DateTriple {
+    std::string day, month, year;
+    std::string meaning;
+};
 
 // What a box of a page asks for, as the key line names it when the box has
 // the focus: the official form's own words stand on its image, which a page
@@ -120,6 +132,26 @@ public:
     // (DDMMRRRR) (edat) 0101xx99"; empty when every date box holds a day or
     // none. What is printed or written from the page is refused with it.
     std::string DateBoxesRefusal(std::string_view where = {}) const;
+    // Declares three boxes of the page one date, typed as its day, month
+    // and year: they are checked together as one day (TypedDateOfParts),
+    // where they are typed and with the page's date boxes before anything
+    // is printed or written from the page. Declaring the same day box again
+    // replaces its date.
+    void SetDateTriple(DateTriple triple);
+    // The page's dates in three boxes whose boxes the page holds, in the
+    // order declared; the one whose day box is of that name, or none.
+    std::vector<DateTriple> DateTriples() const;
+    const DateTriple* DateTripleOf(std::string_view dayBox) const;
+    // Whether what the three boxes hold is refused by the typed-date check.
+    bool DateTripleRefused(const DateTriple& triple) const;
+    // The date as a message names it, by its meaning and its three boxes:
+    // "1. řádek: datum přihlášení nebo odhlášení (dat1, me1, ro1)".
+    std::string DateTripleNamed(const DateTriple& triple, std::string_view where = {}) const;
+    // Every date of three boxes that is no day, named, with what the boxes
+    // hold: "Opravte datum vyplnění (dne, ednem, edner): není platné datum
+    // (31.02.2025)"; empty when each holds a day or none. DateBoxesRefusal
+    // ends with it.
+    std::string DateTriplesRefusal(std::string_view where = {}) const;
     // The page's tab order where its form gives one: the controls of these
     // names in this order, every other control after them as the page is
     // read; the buttons at the top stand in that order, so that Tab goes
@@ -182,6 +214,14 @@ private:
     // took the focus, and keeps the focus there; what the page does itself
     // on leaving the box follows only a day taken. Each box once.
     void GuardDateBoxes();
+    // A date of three boxes is checked when the focus leaves the three (not
+    // when it goes from one of them to another): what is no day says
+    // "Chybné datum", the three get back what they held when the focus came
+    // to them, and the focus stays in the box it was leaving. Each showing
+    // starts from what the boxes hold then.
+    void GuardDateTriples();
+    // Whether the control is one of the three boxes of the date.
+    bool InDateTriple(const DateTriple& triple, const forms::Control* control) const;
     // The page's own places again: what the last showing moved down for its
     // buttons moves back up.
     void RestorePlaces();
@@ -194,6 +234,16 @@ private:
     // The date boxes guarded, and what each held when it took the focus.
     std::map<std::string, std::string, std::less<>> heldDates_;
     std::vector<std::string> tabSequence_;
+    // The dates of three boxes, and for each whether its boxes have their
+    // check installed, whether the focus is in them, and what the three
+    // held when it came.
+    struct TripleGuard {
+        bool installed = false;
+        bool inside = false;
+        std::array<std::string, 3> held;
+    };
+    std::vector<DateTriple> triples_;
+    std::vector<TripleGuard> tripleGuards_;
     bool imageLoaded_ = false;
     std::string loadedImage_;
     bool activated_ = false;

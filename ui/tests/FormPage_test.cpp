@@ -390,8 +390,9 @@ TEST_F(FormPage, TheButtonsTakeRowsOfTheirOwnAndThePagePrintsAsPlaced) {
     }
 }
 
-// What a date box takes: eight digits of a day, or DD.MM.RRRR where the
-// page shows the dots; blanks or zeros are no date. Letters, a day a month
+// What a date box takes: eight digits of a day, DD.MM.RRRR where the page
+// shows the dots, D.M.RRRR where it shows the day and the month without
+// their zeros; blanks or zeros are no date. Letters, a day a month
 // lacks, a dot out of place are refused; a text box takes anything.
 TEST(DateBoxes, TheTypedDateCheckByTheKindOfTheBox) {
     struct Case {
@@ -408,6 +409,12 @@ TEST(DateBoxes, TheTypedDateCheckByTheKindOfTheBox) {
         {BoxKind::kDottedDate, "01012000", false, "01012000"}, {BoxKind::kDottedDate, "00.00.0000", false, ""},
         {BoxKind::kDottedDate, "31.04.2026", true, ""},    {BoxKind::kDottedDate, "01.xx.1999", true, ""},
         {BoxKind::kDottedDate, "1.1.2025", true, ""},      {BoxKind::kDottedDate, "0101.2000.", true, ""},
+        {BoxKind::kShortDottedDate, "5.3.2026", false, "05032026"}, {BoxKind::kShortDottedDate, "15.11.2026", false, "15112026"},
+        {BoxKind::kShortDottedDate, "05.03.2026", false, "05032026"}, {BoxKind::kShortDottedDate, "    ", false, ""},
+        {BoxKind::kShortDottedDate, "0.0.0000", false, ""}, {BoxKind::kShortDottedDate, "31.2.2025", true, ""},
+        {BoxKind::kShortDottedDate, "29.2.2025", true, ""}, {BoxKind::kShortDottedDate, "xx.2.2025", true, ""},
+        {BoxKind::kShortDottedDate, "5.3.26", true, ""},    {BoxKind::kShortDottedDate, "105.3.2026", true, ""},
+        {BoxKind::kShortDottedDate, "2026", true, ""},
         {BoxKind::kText, "0101xx99", false, ""},
     };
     for (const Case& c : cases) {

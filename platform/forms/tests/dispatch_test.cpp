@@ -84,6 +84,23 @@ TEST(KeyDispatch, TabOrderSkipsWhatCannotTakeTheFocus) {
     EXPECT_EQ(focus, (std::vector<std::string>{"eSecond", "eFirst", "bGo", "eSecond", "bGo"}));
 }
 
+// A control's exit handler learns where the focus goes, forward or back;
+// outside an exit handler there is no such control.
+TEST(KeyDispatch, AnExitHandlerSeesWhereTheFocusGoes) {
+    Rig rig;
+    Window w;
+    std::vector<std::string> going;
+    for (Edit* e : {&w.first, &w.second})
+        e->OnExit([&] {
+            const Control* to = w.form.FocusGoingTo();
+            going.push_back(to ? to->Name() : "-");
+        });
+    rig.script.Key(kVkTab).Key(kVkTab).Then([&] { w.first.SetFocus(); }).Key(kVkTab, ShiftState::Shift()).Key(kVkEscape);
+    w.form.ShowModal();
+    EXPECT_EQ(going, (std::vector<std::string>{"eSecond", "bGo", "bGo"}));
+    EXPECT_EQ(w.form.FocusGoingTo(), nullptr);
+}
+
 TEST(KeyDispatch, HiddenOrDisabledFocusedControlGetsNothing) {
     Rig rig;
     Window w;

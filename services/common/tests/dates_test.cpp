@@ -267,6 +267,30 @@ TEST(Dates, TypedDateDigitsKeepWhatWasTyped) {
     for (const auto& c : cases) EXPECT_EQ(TypedDateDigits(c.typed, c.digits), c.date) << c.typed;
 }
 
+// A date typed as day, month and year boxes is one day: the three read as
+// DDMMYYYY and judged by the typed-date check, the day TypedDay8 gives.
+TEST(Dates, ADateOfThreePartsIsOneDay) {
+    const struct {
+        const char *day, *month, *year;
+        const char* typed;  // TypedDateOfParts
+        const char* taken;  // TypedDay8 of it; "-" where the check refuses it
+    } cases[] = {
+        {"31", "02", "2025", "31022025", "-"}, {"29", "02", "2024", "29022024", "29022024"},
+        {"29", "02", "2025", "29022025", "-"}, {"xx", "02", "2025", "xx.02.2025", "-"},
+        {"", "", "", "", ""},                  {" ", "  ", "    ", "", ""},
+        {"31", "", "", "31..", "-"},           {"", "02", "2025", ".02.2025", "-"},
+        {"5", "3", "2026", "05032026", "05032026"}, {" 5", "03 ", "2026", "05032026", "05032026"},
+        {"05", "03", "26", "05.03.26", "-"},   {"105", "3", "2026", "105.3.2026", "-"},
+        {"00", "00", "0000", "00000000", ""},  {"29", "2", "2100", "29022100", "-"},
+    };
+    for (const auto& c : cases) {
+        const std::string typed = TypedDateOfParts(c.day, c.month, c.year);
+        EXPECT_EQ(typed, c.typed) << c.day << "/" << c.month << "/" << c.year;
+        EXPECT_EQ(TypedDate8Invalid(typed), std::string_view(c.taken) == "-") << typed;
+        EXPECT_EQ(TypedDay8(typed), std::string_view(c.taken) == "-" ? "" : c.taken) << typed;
+    }
+}
+
 TEST(Dates, ParseDate8Raw) {
     ExpectEach("ParseDate8Raw", ParseDate8Raw, {
         {"5.3.2024", "05032024"}, {"5.3.24", "050324"},   {"5 .3.2024", "50032024"},
