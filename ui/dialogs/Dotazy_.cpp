@@ -129,7 +129,11 @@ TfDotazy::TfDotazy() : Form("fDotazy") {
             key = 0;
         }
     });
+    // On showing, the first field takes the cursor; coming back from a
+    // window over the form (a message, the calculator, the manual) leaves it
+    // in the field that had it.
     OnActivate([this] {
+        if (dynamic_cast<forms::Edit*>(ActiveControl())) return;
         if (forms::Edit* first = Field(first_field_)) first->SetFocus();
     });
     OnClose([this](forms::CloseAction&) { Closed(); });
@@ -280,8 +284,8 @@ bool RefusePair(TfDotazy& form, int pair) {
             while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
             ShowMessage(InvalidFieldMessage(label, MessageFit::kOneLine));
         } else {
-            ShowMessage("Chybné datum"_cp);
             field->SetText(g_held[static_cast<std::size_t>(pair - 1)]);
+            ShowMessage("Chybné datum"_cp);
         }
         field->SetFocus();
         // The refused text is typed over, as on entering the field.

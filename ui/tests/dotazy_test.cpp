@@ -395,6 +395,8 @@ TEST_F(ValueForm, HelpAndManualOfTheCurrentPair) {
             EXPECT_TRUE(fHint().ManualFile().ends_with(CleanManualName(caption_ + "Počet:"_cp) + ".nav"));
         })
         .Key(kVkEscape)
+        // The manual closed, the cursor is in the field that had it.
+        .Then([&] { EXPECT_TRUE(fDotazy().Field(2)->Focused()); })
         .Key(kVkEscape);
     EXPECT_FALSE(AskValues(1, 1, help, pairs_, caption_));
     EXPECT_EQ(helped, (std::vector<std::pair<int, std::string>>{{2, "   "}}));
