@@ -296,6 +296,29 @@ bool IsAutomatWage(const tWageLine& l) {
     return (l.wageType == 91 || l.wageType == 92 || l.wageType == 96) && l.daysKey == 1;
 }
 
+// The time a line holds under the days keys of a kind: its days under such
+// a days key with its eighth amount under such an eighth key, and its
+// hours beside such a days key (an absence of hours). A key alone holds
+// nothing: a bonus typed on a line whose days key stands at its default
+// is neither an absence nor a wage of days.
+struct tTime {
+    long double days = 0, hours = 0;
+    bool Any() const { return days != 0 || hours != 0; }
+};
+tTime TimeUnder(const tWageLine& l, bool (*kind)(int key)) {
+    tTime t;
+    if (kind(l.daysKey)) {
+        t.days += static_cast<long double>(l.days);
+        t.hours += static_cast<long double>(l.hours);
+    }
+    if (kind(l.pairs[7].key)) t.days += static_cast<long double>(l.pairs[7].amount);
+    return t;
+}
+// The days and hours a monthly wage leaves out.
+tTime UnpaidTimeOf(const tWageLine& l) { return TimeUnder(l, IsUnpaidDaysKey); }
+// The days worked that a wage line pays.
+bool IsDaysWorkedKey(int key) { return key == 1; }
+
 }  // namespace
 
 std::vector<tStaleAutomatWage> StaleAutomatWages(std::span<const tWageLine> lines) {
@@ -309,7 +332,7 @@ std::vector<tStaleAutomatWage> StaleAutomatWages(std::span<const tWageLine> line
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
             const tWageLine& l = lines[j];
             if (IsDeletedLine(l) || UpperCz(l.personalNo.view()) != key || IsAutomatWage(l)) continue;
-            if (IsUnpaidDaysKey(l.daysKey) || IsUnpaidDaysKey(l.pairs[7].key)) {
+            if (UnpaidTimeOf(l).Any()) {
                 out.push_back({wage, l});
                 break;
             }
@@ -319,17 +342,20 @@ std::vector<tStaleAutomatWage> StaleAutomatWages(std::span<const tWageLine> line
 }
 
 std::string StaleAutomatWagesText(std::span<const tStaleAutomatWage> stale) {
-    const auto days = [](const tWageLine& l) {
-        return IsUnpaidDaysKey(l.daysKey) ? static_cast<long double>(l.days)
-                                          : static_cast<long double>(l.pairs[7].amount);
+    // The later line is named by its days, or by its hours when it holds
+    // no days.
+    const auto time = [](const tWageLine& l) {
+        const tTime t = UnpaidTimeOf(l);
+        const bool days = t.days != 0;
+        return CutBlanksRight(FormatNum("###.#-", Real48(days ? t.days : t.hours))) + (days ? " dne" : " hod");
     };
     std::string text = "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:"_cp;
     constexpr std::size_t kNamed = 10;
     for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) {
         const tWageLine &wage = stale[i].wage, &later = stale[i].later;
         text += "\nos.č. "_cp + wage.personalNo.str() + "  TM " + FormatNumZero("@@", wage.wageType) + " " +
-                FormatNum("###.#", Real48(days(wage))) + " dne, po něm TM "_cp + FormatNumZero("@@", later.wageType) +
-                " " + CutBlanksRight(FormatNum("###.#-", Real48(days(later)))) + " dne";
+                FormatNum("###.#", wage.days) + " dne, po něm TM "_cp + FormatNumZero("@@", later.wageType) + " " +
+                time(later);
     }
     if (stale.size() > kNamed) text += "\na další ("_cp + std::to_string(stale.size() - kNamed) + ")";
     return text;
@@ -375,7 +401,6 @@ tUnpaidDays CountUnpaidDays(const tEmployee& e, std::span<const tWageLine> emplo
     if (Months(hired.month, hired.year) == periodMonths && hired.day > 1)
         out.days += c.calendar.Svatky(Ddmmyyyy(1, p.month, p.year), Ddmmyyyy(hired.day - 1, p.month, p.year))
                         .working_days;
-    const auto absence = IsUnpaidDaysKey;
     for (const tWageLine& line : employeeLines) {
         const int daysKey = line.daysKey, eighthKey = line.pairs[7].key;
         if (daysKey == 6 || eighthKey == 6) {
@@ -388,8 +413,7 @@ tUnpaidDays CountUnpaidDays(const tEmployee& e, std::span<const tWageLine> emplo
                                " má vykázáno neplac.volno, zbývající mzdu vykažte přes HM - F4."_cp);
             out.stopped = true;
         }
-        if (absence(daysKey)) out.days += line.days;
-        if (absence(eighthKey)) out.days += line.pairs[7].amount;
+        out.days += UnpaidTimeOf(line).days;
     }
     return out;
 }
@@ -512,9 +536,9 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
     std::map<std::string, std::vector<tWageLine>> byEmployee;
     for (const tWageLine& line : work) byEmployee[UpperCz(line.personalNo.view())].push_back(line);
     const std::vector<tWageLine> none;
-    // The lines made for employees whose wage of the month (a line under
-    // days key 1) stands already: the accountant is told, since such a line
-    // may pay something twice.
+    // The lines made for employees whose wage of the month (a line of days
+    // or hours under days key 1) stands already: the accountant is told,
+    // since such a line may pay something twice.
     std::string added;
     const std::set<std::string> made = HoldersOf(work, IsEmployeePassType);
     for (const tEmployee& e : d.employees) {
@@ -525,7 +549,8 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
         const std::vector<tWageLine>& own = found == byEmployee.end() ? none : found->second;
         const std::size_t before = d.lines.size();
         const auto tell = [&] {
-            if (std::ranges::none_of(own, [](const tWageLine& l) { return l.daysKey == 1; })) return;
+            if (std::ranges::none_of(own, [](const tWageLine& l) { return TimeUnder(l, IsDaysWorkedKey).Any(); }))
+                return;
             for (std::size_t i = before; i < d.lines.size(); ++i) {
                 const tWageLine& l = d.lines[i];
                 added += "\nos.č. "_cp + e.personalNo.str() + "  TM " + FormatNumZero("@@", l.wageType) + " " +

@@ -58,8 +58,11 @@ bool IsUnpaidDaysKey(int key);
 
 // An employee whose monthly wage the automat made (methods 1, 2 and 6: the
 // main line of wage type 91, 92 or 96) before a line of days that the wage
-// should leave out was entered: the wage is not reduced by them. The first
-// such line is named.
+// should leave out was entered: the wage is not reduced by them. Only a
+// line that holds days (or hours) under a key of those days counts, never
+// a key alone (a bonus on a line whose days key stands at its default).
+// The first such line is named. The gross-wage window and the net-wage
+// run warn by this one rule.
 struct tStaleAutomatWage {
     tWageLine wage;
     tWageLine later;
@@ -67,7 +70,8 @@ struct tStaleAutomatWage {
 // In the order of the wages in the file; deleted lines count for nothing.
 std::vector<tStaleAutomatWage> StaleAutomatWages(std::span<const tWageLine> lines);
 // The wages named, one a line ("os.č. 00001  TM 91  21.0 dne, po něm TM 23
-// 2.0 dne"), the first ten of them, under the line that says what is wrong.
+// 2.0 dne", a later line of hours alone by its hours: "4.0 hod"), the
+// first ten of them, under the line that says what is wrong.
 std::string StaleAutomatWagesText(std::span<const tStaleAutomatWage> stale);
 
 // The weekday holidays of the month that the employee is paid as holiday

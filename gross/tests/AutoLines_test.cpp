@@ -366,12 +366,22 @@ TEST_F(AutoLinesTest, ASecondRunAddsNothingAndARunAfterTheCancellationMakesTheSa
 
 // A wage the automat made before days it should leave out is named with the
 // first such line; the lines before it, deleted lines, other employees'
-// lines and days it never leaves out (the holiday compensation's key 13)
-// name nothing.
+// lines, days it never leaves out (the holiday compensation's key 13) and
+// a key of such days that holds no time (a bonus on a line whose days key
+// stands at its default) name nothing. An absence of hours alone is named
+// by its hours.
 TEST_F(AutoLinesTest, AWageMadeBeforeTheDaysItShouldLeaveOutIsNamed) {
     const tWageLine wage = Hand("00001", 91, 1, 21, 101, 30000);
     tWageLine eighth = Hand("00001", 19, 0, 0);
     eighth.pairs[7] = {8, 3};
+    tWageLine eighthEmpty = eighth;
+    eighthEmpty.pairs[7].amount = 0;
+    tWageLine bonus = Hand("00001", 17, 1, 0);
+    bonus.hoursKey = 2;
+    bonus.pairs[3] = {144, 5000};
+    tWageLine holidayHours = Hand("00001", 23, 3, 0);
+    holidayHours.hoursKey = 43;
+    holidayHours.hours = 4;
     tWageLine deleted = DeletedWageLine();
     struct Case {
         std::string name;
@@ -386,6 +396,11 @@ TEST_F(AutoLinesTest, AWageMadeBeforeTheDaysItShouldLeaveOutIsNamed) {
         {"another employee's holiday", {wage, Hand("00002", 23, 3, 2)}, ""},
         {"a deleted line", {wage, deleted}, ""},
         {"the wage cancelled", {deleted, Hand("00001", 23, 3, 2)}, ""},
+        {"a bonus after the wage", {wage, bonus}, ""},
+        {"a bonus beside a holiday before the wage", {Hand("00001", 23, 3, 2), wage, bonus}, ""},
+        {"a bonus, then a holiday after the wage", {wage, bonus, Hand("00001", 23, 3, 2)}, "23"},
+        {"hours of holiday alone", {wage, holidayHours}, "23"},
+        {"an eighth key of sick days without days", {wage, eighthEmpty}, ""},
     };
     for (const Case& c : cases) {
         const std::vector<tStaleAutomatWage> stale = StaleAutomatWages(c.lines);
@@ -398,6 +413,10 @@ TEST_F(AutoLinesTest, AWageMadeBeforeTheDaysItShouldLeaveOutIsNamed) {
     EXPECT_EQ(StaleAutomatWagesText(StaleAutomatWages(lines)),
               "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"_cp +
               "os.č. 00001  TM 91  21.0 dne, po něm TM 23   2.0 dne"_cp);
+    const std::vector<tWageLine> hours = {wage, bonus, holidayHours};
+    EXPECT_EQ(StaleAutomatWagesText(StaleAutomatWages(hours)),
+              "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"_cp +
+              "os.č. 00001  TM 91  21.0 dne, po něm TM 23   4.0 hod"_cp);
 }
 
 // Made anew for the employee named: his automatic lines cancelled (the

@@ -93,8 +93,8 @@ TEST_F(AutomaticActions, F7MakesTheMonthsAutomaticLinesAndF9CancelsThemAll) {
     for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
 }
 
-// A second F7 adds nothing. A holiday entered after the monthly wage is
-// named on F7 and on F5 (No leaves the month as it stands), and Yes makes
+// A second F7 adds nothing, nor does it name a bonus typed after the wage.
+// A holiday entered after the monthly wage is named on F7 and on F5 (No leaves the month as it stands), and Yes makes
 // that employee's automatic lines anew in one action: his wage then leaves
 // the holiday out, the other employees' lines stay as they were.
 TEST_F(AutomaticActions, AHolidayEnteredAfterTheWageIsNamedAndTheWageMadeAnewOnRequest) {
@@ -105,7 +105,18 @@ TEST_F(AutomaticActions, AHolidayEnteredAfterTheWageIsNamedAndTheWageMadeAnewOnR
     EXPECT_EQ(Lines().size(), made.size());
     EXPECT_TRUE(messages_.messages().empty());
 
+    // A bonus typed after the wage holds no days under its days key: F7
+    // names nothing, asks nothing and adds nothing.
+    tWageLine bonus = TypedLine("00001", 17, 1, 0, 0, 0);
+    bonus.pairs[3] = {144, 5000};
     std::vector<tWageLine> lines = made;
+    lines.push_back(bonus);
+    WriteFile<tWageLine>("MzHM.dta", lines);
+    window_.ReopenFile();
+    window_.KeyF7(0);
+    EXPECT_EQ(Lines().size(), lines.size());
+    EXPECT_TRUE(messages_.messages().empty());
+
     lines.push_back(TypedLine("00001", 23, 3, 1, 8, 0));
     WriteFile<tWageLine>("MzHM.dta", lines);
     window_.ReopenFile();
@@ -248,26 +259,32 @@ TEST_F(AutomaticActions, ARecapCutInARecordIsToldAndMakesNothing) {
 // A month whose wages stand in full: F7 adds nothing to a monthly wage of
 // all the month's days; what it does add beside a wage that stands (the
 // hourly worker's holiday compensation, the day a short line leaves) is
-// told in one message.
+// told in one message. A bonus typed before F7 on a line whose days key
+// stands at its default holds no days: the wage made beside it is not
+// told.
 TEST_F(OpenedMonthTest, F7AddsNothingToAWagePaidInFullAndTellsWhatItAddsBesideAWage) {
     const tMonthCounts may = CountMonth(5, 2026);
     const long double fund = may.workingDays;
     tEmployee hourly = MethodEmployee("00002", "Beneš Petr"_cp, 2, 150);
     hourly.leaveAverage = 200;
+    tWageLine bonus = TypedLine("00004", 17, 1, 0, 0, 0);
+    bonus.pairs[3] = {144, 5000};
     const std::vector<tWageLine> typed = {TypedLine("00001", 1, 1, fund, fund * 8, 30000),
                                           TypedLine("00002", 6, 1, fund, fund * 8, fund * 8 * 150),
-                                          TypedLine("00003", 1, 1, fund - 1, (fund - 1) * 8, 30000)};
+                                          TypedLine("00003", 1, 1, fund - 1, (fund - 1) * 8, 30000), bonus};
     Open({MethodEmployee("00001", "Adamová Jana"_cp, 1, 30000), hourly,
-          MethodEmployee("00003", "Černý Jan"_cp, 1, 30000)},
+          MethodEmployee("00003", "Černý Jan"_cp, 1, 30000), MethodEmployee("00004", "Dvořák Jiří"_cp, 1, 30000)},
          typed, {{"101", "Základní mzda"_cp}});
     ASSERT_EQ(GrossMonth().monthDayFund, fund);
     window_.KeyF7(0);
     const std::vector<tWageLine> lines = Lines();
-    ASSERT_EQ(lines.size(), typed.size() + 2);
-    EXPECT_EQ(lines[3].personalNo.str() + "/" + std::to_string(lines[3].wageType), "00002/92");
-    EXPECT_EQ(static_cast<long double>(lines[3].days), may.weekdayHolidays);
-    EXPECT_EQ(lines[4].personalNo.str() + "/" + std::to_string(lines[4].wageType), "00003/91");
-    EXPECT_EQ(static_cast<long double>(lines[4].days), 1);
+    ASSERT_EQ(lines.size(), typed.size() + 3);
+    EXPECT_EQ(lines[4].personalNo.str() + "/" + std::to_string(lines[4].wageType), "00002/92");
+    EXPECT_EQ(static_cast<long double>(lines[4].days), may.weekdayHolidays);
+    EXPECT_EQ(lines[5].personalNo.str() + "/" + std::to_string(lines[5].wageType), "00003/91");
+    EXPECT_EQ(static_cast<long double>(lines[5].days), 1);
+    EXPECT_EQ(lines[6].personalNo.str() + "/" + std::to_string(lines[6].wageType), "00004/91");
+    EXPECT_EQ(static_cast<long double>(lines[6].days), fund);
     EXPECT_EQ(messages_.messages(),
               std::vector<std::string>{"Automat přidal řádky i k již vykázaným mzdám:\nos.č. 00002  TM 92 "_cp +
                                        FormatNum("###.#", Real48(may.weekdayHolidays)) +

@@ -475,6 +475,70 @@ TEST_F(NetRunWindow, EscOrAnEndRequestInTheRunsQuestionsEndsTheRun) {
     EXPECT_EQ(StageText(), "CM/03/2026/0");
 }
 
+// Before its first step the run names the wages that the automat made
+// before time they should leave out was entered, and asks on No: Enter
+// runs nothing. A bonus typed after the wage holds no time under its days
+// key: the run names nothing and asks nothing. An absence of hours alone
+// is named by its hours.
+TEST_F(NetRunWindow, TheRunAsksOnlyAboutTimeEnteredAfterTheAutomatsWages) {
+    WriteFile<tSheetKey>("CI60.DTA", {SheetKey("101", "Základní mzda"_cp), SheetKey("144", "Odměna"_cp)});
+    tWageLine wage = WageLine("00001", 91, "00010");
+    wage.daysKey = 1;
+    wage.days = 21;
+    wage.hoursKey = 2;
+    wage.hours = 168;
+    wage.pairs[0] = {101, 30000};
+    tWageLine bonus = WageLine("00001", 17, "00010");
+    bonus.daysKey = 1;
+    bonus.hoursKey = 2;
+    bonus.pairs[3] = {144, 5000};
+    tWageLine holiday = WageLine("00001", 23, "00010");
+    holiday.daysKey = 3;
+    holiday.days = 2;
+    holiday.hoursKey = 43;
+    holiday.hours = 16;
+    tWageLine holidayHours = holiday;
+    holidayHours.days = 0;
+    holidayHours.hours = 4;
+    const std::string named = "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"_cp +
+                              "os.č. 00001  TM 91  21.0 dne, po něm TM 23   "_cp;
+    const std::string remedy = "\nV hrubých mzdách je vytvoří znovu F7."_cp;
+    struct Case {
+        const char* what;
+        std::vector<tWageLine> lines;
+        int answer;         // the key typed into the question, 0 when none is asked
+        std::string later;  // the later line's time as named, "" for no message
+        std::vector<Id> ran;
+    };
+    const Case cases[] = {
+        {"a bonus after the wage", {wage, bonus}, 0, "", kAllSteps},
+        {"a bonus, then a holiday, Enter", {wage, bonus, holiday}, kVkReturn, "2.0 dne", {}},
+        {"hours of holiday alone, Yes", {wage, bonus, holidayHours}, 'A', "4.0 hod", kAllSteps},
+    };
+    for (const Case& c : cases) {
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        WriteFile<tWageLine>("MzHM.dta", c.lines);
+        Reset();
+        messages_.clear();
+        rig.script.Key(kVkReturn);
+        if (c.answer != 0) rig.script.Key(c.answer);
+        if (!c.ran.empty()) rig.script.Key(kConfirmCompany);
+        fMZCM().ClearRunOnce();
+        fMZCM().FormActivate();
+        EXPECT_TRUE(rig.script.Finished()) << c.what;
+        EXPECT_EQ(ran, c.ran) << c.what;
+        std::vector<std::string> warned;
+        for (const std::string& m : messages_.messages())
+            if (m.starts_with("Mzdy vzniklé"_cp)) warned.push_back(m);
+        EXPECT_EQ(warned, c.later.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{named + c.later + remedy})
+            << c.what;
+        EXPECT_EQ(StageText(), "CM/03/2026/0") << c.what;
+    }
+    // The protocol tells once why the run stopped.
+    EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: mzdy automatu"_cp).size(), 1u);
+}
+
 // The working-time account's listing of the month lies in the working
 // folder, where the payslips read it: the payslip step erases that one
 // before the payslips (last month's would be shown), and leaves a file of

@@ -30,6 +30,11 @@ public:
     void SetSmallChange(int v) { small_ = std::max(1, v); }
     int LargeChange() const { return large_; }
     void SetLargeChange(int v) { large_ = std::max(1, v); }
+    // The thumb's cell (from 0) on a track of so many cells between the
+    // arrows: the minimum on the first cell, the maximum on the last, the
+    // positions between in proportion. Painting, clicks and the tests all
+    // take the thumb's place from here.
+    int ThumbCell(int track) const;
 
 protected:
     bool TakesFocus() const override { return true; }
@@ -40,9 +45,6 @@ protected:
     std::optional<Cell> CursorCell(const Canvas& canvas) const override;
 
 private:
-    // The thumb's cell on a track of so many cells between the arrows.
-    int ThumbCell(int track) const;
-
     ScrollKind kind_ = ScrollKind::kVertical;
     int min_ = 0, max_ = 100, position_ = 0;
     int small_ = 1, large_ = 1;

@@ -115,6 +115,10 @@ TfRol::TfRol(std::string name) : forms::Form(std::move(name)) {
     lHelp->SetKeyHelp(true);
     ScrollBar1 = &Add<forms::ScrollBar>("ScrollBar1");
     ScrollBar1->SetTabStop(false);
+    // The bar's position is the current row, counted from 1: the first row
+    // puts the thumb on the first cell of the track, the last row on the
+    // last, however few rows the list has.
+    ScrollBar1->SetMin(1);
     static constexpr const char* kItemNames[11] = {"A1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "i1", "j1", "k1"};
     for (int i = 0; i < 11; ++i) {
         PopupItems[i] = &PopupMenu1.Add(kItemNames[i], std::string(1, static_cast<char>('a' + i)));

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/forms/keys.h"
+#include "platform/term/tests/tmux_session.h"
 #include "rol_list.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 
 namespace zido::testing {
@@ -375,6 +377,53 @@ TEST_F(ListTest, TheScrollBarMovesTheCurrentRow) {
     list.ShowModal();
     EXPECT_EQ(list.GetCurrentRow(), -1);
     EXPECT_EQ(list.calls, std::vector<std::string>{"BeforeClose -1"});
+    list.Finish();
+}
+
+// The thumb stands where the current row stands among all rows: the first
+// row on the first cell of the track, the last row on the last, on short
+// lists and long ones, on tracks shorter and longer than the list.
+TEST_F(ListTest, TheThumbStandsWhereTheCurrentRowStandsAmongAllRows) {
+    struct Case {
+        int rows, row, track;
+        int cell;
+    };
+    const Case cases[] = {
+        {1, 1, 10, 0},    {2, 1, 20, 0},    {2, 2, 20, 19},   {4, 1, 3, 0},     {4, 4, 3, 2},
+        {4, 2, 10, 3},    {11, 1, 10, 0},   {11, 1, 20, 0},   {11, 6, 11, 5},   {11, 11, 10, 9},
+        {11, 11, 20, 19}, {300, 1, 15, 0},  {301, 151, 15, 7}, {300, 300, 15, 14},
+    };
+    for (const Case& c : cases) {
+        list.Open(c.rows, 10);
+        list.GoToRow(c.row, static_cast<int>(RowPlacement::kKeepGridRow));
+        EXPECT_EQ(list.GetCurrentRow(), c.row);
+        EXPECT_EQ(list.Bar().ThumbCell(c.track), c.cell) << c.rows << " rows, row " << c.row << ", " << c.track << " cells";
+        list.Finish();
+    }
+}
+
+// On the screen: a list of eleven rows shows the thumb on the first cell
+// of its track at 1/11 and on the last at 11/11, just above the arrow.
+TEST_F(ListTest, TheScreenShowsTheThumbAtTheEndsOfAShortList) {
+    // The screen's parser of a vertical bar reads a terminal's text.
+    const auto thumb = [&] {
+        tmux_testing::ScrollThumb t;
+        EXPECT_TRUE(tmux_testing::FindScrollThumb(Cp1250ToUtf8(rig.script.ScreenText()), t)) << rig.script.ScreenText();
+        return t;
+    };
+    list.Open(11, 20);
+    list.GoToRow(1, static_cast<int>(RowPlacement::kTop));
+    rig.script.Then([&] {
+        EXPECT_TRUE(rig.script.Shows("11/      1")) << rig.script.ScreenText();
+        EXPECT_TRUE(thumb().AtTop()) << rig.script.ScreenText();
+    });
+    rig.script.Key(kVkDown).Then([&] { EXPECT_FALSE(thumb().AtTop()) << rig.script.ScreenText(); });
+    rig.script.Key(kVkEnd).Then([&] {
+        EXPECT_TRUE(rig.script.Shows("11/     11")) << rig.script.ScreenText();
+        EXPECT_TRUE(thumb().AtBottom()) << rig.script.ScreenText();
+    });
+    rig.script.Key(kVkEscape);
+    list.ShowModal();
     list.Finish();
 }
 
