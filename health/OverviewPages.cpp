@@ -134,11 +134,13 @@ constexpr BoxMeaning kZpmvMeanings[] = {
 // The older print's box modes of the ZP MV form: mode 2, boxes of pitch B.
 constexpr int kZpmvBoxedTag = 20;
 
-// Esc closes a page; `before` runs first.
+// Esc closes a page; `before` runs first, once the focused box is taken (a
+// date its box refused keeps the page open and is not stored).
 void CloseOnEscape(TfFormPage& page, std::function<void()> before = {}) {
     page.OnKeyDown([&page, before = std::move(before)](int& key, forms::ShiftState shift) {
         if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
         key = 0;
+        if (!page.TakeFocusedBox()) return;
         if (before) before();
         page.Close();
     });

@@ -165,11 +165,11 @@ TfStatementSheet::TfStatementSheet(const StatementSheetForm& form)
             if (onPrefill_) onPrefill_();
         });
     OnActivate([this] { ActivateSheet(); });
-    // Esc puts the sheet away; the navigator still counts it open.
+    // Esc puts the sheet away as its close box does (the values are saved
+    // as it closes); the navigator still counts it open.
     OnKeyDown([this](int& key, forms::ShiftState shift) {
         if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
         key = 0;
-        SaveValues();
         Close();
     });
     OnClose([this](forms::CloseAction& action) {
@@ -405,9 +405,10 @@ Tfmzvd::Tfmzvd()
         key = 0;
         Close();
     });
+    // A sheet that keeps its window open (a date its box refused) keeps
+    // the navigator open too.
     OnClose([this](forms::CloseAction& action) {
-        Finish();
-        action = forms::CloseAction::kHide;
+        action = Finish() ? forms::CloseAction::kHide : forms::CloseAction::kNone;
     });
     for (TfStatementSheet* sheet : MzvdSheets()) sheet->OnRecompute([this] { Recompute(); });
     fmzvd_1().OnPrefill([this] { Prefill(true); });
@@ -424,6 +425,8 @@ void Tfmzvd::AttachValueFiles() {
     const std::string yearFile = StatementYearFile(ChosenYearContext().year);
     for (TfStatementSheet* sheet : MzvdSheets())
         if (sheet->Form().sheet != 1 && sheet->ValueFile() != yearFile) {
+            // The other year's file keeps the last values its sheet took.
+            sheet->TakeFocusedBox();
             if (!sheet->ValueFile().empty()) sheet->SaveValues();
             sheet->SetValueFile(yearFile);
             sheet->LoadValues();
@@ -521,6 +524,13 @@ std::string ChosenStatementSet(std::string_view caption, std::string_view start)
 }  // namespace
 
 void Tfmzvd::SaveSet() {
+    // A date a sheet's box refused is not saved: nothing is, the sheet
+    // comes up with the focus in that box.
+    for (TfStatementSheet* sheet : MzvdSheets())
+        if (!sheet->TakeFocusedBox()) {
+            if (sheet->Visible()) sheet->Show();
+            return;
+        }
     const std::string name = ChosenStatementSet("Uložit jako (*.rzd) "_cp, StatementSetFile);
     if (name.empty()) return;
     StatementSetFile = StatementSetName(name);
@@ -540,14 +550,24 @@ void Tfmzvd::LoadSet() {
     Recompute();
 }
 
-void Tfmzvd::Finish() {
-    if (!SheetsClosed) {
-        for (TfStatementSheet* sheet : MzvdSheets()) {
+bool Tfmzvd::Finish() {
+    if (SheetsClosed) return true;
+    for (TfStatementSheet* sheet : MzvdSheets()) {
+        if (!sheet->Visible()) {
             sheet->SaveValues();
-            if (sheet->Visible()) sheet->Hide();
+            continue;
         }
-        SheetsClosed = true;
+        // A shown sheet closes as by its close box, saving as it closes; one
+        // that stays open (a date its box refused) comes to the top and
+        // keeps the rest open.
+        sheet->Close();
+        if (sheet->Visible()) {
+            sheet->Show();
+            return false;
+        }
     }
+    SheetsClosed = true;
+    return true;
 }
 
 Tfmzvd& fmzvd() {

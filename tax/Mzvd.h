@@ -96,7 +96,10 @@ public:
     void Prefill(bool markRegular = false);
     void LoadSet();
     void SaveSet();
-    void Finish();
+    // "Konec": the shown sheets close, each as its close box closes it, and
+    // every sheet's values are saved; false when a sheet stays open (a date
+    // its box refused), which comes to the top.
+    bool Finish();
     // "Vytvoř XML": the statement's file for the tax portal from the
     // sheets' texts (tax/EpoFiles.h).
     void WriteXml();

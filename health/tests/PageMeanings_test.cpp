@@ -10,6 +10,8 @@
 #include "health/BulkNoticePages.h"
 #include "health/OverviewPages.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/tests/page_dates.h"
 #include "ui/tests/page_meanings.h"
@@ -62,7 +64,11 @@ TEST_F(HealthPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     ExpectDateBoxesOfPages(rig, messages_, {
         {{[]() -> TfFormPage& { return fMZZOBOR(); }, [] { ShowHandover(handover::kOborovaOverviewPage); }}, 1},
         {{[]() -> TfFormPage& { return fMZZPCN(); }, [] { ShowHandover(handover::kCpzpOverviewPage); }}, 1},
-        {{[]() -> TfFormPage& { return fMZPZPMV(); }, [] { ShowHandover(handover::kZpmvOverviewPage); }}, 1},
+        // The ministry's page keeps its values as Esc closes it.
+        {{.page = []() -> TfFormPage& { return fMZPZPMV(); },
+          .open = [] { ShowHandover(handover::kZpmvOverviewPage); },
+          .stored = [](const std::string& box) { return ParGet(DataPath("pzpmv.dta"), box); }},
+         1},
         {{[]() -> TfFormPage& { return fMZZPVZP(); }, [] { ShowHandover(handover::kVzpOverviewPage); }}, 0},
     });
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/event_router.h"
 #include "platform/forms/form.h"
@@ -84,8 +86,11 @@ void Application::Turn(Form& waiting) {
     // An end requested from outside (a signal, a terminal that is gone)
     // closes the window waited on, as its close box would; the code that
     // showed it goes on, and so every window closes in turn down to the
-    // main window, whose close ends the program the normal way.
+    // main window, whose close ends the program the normal way. The windows
+    // shown over it without waiting close first, the top one first, so that
+    // each does what its close does (a page saves its values).
     if (os::EndRequested()) {
+        CloseWindowsAbove(waiting);
         waiting.Close();
         return;
     }
@@ -167,6 +172,15 @@ void Application::HideForm(Form& form) {
     shown_.erase(it);
     form.MarkShown(false);
     UpdateActive();
+}
+
+void Application::CloseWindowsAbove(const Form& waiting) {
+    const auto at = std::find(shown_.begin(), shown_.end(), &waiting);
+    if (at == shown_.end()) return;
+    std::vector<std::pair<Form*, std::weak_ptr<void>>> above;
+    for (auto it = shown_.end(); --it != at;) above.emplace_back(*it, (*it)->Life());
+    for (const auto& [form, life] : above)
+        if (!life.expired() && form->Visible()) form->Close();
 }
 
 void Application::UpdateActive() {

@@ -84,6 +84,8 @@ private:
     // One turn of the modal loop of a window.
     void Turn(Form& waiting);
     void UpdateActive();
+    // Closes the windows shown over a window, the top one first.
+    void CloseWindowsAbove(const Form& waiting);
     void Dispatch(const Input& input);
     void FireTimers();
     // Runs event code under the error handler.

@@ -110,6 +110,7 @@ public:
     const Notify& EnterHandler() const { return on_enter_; }
     const Notify& ExitHandler() const { return on_exit_; }
     void OnChange(Notify h) { on_change_ = std::move(h); }
+    const Notify& ChangeHandler() const { return on_change_; }
     void OnKeyDown(KeyHandler h) { on_key_down_ = std::move(h); }
     void OnKeyPress(KeyPressHandler h) { on_key_press_ = std::move(h); }
     void OnMouseDown(MouseHandler h) { on_mouse_down_ = std::move(h); }

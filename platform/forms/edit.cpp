@@ -15,6 +15,7 @@ Edit::Edit(std::string name) : Control(std::move(name)) {
 void Edit::SetText(std::string text) {
     bool changed = text != Text();
     Control::SetText(std::move(text));
+    modified_ = false;
     anchor_ = caret_ = 0;
     if (changed) Changed();
 }
@@ -41,6 +42,7 @@ void Edit::Replace(std::string_view with) {
     int from = SelStart();
     t.replace(from, SelLength(), with);
     Control::SetText(std::move(t));
+    modified_ = true;
     anchor_ = caret_ = from + static_cast<int>(with.size());
     Changed();
 }

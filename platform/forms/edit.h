@@ -17,6 +17,9 @@ public:
 
     // Setting the text puts the caret at its start and raises the change event.
     void SetText(std::string text) override;
+    // Whether the text is the user's: changed by typing, deleting or pasting
+    // since the program last set it.
+    bool Modified() const { return modified_; }
     int MaxLength() const { return max_length_; }
     void SetMaxLength(int length) { max_length_ = std::max(0, length); }
     bool ReadOnly() const { return read_only_; }
@@ -66,6 +69,7 @@ private:
     bool read_only_ = false;
     bool auto_select_ = true;
     bool blank_marks_ = false;
+    bool modified_ = false;
     int anchor_ = 0;
     int caret_ = 0;
 };

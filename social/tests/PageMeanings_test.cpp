@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/tests/page_dates.h"
 #include "ui/tests/page_meanings.h"
@@ -52,7 +54,12 @@ TEST_F(SocialPageMeanings, EveryDateBoxRefusesWhatIsNoDayWhereTyped) {
     ExpectDateBoxesOfPages(rig, messages_, {
         {{[]() -> TfFormPage& { return fmzsp2025(); }, [] { fmzsp2025().Open(); }}, 1},
         {{[]() -> TfFormPage& { return fmzsp2023(); }, [] { fmzsp2023().Open(); }}, 1},
-        {{[]() -> TfFormPage& { return fmzsocpoj(); }, [] { fmzsocpoj().Open(); }}, 1},
+        // The older form keeps its values, its date among them, in the
+        // period's file as Esc closes it.
+        {{.page = []() -> TfFormPage& { return fmzsocpoj(); },
+          .open = [] { fmzsocpoj().Open(); },
+          .stored = [](const std::string& box) { return ParGet(DataPath("mzsp0126.dta"), box); }},
+         1},
         {{[]() -> TfFormPage& { return fmzcssz_po(); }, [] { fmzcssz_po().ShowPage(); }}, 6},
         {{[]() -> TfFormPage& { return fmzcssz2022_po(); }, [] { fmzcssz2022_po().ShowPage(); }}, 5},
         {{[]() -> TfFormPage& { return fmzcssz2022_2_po(); }, [] { fmzcssz2022_2_po().ShowPage(); }}, 25},

@@ -344,6 +344,114 @@ TEST_F(StatementWindows, ASheetWithADateThatIsNoDayIsNotPrinted) {
     fmzvd().Hide();
 }
 
+// A sheet closed while the box that has the focus holds a date typed that
+// is no day keeps it out of its file, whichever way it is closed: "Chybné
+// datum", the box back at its last value taken and the sheet open with the
+// focus there (the navigator's "Konec" brings it to the top and stays open
+// itself). Closed again, the sheet saves that value, which the next opening
+// shows. A day typed is saved at the first close. The navigator's "Ulož "
+// saves nothing while such a date stands in a box.
+TEST_F(StatementWindows, ASheetClosedWithADateItsBoxRefusesKeepsTheLastValueTaken) {
+    ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
+    struct Way {
+        const char* what;
+        std::function<void(forms::ScriptFrontEnd&)> close;
+    } const ways[] = {
+        {"its close box", [](forms::ScriptFrontEnd& s) { s.CloseWindow(); }},
+        {"Esc", [](forms::ScriptFrontEnd& s) { s.Key(kVkEscape); }},
+        {"the navigator's Konec", [](forms::ScriptFrontEnd& s) { s.Then([] { fmzvd().bkonec.Click(); }); }},
+    };
+    struct Box {
+        TfStatementSheet& (*sheet)();
+        const char* name;
+        const char* taken;  // the box's value before the date is typed
+        const char* typed;
+        bool refused;
+    } const boxes[] = {
+        {fmzvd_1, "eod", "01012025", "31022025", true},
+        {fmzvd_1, "edduvod", "", "0101xx25", true},
+        {fmzvd_4, "edat", "16122025", "0101xx99", true},
+        {fmzvd_1, "eod", "01012025", "15022025", false},
+    };
+    TfMZROZU& hub = fMZROZU();
+    hub.FormActivate();
+    for (const Box& b : boxes)
+        for (const Way& w : ways) {
+            SCOPED_TRACE(std::string(b.name) + " " + b.typed + ", " + w.what);
+            TfStatementSheet& sheet = b.sheet();
+            const std::string saved = b.refused ? b.taken : b.typed;
+            std::string before;
+            // The navigator over the monthly rows, "start", the sheet on top
+            // and the box given its value before it takes the focus.
+            rig.script.Key(FunctionKey(7)).Then([&] {
+                fmzvd().Start();
+                sheet.Show();
+                forms::Control& box = *sheet.FindControl(b.name);
+                if (box.Focused()) sheet.SelectNext(true);
+                sheet.SetTextByName(b.name, b.taken);
+                ASSERT_TRUE(box.SetFocus());
+                before = ParGet(sheet.ValueFile(), b.name);
+                messages_.clear();
+            });
+            rig.script.Type(b.typed);
+            w.close(rig.script);
+            if (b.refused) {
+                rig.script.Then([&] {
+                    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+                    EXPECT_EQ(sheet.Value(b.name), b.taken);
+                    EXPECT_EQ(rig.app.ActiveForm(), &sheet);
+                    EXPECT_TRUE(sheet.FindControl(b.name)->Focused());
+                    EXPECT_EQ(ParGet(sheet.ValueFile(), b.name), before);
+                    EXPECT_TRUE(fmzvd().Visible());
+                    messages_.clear();
+                });
+                w.close(rig.script);
+            }
+            // The rest of the sheets and the navigator put away, then the
+            // monthly rows.
+            rig.script
+                .Then([&] {
+                    EXPECT_FALSE(sheet.Visible());
+                    EXPECT_TRUE(messages_.messages().empty());
+                    fmzvd().bkonec.Click();
+                })
+                .Key(kVkEscape);
+            hub.Button4Click();
+            EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+            EXPECT_TRUE(fmzvd().SheetsClosed);
+            ASSERT_TRUE(ParFlush());
+            EXPECT_EQ(ParGet(sheet.ValueFile(), b.name), saved);
+            // The next run: the sheets load their files when the navigator
+            // first opens.
+            for (TfStatementSheet* s : {&fmzvd_1(), &fmzvd_2(), &fmzvd_3(), &fmzvd_4()}) s->SetValueFile("");
+            sheet.SetTextByName(b.name, "x");
+            fmzvd().AttachValueFiles();
+            EXPECT_EQ(sheet.Value(b.name), saved);
+        }
+    // "Ulož " saves nothing then and asks for no name: the sheet comes up
+    // with its box as it was.
+    messages_.clear();
+    rig.script.Key(FunctionKey(7)).Then([] {
+        fmzvd().Start();
+        forms::Control& box = *fmzvd_1().FindControl("eod");
+        if (box.Focused()) fmzvd_1().SelectNext(true);
+        fmzvd_1().SetTextByName("eod", "01012025");
+        ASSERT_TRUE(box.SetFocus());
+    });
+    rig.script.Type("31022025")
+        .Then([&] {
+            fmzvd().Show();
+            fmzvd().buloz.Click();
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+            EXPECT_EQ(fmzvd_1().Value("eod"), "01012025");
+            EXPECT_EQ(rig.app.ActiveForm(), &fmzvd_1());
+            fmzvd().bkonec.Click();
+        })
+        .Key(kVkEscape);
+    hub.Button4Click();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
 // "Vytvoř XML" writes what the sheets show, with the year's non-residents,
 // where the user puts it, offered under the name of the year it states
 // (2025, whatever the year of processing); the place is kept under the

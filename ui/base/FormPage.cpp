@@ -9,6 +9,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/form_layout.h"
+#include "platform/os/end_request.h"
 #include "platform/os/files.h"
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
@@ -82,6 +83,7 @@ TfFormPage::TfFormPage(std::string name, std::string caption, int width, int hei
     Button1.OnClick([this] { Print(); });
     Button3.OnClick([] { AskPrinter(); });
     Add<BoxKeyLine>("BoxKeyLine").SetBounds(0, height - forms::kCellHeight, width, forms::kCellHeight);
+    OnCloseQuery([this](bool& canClose) { canClose = TakeFocusedBox() || os::EndRequested(); });
 }
 
 namespace {
@@ -277,15 +279,40 @@ void TfFormPage::GuardDateBoxes() {
             if (entered) entered();
         });
         box->OnExit([this, box, left = box->ExitHandler()] {
-            if (!BoxDateRefused(KindOf(box->Name()), box->Text())) {
+            if (!GiveBackNoDay(*box)) {
                 if (left) left();
                 return;
             }
-            ShowMessage("Chybné datum"_cp);
-            box->SetText(heldDates_[box->Name()]);
             box->SetFocus();
         });
+        KeepGivenText(*box);
     }
+}
+
+void TfFormPage::KeepGivenText(forms::Edit& box) {
+    box.OnChange([this, &box, changed = box.ChangeHandler()] {
+        if (!box.Modified()) heldDates_[box.Name()] = box.Text();
+        if (changed) changed();
+    });
+}
+
+bool TfFormPage::GiveBackNoDay(forms::Edit& box) {
+    if (!BoxDateRefused(KindOf(box.Name()), box.Text())) return false;
+    ShowMessage("Chybné datum"_cp);
+    box.SetText(heldDates_[box.Name()]);
+    return true;
+}
+
+bool TfFormPage::TakeFocusedBox() {
+    auto* box = dynamic_cast<forms::Edit*>(ActiveControl());
+    const auto held = box ? heldDates_.find(box->Name()) : heldDates_.end();
+    // A text the box was given is no change of the user's: a stored value
+    // that is no day does not keep the page from closing.
+    if (held == heldDates_.end() || box->Text() == held->second) return true;
+    if (GiveBackNoDay(*box)) return false;
+    // A day the page closes with is taken, as leaving the box takes it.
+    held->second = box->Text();
+    return true;
 }
 
 std::string TfFormPage::BoxHint(const forms::Control& c) const {

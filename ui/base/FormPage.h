@@ -158,6 +158,17 @@ public:
     // along them. Without it the whole page takes Tab as it is read.
     void SetTabSequence(std::vector<std::string> names) { tabSequence_ = std::move(names); }
 
+    // The box that has the focus checked as leaving it checks it, for a page
+    // closed or left another way than by moving the focus: a date box whose
+    // text the user changed to what is no day says "Chybné datum" and gets
+    // back its last value taken (what it held when it took the focus, or was
+    // given since), the focus staying there; false then. Every close of a page (its close box, Esc,
+    // Alt+F4, the end of its modal showing) asks it first and the page stays
+    // open on a refusal, so that what a page saves as it closes never holds
+    // a date its box refused; the end of the program, which no window may
+    // hold, closes the page with the value given back.
+    bool TakeFocusedBox();
+
     // The key line of a focused control: "eME: měsíc, za který se žádá";
     // empty for a control that holds no value (a button).
     std::string BoxHint(const forms::Control& c) const;
@@ -222,6 +233,14 @@ private:
     void GuardDateTriples();
     // Whether the control is one of the three boxes of the date.
     bool InDateTriple(const DateTriple& triple, const forms::Control* control) const;
+    // A guarded date box holding what is no day: "Chybné datum", and the
+    // box gets back its last value taken. False, and nothing done, where it
+    // holds a day or none.
+    bool GiveBackNoDay(forms::Edit& box);
+    // A text the program gives a guarded date box (a load, a prefill) is
+    // its value taken, also while the box has the focus; what the user
+    // types is not until it is checked.
+    void KeepGivenText(forms::Edit& box);
     // The page's own places again: what the last showing moved down for its
     // buttons moves back up.
     void RestorePlaces();
@@ -231,7 +250,8 @@ private:
 
     std::map<std::string, std::string, std::less<>> meanings_;
     std::map<std::string, BoxKind, std::less<>> kinds_;
-    // The date boxes guarded, and what each held when it took the focus.
+    // The date boxes guarded, and the last value each took: what it held
+    // when it took the focus, or was given since.
     std::map<std::string, std::string, std::less<>> heldDates_;
     std::vector<std::string> tabSequence_;
     // The dates of three boxes, and for each whether its boxes have their

@@ -25,6 +25,8 @@ TfOlderFormPage::TfOlderFormPage(std::string name, std::string caption, int widt
     OnKeyDown([this](int& key, forms::ShiftState shift) {
         if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
         key = 0;
+        // A date its box refused is not stored: the page stays open.
+        if (!TakeFocusedBox()) return;
         SavePage();
         SetModalResult(forms::ModalResult::kCancel);
     });

@@ -17,6 +17,7 @@
 #include "platform/forms/tests/rig.h"
 #include "platform/image/image.h"
 #include "platform/image/tests/jpeg_maker.h"
+#include "platform/os/end_request.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
@@ -460,6 +461,74 @@ TEST_F(FormPage, ADateBoxOfTheTableIsHeldToTheCheckWhereTypedAndPrinted) {
     SetPageText(page_, "eod", "");
     SetPageText(page_, "edatvypl", "06.03.2026");
     EXPECT_NE(PrintFormImage(page_, 0, 0, Real48(1.0L), Real48(1.0L)).pdf, "");
+}
+
+// A page closed while its focused date box holds what was typed and is no
+// day is closed as the box is left: "Chybné datum", the box back at its
+// last value taken (what it held when it took the focus, or was given
+// since) and the page open with the focus there, so that what the page
+// saves as it closes never holds the refused text; closed again, it saves
+// that value. The end of the program closes it at once with the value
+// given back. A day typed is saved; a stored value that is no day and was
+// not changed keeps no page open.
+TEST_F(FormPage, APageClosedWithARefusedDateInItsFocusedBoxSavesTheLastValueTaken) {
+    page_.AddBox("eod", 100, 400, 100);
+    static constexpr BoxMeaning kDates[] = {{"eod", "období od (DDMMRRRR)"_cpv, BoxKind::kDate8}};
+    page_.SetBoxMeanings(kDates);
+    std::vector<std::string> saved;
+    page_.OnClose([this, &saved](forms::CloseAction&) { saved.push_back(PageText(page_, "eod")); });
+    struct Case {
+        const char* what;
+        const char* held;   // the box's text when it takes the focus
+        const char* given;  // what the program gives it then (a prefill), if anything
+        const char* typed;  // nothing typed where null
+        bool end;           // the program ends instead of the close box
+        bool refused;
+        const char* saved;
+    } const cases[] = {
+        {"a day February lacks", "01012025", nullptr, "31022025", false, true, "01012025"},
+        {"letters into an empty box", "", nullptr, "0101xx25", false, true, ""},
+        {"a prefill while the box has the focus", "", "01012025", "31022025", false, true, "01012025"},
+        {"the end of the program", "01012025", nullptr, "31022025", true, true, "01012025"},
+        {"a day", "01012025", nullptr, "15022025", false, false, "15022025"},
+        {"a stored value that is no day, unchanged", "31022025", nullptr, nullptr, false, false, "31022025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saved.clear();
+        messages_.clear();
+        // The box given its text, then taking the focus anew, the text
+        // selected.
+        rig_.script.Then([this, &c] {
+            if (page_.FindControl("eod")->Focused()) page_.SelectNext(true);
+            SetPageText(page_, "eod", c.held);
+            ASSERT_TRUE(page_.FindControl("eod")->SetFocus());
+            if (c.given) SetPageText(page_, "eod", c.given);
+        });
+        if (c.typed) rig_.script.Type(c.typed);
+        if (c.end) {
+            rig_.script.Then([] { os::RequestEnd(); });
+        } else {
+            rig_.script.CloseWindow();
+        }
+        if (c.refused && !c.end)
+            rig_.script
+                .Then([this, &saved, &c] {
+                    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+                    EXPECT_EQ(PageText(page_, "eod"), c.saved);
+                    EXPECT_TRUE(page_.Visible());
+                    EXPECT_TRUE(page_.FindControl("eod")->Focused());
+                    EXPECT_TRUE(saved.empty());
+                })
+                .CloseWindow();
+        page_.ShowModal();
+        os::ForgetEndRequest();
+        EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+        EXPECT_FALSE(page_.Visible());
+        EXPECT_EQ(saved, std::vector<std::string>{c.saved});
+        EXPECT_EQ(messages_.messages(),
+                  c.refused ? std::vector<std::string>{"Chybné datum"_cp} : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

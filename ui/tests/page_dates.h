@@ -1,7 +1,9 @@
 // The date boxes of form pages: every box a page's table declares a date
 // goes through the typed-date check where it is typed. What is no day is
 // refused with "Chybné datum" when the box is left, the box gets back what
-// it held, and the focus stays; a day is taken and the focus moves on.
+// it held, and the focus stays; a day is taken and the focus moves on. A
+// page closed while a box holds what is no day stays open as the box does,
+// and what it saves as it closes does not take the text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@ struct DatedPage {
     std::function<void()> open;  // shows the page modally
     // How the page is closed once its boxes were tried.
     std::function<void(forms::ScriptFrontEnd&)> close = [](forms::ScriptFrontEnd& s) { s.Key(forms::kVkEscape); };
+    // What the page keeps of a box, for a page that saves as it closes.
+    std::function<std::string(const std::string& box)> stored = {};
 };
 
 // A day as a box of that kind shows it, from its eight digits.
@@ -77,6 +81,29 @@ inline int ExpectDateBoxesGuarded(forms::Rig& rig, ScopedMessageCapture& message
             EXPECT_EQ(RemoveBlanks(PageText(page, name)), day) << page.Name() << " " << name;
             EXPECT_FALSE(page.FindControl(name)->Focused()) << page.Name() << " " << name;
             EXPECT_TRUE(messages.messages().empty()) << page.Name() << " " << name;
+        });
+    }
+    if (!boxes.empty()) {
+        const std::string name = boxes.back();
+        const std::string day = DayShown(page.KindOf(name), "28022024");
+        rig.script.Then([&page, &messages, name] {
+            EXPECT_TRUE(page.FindControl(name)->SetFocus()) << name;
+            messages.clear();
+        });
+        rig.script.Type("31022025");
+        p.close(rig.script);
+        rig.script.Then([&page, &messages, name, day, refused, stored = p.stored] {
+            EXPECT_TRUE(page.Visible()) << page.Name() << " " << name;
+            EXPECT_EQ(RemoveBlanks(PageText(page, name)), day) << page.Name() << " " << name;
+            EXPECT_TRUE(page.FindControl(name)->Focused()) << page.Name() << " " << name;
+            // A page that brings up another on its way to closing may say
+            // that one's missing picture.
+            const std::vector<std::string>& said = messages.messages();
+            EXPECT_EQ(std::count(said.begin(), said.end(), refused[0]), 1) << page.Name() << " " << name;
+            if (stored) {
+                EXPECT_NE(RemoveBlanks(stored(name)), "31022025") << page.Name() << " " << name;
+            }
+            messages.clear();
         });
     }
     rig.script.Then([&page, kept, boxes] {

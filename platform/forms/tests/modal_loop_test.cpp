@@ -127,6 +127,35 @@ TEST(ModalLoop, AnEndRequestClosesEveryLevelDownToTheFirst) {
     EXPECT_TRUE(rig.script.Finished());
 }
 
+// The windows shown without waiting over the one waited on close too, the
+// top one first, each as its close box closes it; one that stays open does
+// not keep the window waited on from closing.
+TEST(ModalLoop, AnEndRequestClosesTheWindowsShownOverTheOneWaitedOn) {
+    Rig rig;
+    Form base("fBase"), lower("fLower"), upper("fUpper"), held("fHeld");
+    std::vector<std::string> closed;
+    for (Form* f : {&lower, &upper, &held})
+        f->OnClose([&closed, f](CloseAction& action) {
+            closed.push_back(f->Name());
+            if (f->Name() == "fHeld") action = CloseAction::kNone;
+        });
+    rig.script.Then([&] {
+        held.Show();
+        lower.Show();
+        upper.Show();
+        os::RequestEnd();
+    });
+    base.ShowModal();
+    os::ForgetEndRequest();
+    EXPECT_EQ(closed, (std::vector<std::string>{"fUpper", "fLower", "fHeld"}));
+    EXPECT_FALSE(upper.Visible());
+    EXPECT_FALSE(lower.Visible());
+    EXPECT_FALSE(base.Visible());
+    EXPECT_TRUE(held.Visible());
+    EXPECT_TRUE(rig.script.Finished());
+    held.Hide();
+}
+
 TEST(ModalLoop, ScriptThatRunsDryNamesTheWindowAndTheStep) {
     Rig rig;
     std::vector<std::string> trail;
