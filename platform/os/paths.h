@@ -10,7 +10,8 @@
 //   gives for its longest matching prefix; without one, by the root '/' of
 //   this machine ('C:\TEMP\X.DTA' becomes '/TEMP/X.DTA', then '/tmp/X.DTA'
 //   when /tmp exists); a relative path stays relative to the current folder;
-// - each name is matched against what exists in its folder with the
+// - each name is the name written when its folder holds it so; only where
+//   it does not is it matched against what exists in its folder with the
 //   comparison key of the name rules (the program's upper case); a name that
 //   does not exist yet, and everything below it, keeps the spelling given;
 // - names are converted to the spelling on disk (UTF-8).

@@ -54,7 +54,7 @@ std::string Code5(int code) { return FormatNum("#####", Real48(code)); }
 // whose name differs only in case ('FIRMA' beside 'firma'), and the table
 // of a folder is the folder's own.
 struct Target {
-    std::string folder;  // the key: upper case, ends in '\'
+    std::string folder;  // the key: upper case, ends in '\' or '/' as the place does
     std::string place;   // the folder as the path writes it, ends in '\' or '/'
     std::string where;   // the place on this machine: what tells this station's folders apart
     std::string name;    // upper case, padded with blanks and cut to 12

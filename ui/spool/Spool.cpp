@@ -18,10 +18,10 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
-#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/dialogs/Help.h"
+#include "ui/dialogs/InOut.h"
 #include "ui/okno/Okno.h"
 #include "ui/base/Handovers.h"
 #include "ui/spool/Spool_internal.h"
@@ -63,9 +63,10 @@ std::vector<ReportFolder> ReportFolders() {
             return folders;
         }
     }
-    std::string work = Settings().WorkFolder;
-    if (!work.empty() && work.back() != '\\') work += '\\';
-    return {{std::string(kReportMask), work}};
+    // The working folder as it is written: the setting's upper-cased name
+    // is a key for comparing, which on this machine may lead into another
+    // folder whose name differs only in case.
+    return {{std::string(kReportMask), ProgramCurrentFolder()}};
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(SoubTest, AMissingFolderIsReportedAndTheWindowShowsNothing) {
     EXPECT_EQ(w.Rows(), 0);
     // The lock finds no folder either.
     EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "NIKDE").string()),
+              (std::vector<std::string>{"ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "nikde").string()),
                                         "Uz: 01 otvira soubor: =" + ProgramFolder("nikde") + "zdravpoj.dta err      3"}));
     w.Finish();
 }

@@ -13,6 +13,7 @@
 #include "services/common/numbers.h"
 #include "services/common/keyfiles.h"
 #include "services/common/scramble.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "shell_fixture.h"
@@ -162,7 +163,7 @@ protected:
                            CutBlanksRight(e.title.view()) + "|" + e.folder.str());
         return rows;
     }
-    std::string Work() const { return UpperCz(ProgramFolder()); }
+    std::string Work() const { return ProgramFolder(); }
     // Runs a command of the menu while the list is shown.
     static void Choose(TfSpool& list, const char* item) {
         MenuItem* m = list.Menu().Find(item);
@@ -240,6 +241,33 @@ TEST_F(StoredReports, WhereTheReportsAreLookedFor) {
         EXPECT_EQ(messages_.messages(), c.messages) << c.what;
         list.Finish();
     }
+}
+
+// The reports of the working folder are its own, also beside a folder whose
+// name differs only in case ("FIRMA" beside "firma"): they are listed with
+// their sizes and dates and shown from where they lie.
+TEST_F(StoredReports, TheWorkingFolderIsItsOwnBesideOneOfAnotherCase) {
+    Report("firma/A.TXT", "aaa");
+    std::filesystem::create_directories(dir_ / "FIRMA");
+    Write("firma/prog.adr", ProgramFolder("prog") + "\r\n");
+    Titles({});
+    std::filesystem::current_path(dir_ / "firma");
+    StationSettings station = Settings();
+    station.WorkFolder = UpperCz(ProgramFolder("firma"));
+    ScopedSettings scoped(station);
+    {
+        TfSpool list;
+        ASSERT_TRUE(list.LoadList());
+        EXPECT_EQ(Rows(list), (std::vector<std::string>{"A|1|050326||" + ProgramFolder("firma")}));
+        rig.script.Key(kVkReturn).Key(kVkEscape);
+        list.ShowModal();
+        ASSERT_EQ(ShownReports().size(), 1u);
+        EXPECT_EQ(ShownReports()[0].name, ProgramFolder("firma") + "A");
+        EXPECT_EQ(ShownReports()[0].lines, (std::vector<std::string>{"aaa"}));
+        list.Finish();
+    }
+    std::filesystem::current_path(dir_);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "FIRMA"));
 }
 
 TEST_F(StoredReports, MoreThanAThousandReportsShareTheLastEntry) {
