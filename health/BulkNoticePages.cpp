@@ -260,6 +260,7 @@ TfBulkNoticePage::TfBulkNoticePage(const BulkNoticePageForm& form)
     });
     if (form_.branch) {
         AddButton("buloz", "Ulož data"_cp, 640).OnClick([this] {
+            if (!TakeFocusedBox()) return;
             SaveValues();
             ShowMessage("Data uložena"_cp);
         });
@@ -275,8 +276,13 @@ TfBulkNoticePage::TfBulkNoticePage(const BulkNoticePageForm& form)
     OnKeyDown([this](int& key, forms::ShiftState shift) {
         if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
         key = 0;
-        if (form_.branch) SaveValues();
-        else LoadValues();
+        if (form_.branch) {
+            // A date its boxes refused is not kept: the page stays open.
+            if (!TakeFocusedBox()) return;
+            SaveValues();
+        } else {
+            LoadValues();
+        }
         Close();
     });
 }

@@ -167,6 +167,73 @@ TEST_F(BulkNoticeRun, TheBranchPageKeepsATypedSlotForTheLastStored) {
     EXPECT_EQ(kept, "Nováková"_cp);
 }
 
+// The branch page left by Esc or "Ulož data" while the focus is in a
+// line's date of three boxes that was typed into no day: "Chybné datum",
+// the three back at what they held when the focus came, the page open and
+// nothing stored; left again, it keeps what they held. A day typed there
+// is kept as it is.
+TEST_F(BulkNoticeRun, TheBranchPageKeepsNoDateItsBoxesRefused) {
+    TfBulkNoticePage& page = fMZHrOZP();
+    const auto typeIntoDay = [&](const char* day) {
+        rig.script
+            .Then([&page, this] {
+                page.FindControl("prijm1")->SetFocus();
+                SetPageText(page, "dat1", "10");
+                SetPageText(page, "me1", "02");
+                SetPageText(page, "ro1", "2025");
+                auto* box = dynamic_cast<forms::Edit*>(page.FindControl("dat1"));
+                ASSERT_TRUE(box->SetFocus());
+                box->SelectAll();
+                messages_.clear();
+            })
+            .Type(day);
+    };
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool byButton;
+        const char* kept;
+    } const cases[] = {
+        {"Esc, a day February lacks", "31", false, "10"},
+        {"the button that stores, letters", "xx", true, "10"},
+        {"Esc, a day", "28", false, "28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        // "Údaji naposled uloženými", then "Oborová"; the lists open on
+        // the items chosen last after the first time.
+        if (&c == cases) rig.script.Key(kVkDown).Key(kVkDown).Key(kVkReturn).Key(kVkDown).Key(kVkReturn);
+        else rig.script.Key(kVkReturn).Key(kVkReturn);
+        typeIntoDay(c.typed);
+        const auto leave = [&] {
+            if (c.byButton) rig.script.Then([&page] { page.FindControl("buloz")->Click(); });
+            else rig.script.Key(kVkEscape);
+        };
+        leave();
+        const bool refused = std::string(c.typed) != c.kept;
+        if (refused) {
+            rig.script.Then([&] {
+                EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+                EXPECT_EQ(PageText(page, "dat1"), "10");
+                EXPECT_TRUE(page.Visible());
+                EXPECT_TRUE(page.FindControl("dat1")->Focused());
+            });
+            leave();
+        }
+        if (c.byButton) rig.script.Key(kVkEscape);
+        RunCommand();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        // "Údaji naposled uloženými" shows what the page kept.
+        rig.script.Key(kVkReturn).Key(kVkReturn);
+        std::string kept;
+        rig.script.Then([&] { kept = PageText(page, "dat1"); }).Key(kVkEscape);
+        RunCommand();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
 // Another station preparing its notice holds the notice's key file: this
 // one waits for it before it writes a slot, then makes its own.
 TEST_F(BulkNoticeRun, ANoticeBeingPreparedOnAnotherStationIsWaitedFor) {

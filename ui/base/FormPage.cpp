@@ -257,10 +257,7 @@ void TfFormPage::GuardDateTriples() {
                     if (left) left();
                     return;
                 }
-                ShowMessage("Chybné datum"_cp);
-                SetPageText(*this, date.day, g.held[0]);
-                SetPageText(*this, date.month, g.held[1]);
-                SetPageText(*this, date.year, g.held[2]);
+                GiveBackTriple(i);
                 box->SetFocus();
             });
         }
@@ -303,7 +300,37 @@ bool TfFormPage::GiveBackNoDay(forms::Edit& box) {
     return true;
 }
 
+void TfFormPage::GiveBackTriple(std::size_t i) {
+    const DateTriple& date = triples_[i];
+    const TripleGuard& g = tripleGuards_[i];
+    ShowMessage("Chybné datum"_cp);
+    SetPageText(*this, date.day, g.held[0]);
+    SetPageText(*this, date.month, g.held[1]);
+    SetPageText(*this, date.year, g.held[2]);
+}
+
 bool TfFormPage::TakeFocusedBox() {
+    // The focus in a date of three boxes: the three are taken together, as
+    // the focus leaving them takes them.
+    for (std::size_t i = 0; i < triples_.size() && i < tripleGuards_.size(); ++i) {
+        TripleGuard& g = tripleGuards_[i];
+        if (!g.installed || !g.inside || !InDateTriple(triples_[i], ActiveControl())) continue;
+        // Texts the program gave the boxes (a load) are no change of the
+        // user's.
+        const auto typed = [this](const std::string& name) {
+            const auto* b = dynamic_cast<const forms::Edit*>(FindControl(name));
+            return b && b->Modified();
+        };
+        if (TripleTexts(*this, triples_[i]) == g.held ||
+            !(typed(triples_[i].day) || typed(triples_[i].month) || typed(triples_[i].year)))
+            return true;
+        if (DateTripleRefused(triples_[i])) {
+            GiveBackTriple(i);
+            return false;
+        }
+        g.held = TripleTexts(*this, triples_[i]);
+        return true;
+    }
     auto* box = dynamic_cast<forms::Edit*>(ActiveControl());
     const auto held = box ? heldDates_.find(box->Name()) : heldDates_.end();
     // A text the box was given is no change of the user's: a stored value

@@ -158,7 +158,8 @@ public:
     // along them. Without it the whole page takes Tab as it is read.
     void SetTabSequence(std::vector<std::string> names) { tabSequence_ = std::move(names); }
 
-    // The box that has the focus checked as leaving it checks it, for a page
+    // The box that has the focus (or the date of three boxes it is in)
+    // checked as leaving it checks it, for a page
     // closed or left another way than by moving the focus: a date box whose
     // text the user changed to what is no day says "Chybné datum" and gets
     // back its last value taken (what it held when it took the focus, or was
@@ -233,6 +234,9 @@ private:
     void GuardDateTriples();
     // Whether the control is one of the three boxes of the date.
     bool InDateTriple(const DateTriple& triple, const forms::Control* control) const;
+    // The date of three boxes refused: "Chybné datum", and the three get
+    // back what they held when the focus came to them.
+    void GiveBackTriple(std::size_t i);
     // A guarded date box holding what is no day: "Chybné datum", and the
     // box gets back its last value taken. False, and nothing done, where it
     // holds a day or none.
