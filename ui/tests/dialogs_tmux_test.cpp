@@ -38,9 +38,9 @@ TEST(DialogsInTerminal, ChoiceListAndValueFormByKeysAndMouse) {
     expected.push_back("choice 4");
     ASSERT_TRUE(tmux.LogReads(expected)) << "after the double click\n" << tmux.Screen();
 
-    // The value form: Czech text typed into the first field, F2 confirms.
-    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Cp1250ToUtf8("Příjmení:"_cp)) != std::string::npos; }))
-        << tmux.Screen();
+    // The value form: Czech text typed into the first field once it has
+    // the focus, F2 confirms.
+    ASSERT_TRUE(tmux.AwaitFocusIn(Cp1250ToUtf8("Příjmení:"_cp))) << tmux.Screen();
     tmux.Keys("-l '" + Cp1250ToUtf8("Dvořák"_cp) + "'");
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Cp1250ToUtf8("Dvořák"_cp)) != std::string::npos; })) << tmux.Screen();
     tmux.Keys("F2");

@@ -117,14 +117,16 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     })) << screen;
 
     // Space edits the record: Down to the name, the name typed over, F2
-    // writes it.
+    // writes it. Each key goes to the window once its box has the focus
+    // and takes keys.
     tmux.Keys("Space");
     const std::string edit_caption = Cp1250ToUtf8("Údaje osoby"_cp);
     ASSERT_TRUE(settles([&](const std::string& s) { return has(s, edit_caption); })) << screen;
+    ASSERT_TRUE(tmux.AwaitFocusIn(Cp1250ToUtf8("Kód"_cp))) << tmux.Screen();
     tmux.Keys("Down");
-    // The name is emptied before the new one is typed: the field selects
-    // its text a moment after it is entered, and whether that has happened
-    // yet or happens between the keys, the field ends empty.
+    ASSERT_TRUE(tmux.AwaitFocusIn(Cp1250ToUtf8("Jméno"_cp))) << tmux.Screen();
+    // The name is emptied before the new one is typed, whatever of it the
+    // box has selected.
     std::string erase = "End";
     for (int i = 0; i < 32; ++i) erase += " BSpace";
     tmux.Keys(erase);

@@ -79,25 +79,27 @@ TEST(AddendaInTerminal, EveryFieldShowsWhenItHasTheFocusAndWhatIsTypedIsStored) 
             if (f.access != FieldAccess::Editable) continue;
             std::string caption = Cp1250ToUtf8(f.caption);
             caption.erase(caption.find_last_not_of(' ') + 1);
-            std::string screen;
-            std::pair<int, int> cursor;
-            ASSERT_TRUE(WaitFor([&] {
-                screen = tmux.SettledScreen();
-                cursor = tmux.CursorCell();
-                return ShowsWithCaption(screen, cursor, size.cols, size.rows, caption) &&
-                       tmux.CursorCell() == cursor;
-            })) << "field " << i << " \"" << caption << "\" is not shown with the cursor at " << cursor.first << ","
-                << cursor.second << ":\n"
-                << screen;
+            // The field has the focus and takes keys before anything is
+            // typed into it.
+            tmux_testing::Focus focus;
+            ASSERT_TRUE(tmux.AwaitFocus(
+                [&](const tmux_testing::Focus& f) {
+                    return ShowsWithCaption(f.screen, {f.col, f.row}, size.cols, size.rows, caption);
+                },
+                &focus))
+                << "field " << i << " \"" << caption << "\" is not shown with the cursor at " << focus.col << ","
+                << focus.row << ":\n"
+                << focus.screen;
             if (i == kTypedField) {
                 tmux.Keys("-l ZZZ");
                 ASSERT_TRUE(WaitFor([&] {
-                    return Line(tmux.Screen(), cursor.second).find(caption + " ZZZ") != std::string::npos;
+                    return Line(tmux.Screen(), focus.row).find(caption + " ZZZ") != std::string::npos;
                 })) << tmux.Screen();
             }
             tmux.Keys(i == std::size(kEmployeeAddendumFields) ? "F2" : "Tab");
             // The cursor moves, or the view moves under it.
-            WaitFor([&] { return tmux.CursorCell() != cursor || tmux.Screen() != screen; });
+            const std::pair<int, int> cursor{focus.col, focus.row};
+            WaitFor([&] { return tmux.CursorCell() != cursor || tmux.Screen() != focus.screen; });
         }
         ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Mezera=Oprav") != std::string::npos; }))
             << tmux.Screen();

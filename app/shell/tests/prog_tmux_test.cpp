@@ -115,7 +115,9 @@ TEST(ProgramInTerminal, TheParametersCommandStoresWhatWasTyped) {
     tmux.Keys(tmux_testing::ClickKeys(col + 1, row));
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Nastaven\xC3\xAD parametr\xC5\xAF") != std::string::npos; }))
         << tmux.Screen();
-    // The first field takes the highest banknote.
+    // The first field takes the highest banknote, typed once it has the
+    // focus and takes keys.
+    ASSERT_TRUE(tmux.AwaitFocusIn("Nejvy\xC5\xA1\xC5\xA1\xC3\xAD bankovka pro v\xC3\xBDpl.listinu :")) << tmux.Screen();
     tmux.Keys("End BSpace BSpace BSpace BSpace");
     tmux.Keys("-l 2000");
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("2000") != std::string::npos; })) << tmux.Screen();

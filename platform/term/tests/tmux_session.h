@@ -10,14 +10,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,6 +50,48 @@ inline bool WaitFor(Condition done) {
     }
     return done();
 }
+
+// Where the focus stands as a test sees it: the settled screen and the
+// terminal's cursor on it (0-based column and row; -1, -1 while hidden),
+// as `TmuxSession::AwaitFocus` reads them.
+struct Focus {
+    std::string screen;
+    int col = -1, row = -1;
+
+    bool CursorShown() const { return col >= 0 && row >= 0; }
+    // The cursor's row of the screen (UTF-8); empty while the cursor is hidden.
+    std::string Row() const {
+        std::istringstream in(screen);
+        std::string line;
+        for (int r = 0; std::getline(in, line); ++r)
+            if (r == row) return line;
+        return {};
+    }
+    // The text of the cursor's row left of the cursor.
+    std::string LeftOfCursor() const {
+        const std::string line = Row();
+        std::size_t at = 0;
+        for (int cells = 0; at < line.size() && cells < col; ++cells)
+            do ++at;
+            while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80);
+        return line.substr(0, at);
+    }
+    // Whether the cursor stands in the box after the caption on its row:
+    // the caption left of the cursor, and between its end and the cursor
+    // nothing but the box's value, one run of text without a frame or a
+    // gap of two blanks (which would begin another field). Blanks may stand
+    // between the caption and its box, and pad the value before the cursor.
+    bool InBoxAfter(const std::string& caption) const {
+        if (!CursorShown() || caption.empty()) return false;
+        const std::string left = LeftOfCursor();
+        const std::size_t at = left.rfind(caption);
+        if (at == std::string::npos) return false;
+        std::string value = left.substr(at + caption.size());
+        value.erase(value.find_last_not_of(' ') + 1);
+        value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+        return value.find("  ") == std::string::npos && value.find('|') == std::string::npos;
+    }
+};
 
 class TmuxSession {
 public:
@@ -115,6 +161,43 @@ public:
         });
         return screen;
     }
+    // The wait before keys are typed into a window: waits until the window
+    // on top has the focus where `here` says and takes keys there, and
+    // gives what it shows then; false when that does not come.
+    //
+    // A window painted is not yet a window that takes what is typed as a
+    // user would: a box entered selects its text a moment later (a timer),
+    // and keys that come before that moment land in a box that is not
+    // selected (five digits typed into a full box of five are refused). So
+    // the program must wait for input and for nothing else, no timer due,
+    // as the system reports the call it is in, before and after the
+    // settled screen and the cursor are read; and the cursor must stand
+    // where `here` wants it (`InBoxAfter` for the box after a caption).
+    // Every test that types into a window it has just opened, or into a
+    // box it has just moved to, waits here first.
+    bool AwaitFocus(const std::function<bool(const Focus&)>& here, Focus* seen = nullptr) const {
+        Focus focus;
+        const bool found = WaitFor([&] {
+            if (!TakesKeys()) return false;
+            focus.screen = SettledScreen();
+            std::tie(focus.col, focus.row) = CursorCell();
+            return here(focus) && TakesKeys() && CursorCell() == std::make_pair(focus.col, focus.row) &&
+                   Screen() == focus.screen;
+        });
+        if (!found && focus.screen.empty()) {
+            // The program never waited for input alone: what it shows now,
+            // for the test's message.
+            focus.screen = Screen();
+            std::tie(focus.col, focus.row) = CursorCell();
+        }
+        if (seen) *seen = focus;
+        return found;
+    }
+    // The same, for the box after a caption (`Focus::InBoxAfter`).
+    bool AwaitFocusIn(const std::string& caption, Focus* seen = nullptr) const {
+        return AwaitFocus([&](const Focus& f) { return f.InBoxAfter(caption); }, seen);
+    }
+
     // The finished lines of the demo's log; a line still being written is left out.
     std::vector<std::string> Log() const {
         std::ifstream in(log_);
@@ -137,31 +220,55 @@ public:
     }
 
 private:
-    enum class Waiting { kNo, kYes, kUnknown };
+    // kUntilATime: blocked in the wait for input until a time (a timer
+    // due, or the rest of a key sequence); kForInput: blocked until input
+    // comes, with nothing else to do.
+    enum class Waiting { kNo, kUntilATime, kForInput, kUnknown };
     // Whether the program is blocked in the call its front end waits for
     // input in (poll or select), as the system reports the call a process
-    // is in. A program that has ended waits for nothing more.
+    // is in, with its arguments: the call's limit of time tells whether
+    // the program waits for input alone. A program that has ended waits
+    // for nothing more.
     Waiting ProgramWaits() const {
         if (pid_ <= 0) return Waiting::kUnknown;
         const fs::path proc = "/proc/" + std::to_string(pid_);
         std::ifstream in(proc / "syscall");
-        if (!in) return fs::exists(proc) ? Waiting::kUnknown : Waiting::kYes;
+        if (!in) return fs::exists(proc) ? Waiting::kUnknown : Waiting::kForInput;
         std::string call;
         if (!(in >> call)) return Waiting::kUnknown;
         if (call == "running") return Waiting::kNo;
         char* end = nullptr;
         const long number = std::strtol(call.c_str(), &end, 10);
         if (end == call.c_str() || *end) return Waiting::kUnknown;
-        return WaitCall(number) ? Waiting::kYes : Waiting::kNo;
+        // The call's arguments, in hexadecimal.
+        unsigned long long args[6] = {};
+        for (unsigned long long& arg : args) {
+            std::string word;
+            if (!(in >> word)) return Waiting::kUnknown;
+            arg = std::strtoull(word.c_str(), nullptr, 16);
+        }
+        return WaitCall(number, args);
     }
-    static bool WaitCall(long number) {
+    static Waiting WaitCall(long number, const unsigned long long (&args)[6]) {
+        const auto limited = [](bool forever) { return forever ? Waiting::kForInput : Waiting::kUntilATime; };
 #ifdef SYS_poll
-        if (number == SYS_poll) return true;
+        // poll(fds, count, milliseconds): a negative time waits for ever.
+        if (number == SYS_poll) return limited(static_cast<std::int32_t>(args[2] & 0xFFFFFFFFu) < 0);
 #endif
 #ifdef SYS_select
-        if (number == SYS_select) return true;
+        // select(count, read, write, except, time): no time waits for ever.
+        if (number == SYS_select) return limited(args[4] == 0);
 #endif
-        return number == SYS_ppoll || number == SYS_pselect6;
+        if (number == SYS_ppoll) return limited(args[2] == 0);
+        if (number == SYS_pselect6) return limited(args[4] == 0);
+        return Waiting::kNo;
+    }
+    // Whether the program takes keys where it stands: it waits for input
+    // and nothing else; where the system does not tell, the settled screen
+    // alone must do.
+    bool TakesKeys() const {
+        const Waiting w = ProgramWaits();
+        return w == Waiting::kForInput || w == Waiting::kUnknown;
     }
 
     static std::string Joined(const std::vector<std::string>& lines) {

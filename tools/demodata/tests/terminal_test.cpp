@@ -42,6 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tmux_testing::FindOnScreen;
+using tmux_testing::Focus;
 using tmux_testing::TmuxSession;
 using tmux_testing::WaitFor;
 
@@ -302,10 +303,13 @@ protected:
     }
 
     // The caption and value of the field under the cursor as the view shows
-    // them.
+    // them, once the field has the focus and takes keys: a box entered
+    // moves its cursor to the end of its text when it selects it.
     std::string FieldAtCursor() {
-        const Picture p = Cells(SteadyScreen());
-        const auto [col, row] = tmux_.CursorCell();
+        Focus focus;
+        tmux_.AwaitFocus([](const Focus& f) { return f.CursorShown(); }, &focus);
+        const Picture p = Cells(focus.screen);
+        const int col = focus.col, row = focus.row;
         if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
         int from = 0, to = 0;
         FieldRun(p, col, row, from, to);
@@ -313,14 +317,15 @@ protected:
                                                             static_cast<std::size_t>(to - from + 1)));
     }
     // A key that moves the cursor to another field: back once the cursor or
-    // the view under it has moved and the screen is settled (the view may
-    // follow the cursor in a second picture).
+    // the view under it has moved and the field moved to has the focus and
+    // takes keys (TmuxSession::AwaitFocus), so that what is typed next
+    // lands in it whole.
     void MoveByKey(const std::string& key) {
         const std::pair<int, int> was = tmux_.CursorCell();
         const std::string before = tmux_.Screen();
         tmux_.Keys(key);
         WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
-        SteadyScreen();
+        tmux_.AwaitFocus([](const Focus& f) { return f.CursorShown(); });
     }
 
     // From the main window to the labour office's confirmation of the first
@@ -359,7 +364,7 @@ protected:
         }
         tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
         ASSERT_TRUE(ClickButton("[Eviden\xC4\x8Dn\xC3\xAD listy]")) << tmux_.Screen();
-        ASSERT_TRUE(Shows("pracovat s rokem :")) << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocusIn("pracovat s rokem :")) << tmux_.Screen();
         tmux_.Keys("End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace 2025 F2");
         ASSERT_TRUE(Shows("\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ"))
             << tmux_.Screen();
@@ -387,6 +392,14 @@ protected:
     // drawn whole, not one the terminal is still taking. Every check of
     // where things stand reads the screen here.
     std::string SteadyScreen() { return tmux_.SettledScreen(); }
+    // The settled screen once the window on top takes keys wherever its
+    // focus stands (TmuxSession::AwaitFocus): the screen to read before
+    // typing into what it shows.
+    std::string ScreenTakingKeys() {
+        Focus focus;
+        tmux_.AwaitFocus([](const Focus&) { return true; }, &focus);
+        return focus.screen;
+    }
 
     // Pictures the window on top whole on the wide terminal, then comes back
     // to 80 x 24. The window's caption row begins with `caption` (from the
@@ -432,15 +445,16 @@ protected:
             Picture view;
             std::string shown;
             int col = -1, row = -1;
-            // The screen is read once it is settled and a view of the window
-            // with the cursor in it (the terminal takes the text and the
-            // cursor one after the other).
+            // The screen is read once the window takes keys where its focus
+            // stands (a box entered moves its cursor when it selects its
+            // text) and a view of the window with the cursor in it.
             const auto settled = [&] {
-                shown = SteadyScreen();
-                std::tie(col, row) = tmux_.CursorCell();
+                Focus focus;
+                tmux_.AwaitFocus([](const Focus&) { return true; }, &focus);
+                shown = focus.screen;
+                std::tie(col, row) = std::make_pair(focus.col, focus.row);
                 view = Cells(shown);
-                return col >= 1 && col <= 78 && row >= 1 && row <= 22 && FindView(wide, view, dx, dy) &&
-                       tmux_.CursorCell() == std::make_pair(col, row);
+                return col >= 1 && col <= 78 && row >= 1 && row <= 22 && FindView(wide, view, dx, dy);
             };
             // A window over the one walked: its caption row is below the top
             // of the screen, or the top row is not the walked window's.
@@ -706,57 +720,50 @@ protected:
         return false;
     }
 
-    // The row of the cursor on the settled screen, whole or left of the
-    // cursor.
-    std::u32string CursorRowCells() {
-        const Picture p = Cells(SteadyScreen());
-        const int row = tmux_.CursorCell().second;
-        return row >= 0 && row < static_cast<int>(p.size()) ? p[static_cast<std::size_t>(row)] : std::u32string();
-    }
-    std::string CursorRow() { return Utf8(CursorRowCells()); }
-    std::string LeftOfCursor() {
-        const std::u32string row = CursorRowCells();
-        return Utf8(row.substr(0, std::min(row.size(), static_cast<std::size_t>(std::max(tmux_.CursorCell().first, 0)))));
-    }
-
-    // Tab until the cursor stands in the box after the caption (left of the
-    // cursor on its row); false when it does not come.
+    // Tab until the cursor stands in the box after the caption and the box
+    // takes keys (TmuxSession::AwaitFocus); false when it does not come.
     bool TabToBox(const std::string& caption) {
-        for (int i = 0; i < 60 && LeftOfCursor().find(caption) == std::string::npos; ++i) {
-            const auto before = tmux_.CursorCell();
+        for (int i = 0; i < 60; ++i) {
+            Focus focus;
+            tmux_.AwaitFocus([](const Focus& f) { return f.CursorShown(); }, &focus);
+            if (focus.InBoxAfter(caption)) return true;
             tmux_.Keys("Tab");
-            WaitFor([&] { return tmux_.CursorCell() != before; });
+            WaitFor([&] { return tmux_.CursorCell() != std::make_pair(focus.col, focus.row); });
         }
-        return LeftOfCursor().find(caption) != std::string::npos;
+        return false;
     }
 
-    // A date typed into the box that has the cursor, left with Tab, is
-    // refused with "Chybn\xC3\xA9 datum": once the message is confirmed the
-    // cursor is back in the box after its caption (with the blank that
-    // follows it) and the box of `width` characters holds again what it held
-    // before the date was typed.
+    // A date typed into the box after the caption (with the blank that
+    // follows it), once the box has the focus and takes keys, left with
+    // Tab, is refused with "Chybn\xC3\xA9 datum": once the message is
+    // confirmed the box has the focus again and takes keys, and the box of
+    // `width` characters holds again what it held before the date was
+    // typed.
     void ExpectTypedDateRefused(const std::string& typed, const std::string& caption, std::size_t width) {
         const std::string refusal = "Chybn\xC3\xA9 datum";
-        const std::u32string row = CursorRowCells();
-        const std::size_t at = row.find(Cells(caption)[0]);
-        ASSERT_NE(at, std::u32string::npos) << caption << "\n" << tmux_.Screen();
+        Focus focus;
+        ASSERT_TRUE(tmux_.AwaitFocusIn(caption, &focus)) << caption << "\n" << focus.screen;
+        const std::u32string row = Cells(focus.Row())[0];
+        const std::size_t at = row.rfind(Cells(caption)[0]);
+        ASSERT_NE(at, std::u32string::npos) << caption << "\n" << focus.screen;
         const std::string held = Utf8(row.substr(at, Cells(caption)[0].size() + width));
         tmux_.Keys("-l " + typed);
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows(refusal)) << typed << "\n" << tmux_.Screen();
         tmux_.Keys("Enter");
-        std::string screen;
-        EXPECT_TRUE(WaitFor([&] {
-            screen = SteadyScreen();
-            const std::string left = LeftOfCursor();
-            // The box holds its old date again and keeps the cursor,
-            // wherever in the box it stands.
-            const std::size_t from = left.rfind(caption);
-            return screen.find(refusal) == std::string::npos && CursorRow().find(held) != std::string::npos &&
-                   from != std::string::npos && left.size() - from <= held.size() &&
-                   held.compare(0, left.size() - from, left, from) == 0;
-        })) << typed << " in " << held << ": " << LeftOfCursor() << "\n"
-            << screen;
+        EXPECT_TRUE(tmux_.AwaitFocus(
+            [&](const Focus& f) {
+                const std::string left = f.LeftOfCursor();
+                // The box holds its old date again and keeps the cursor,
+                // wherever in the box it stands.
+                const std::size_t from = left.rfind(caption);
+                return f.screen.find(refusal) == std::string::npos && f.Row().find(held) != std::string::npos &&
+                       from != std::string::npos && left.size() - from <= held.size() &&
+                       held.compare(0, left.size() - from, left, from) == 0;
+            },
+            &focus))
+            << typed << " in " << held << ": " << focus.LeftOfCursor() << "\n"
+            << focus.screen;
     }
 
     // The names of the files of the data folder whose bytes hold the text.
@@ -981,19 +988,23 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         EXPECT_TRUE(WaitFor([&] {
             return CaptionFrom(screen = tmux_.Screen(), "Z\xC3\xA1znam").rfind(record, 0) == 0;
         })) << screen;
+        // Each box is typed into once it has the focus and takes keys.
+        ASSERT_TRUE(tmux_.AwaitFocusIn("Os.\xC4\x8D\xC3\xADslo")) << tmux_.Screen();
         tmux_.Keys("-l 00001");
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
         // A wage type that does not exist: after the message, Enter in the
         // field opens the list of the types; the last types of its second
         // column (under the first on a narrow terminal) stand whole.
+        ASSERT_TRUE(tmux_.AwaitFocusIn("TM")) << tmux_.Screen();
         tmux_.Keys("BSpace BSpace");
         tmux_.Keys("-l 99");
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows("Chybn\xC3\xBD typ mzdy")) << tmux_.Screen();
         tmux_.Keys("Enter");
-        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Chybn\xC3\xBD typ mzdy") == std::string::npos; }))
-            << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocus([](const Focus& f) {
+            return f.screen.find("Chybn\xC3\xBD typ mzdy") == std::string::npos && f.InBoxAfter("TM");
+        })) << tmux_.Screen();
         tmux_.Keys("Enter");
         ASSERT_TRUE(Shows("Typy mezd a n\xC3\xA1hrad")) << tmux_.Screen();
         tmux_.Keys("Up");
@@ -1009,8 +1020,9 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
             return missing.empty();
         })) << missing << screen;
         tmux_.Keys("Escape");
-        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Typy mezd a n\xC3\xA1hrad") == std::string::npos; }))
-            << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocus([](const Focus& f) {
+            return f.screen.find("Typy mezd a n\xC3\xA1hrad") == std::string::npos && f.InBoxAfter("TM");
+        })) << tmux_.Screen();
 
         // A holiday line of two days: the dialog of its type, then the
         // record window with the line's results.
@@ -1019,6 +1031,7 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows("NOV\xC3\x81 DOVOLEN\xC3\x81")) << tmux_.Screen();
         EXPECT_TRUE(Shows("[OK-F2]")) << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocusIn("Dny dovolen\xC3\xA9")) << tmux_.Screen();
         tmux_.Keys("-l 2");
         tmux_.Keys("F2");
         EXPECT_TRUE(WaitFor([&] {
@@ -1200,6 +1213,7 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     OpenEmployeeList();
     tmux_.Keys("F4");
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00000")) << tmux_.Screen();
+    ASSERT_TRUE(tmux_.AwaitFocusIn("Os.\xC4\x8D\xC3\xADslo")) << tmux_.Screen();
     const auto field = [&] { return FieldAtCursor(); };
     const auto next = [&] { MoveByKey("Tab"); };
     tmux_.Keys("-l 00120");
@@ -1291,9 +1305,12 @@ TEST_F(DemoInTerminal, TheInsurersListKeepsTheCardsCaptionAt80x24) {
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00000")) << tmux_.Screen();
     const std::string card = "Pracovn\xC3\xAD" "ci U\xC5\xBEivatel:01";
     const std::string insurers = "Zdravotn\xC3\xAD poji\xC5\xA1\xC5\xA5ovny U\xC5\xBEivatel:01";
-    // Into the insurer's field by a click on its value, then Enter.
+    // Into the insurer's field by a click on its value, once the card takes
+    // keys; then Enter.
     int col = 0, row = 0;
-    std::string screen = SteadyScreen();
+    Focus focus;
+    ASSERT_TRUE(tmux_.AwaitFocusIn("Os.\xC4\x8D\xC3\xADslo", &focus)) << focus.screen;
+    std::string screen = focus.screen;
     ASSERT_TRUE(FindOnScreen(screen, ">Zdr.poj. ", col, row)) << screen;
     tmux_.Keys(tmux_testing::ClickKeys(col + 10, row));
     ASSERT_TRUE(WaitFor([&] { return tmux_.CursorCell().second == row; })) << tmux_.Screen();
@@ -1472,11 +1489,13 @@ TEST_F(DemoInTerminal, EnterOpensAGrossWageLineAndItsResultsReadWhole) {
 
         // A new line of type 17: the supplement 5000 under key 144 typed in
         // its dialog (a question of the employee's automat answered yes).
+        // Each box is typed into once it has the focus and takes keys.
         tmux_.Keys("F4");
-        ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo")) << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocusIn("Os.\xC4\x8D\xC3\xADslo")) << tmux_.Screen();
         tmux_.Keys("-l 00001");
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocusIn("TM")) << tmux_.Screen();
         tmux_.Keys("BSpace BSpace");
         tmux_.Keys("-l 17");
         tmux_.Keys("Tab");
@@ -1489,12 +1508,11 @@ TEST_F(DemoInTerminal, EnterOpensAGrossWageLineAndItsResultsReadWhole) {
             return false;
         })) << screen;
         tmux_.Keys("Tab Tab Tab Tab Tab");
-        ASSERT_TRUE(WaitFor([&] { return LeftOfCursor().find("P\xC5\x99\xC3\xADplatek") != std::string::npos; }))
-            << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocusIn("P\xC5\x99\xC3\xADplatek")) << tmux_.Screen();
         tmux_.Keys("End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace");
         tmux_.Keys("-l 5000");
         tmux_.Keys("Tab");
-        ASSERT_TRUE(WaitFor([&] { return LeftOfCursor().find(key) != std::string::npos; })) << tmux_.Screen();
+        ASSERT_TRUE(tmux_.AwaitFocusIn(key)) << tmux_.Screen();
         tmux_.Keys("End BSpace BSpace BSpace");
         tmux_.Keys("-l 144");
         tmux_.Keys("F2");
@@ -1611,20 +1629,21 @@ TEST_F(DemoInTerminal, TheFixedTermListRefusesADateWithLettersAt80x24) {
     OpenEmployeeList();
     tmux_.Keys("C-v");
     ASSERT_TRUE(Shows("Konec prac.pom\xC4\x9Bru v obdob\xC3\xAD")) << tmux_.Screen();
+    ASSERT_TRUE(tmux_.AwaitFocusIn("Od DDMMRR :")) << tmux_.Screen();
     MoveByKey("Down");
-    ASSERT_NE(CursorRow().find("Do DDMMRR"), std::string::npos) << tmux_.Screen();
-    const std::string offered = CursorRow();
+    Focus focus;
+    ASSERT_TRUE(tmux_.AwaitFocusIn("Do DDMMRR :", &focus)) << focus.screen;
+    const std::string offered = focus.Row();
     tmux_.Keys("-l 01xx30");
     ASSERT_TRUE(Shows("01xx30")) << tmux_.Screen();
     tmux_.Keys("F2");
     ASSERT_TRUE(Shows("Chybn\xC3\xA9 datum")) << tmux_.Screen();
     tmux_.Keys("Enter");
-    std::string screen;
-    EXPECT_TRUE(WaitFor([&] {
-        screen = SteadyScreen();
-        return screen.find("Chybn\xC3\xA9 datum") == std::string::npos && CursorRow() == offered;
-    })) << offered << "\n" << screen;
-    EXPECT_EQ(screen.find("01xx30"), std::string::npos) << screen;
+    EXPECT_TRUE(tmux_.AwaitFocus(
+        [&](const Focus& f) { return f.screen.find("Chybn\xC3\xA9 datum") == std::string::npos && f.Row() == offered; },
+        &focus))
+        << offered << "\n" << focus.screen;
+    EXPECT_EQ(focus.screen.find("01xx30"), std::string::npos) << focus.screen;
     tmux_.Keys("Escape");
     ASSERT_TRUE(WaitFor([&] { return SteadyScreen().find("Konec prac.pom\xC4\x9Bru") == std::string::npos; }))
         << tmux_.Screen();
@@ -1736,7 +1755,7 @@ TEST_F(DemoInTerminal, TheTaxBonusRequestIsFilledWithTabAndFiledAt80x24) {
     // key line names it.
     const auto tabTo = [&](const std::string& box) {
         for (int i = 0; i < 60; ++i) {
-            screen = SteadyScreen();
+            screen = ScreenTakingKeys();
             EXPECT_EQ(OverlappingButtons(screen), "") << screen;
             if (screen.find("|" + box + ": ") != std::string::npos) return true;
             tabOn();
@@ -1983,12 +2002,9 @@ TEST_F(DemoInTerminal, TheLabourOfficeSetOnThePageOutlivesAKill) {
     // Tab to the office's box: the row the cursor stands on names it.
     const std::string prompt = "\xC3\x9A\xC5\x99" "ad pr\xC3\xA1" "ce (potvrzen\xC3\xAD zam.)";
     const auto onPrompt = [&] {
-        const auto [x, y] = tmux_.CursorCell();
-        std::istringstream rows(SteadyScreen());
-        std::string line;
-        for (int r = 0; r <= y && std::getline(rows, line); ++r) {
-        }
-        return line.find(prompt) != std::string::npos;
+        Focus focus;
+        tmux_.AwaitFocus([](const Focus& f) { return f.CursorShown(); }, &focus);
+        return focus.Row().find(prompt) != std::string::npos;
     };
     for (int i = 0; i < 60 && !onPrompt(); ++i) {
         const auto before = tmux_.CursorCell();
