@@ -266,9 +266,10 @@ public:
     // exit since it changed (left with Up, which a window may let pass
     // unchecked so that the user can go back; filled by the saved values)
     // is left once more as Tab leaves it, and every field whose text
-    // changed in this edit is held to its type. When a field stays
-    // flagged, InvalidFieldTold names it, nothing is confirmed and the
-    // window's own check does not run.
+    // changed in this edit is held to its type. A field these checks
+    // refuse is named by InvalidFieldTold, and nothing is confirmed: the
+    // window's own check does not run (a field flagged before is left to
+    // it, as it always was).
     void ConfirmRecord();
     // Tells the editable fields flagged invalid, every one in one message
     // ("Údaj <label> je chybný" a line), and puts the focus on the first:
@@ -474,6 +475,9 @@ private:
     // values and confirms them at once (ApplyPendingSavedValues).
     bool saved_values_pending_ = false;
     void ApplyPendingSavedValues();
+    // ConfirmRecord, the fields flagged given (FieldInvalid as it was
+    // before the values came) left to the window's own check.
+    void ConfirmRecordSince(std::vector<int> flagged);
     // Whether the field's box (or the text given) holds another text than
     // the edit window opened with.
     bool FieldTextChanged(int field) const;

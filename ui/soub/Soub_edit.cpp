@@ -775,7 +775,9 @@ bool TfSoub::InvalidFieldTold() {
     return true;
 }
 
-void TfSoub::ConfirmRecord() {
+void TfSoub::ConfirmRecord() { ConfirmRecordSince(FieldInvalid); }
+
+void TfSoub::ConfirmRecordSince(std::vector<int> flagged) {
     const int current = CurrentField;
     // The fields whose changed text has not been through the field's exit
     // are left again as Tab leaves them, in their order.
@@ -798,7 +800,14 @@ void TfSoub::ConfirmRecord() {
         std::string text = FieldEditText(field);
         if (const std::string refusal = TypeRefusal(field, text); !refusal.empty()) RefuseFieldText(field, text, refusal);
     }
-    if (InvalidFieldTold()) return;
+    // A field refused by these checks is named and nothing else runs; one
+    // flagged before is the window's to tell, as its check always did.
+    for (int field = 1; field <= FieldCount && field < static_cast<int>(Fields.size()); ++field)
+        if (FieldState[field] > 0 && FieldInvalid[field] > 0 &&
+            (static_cast<std::size_t>(field) >= flagged.size() || flagged[static_cast<std::size_t>(field)] == 0)) {
+            InvalidFieldTold();
+            return;
+        }
     KlapkaF2();
 }
 
@@ -943,8 +952,12 @@ void TfSoub::ApplyPendingSavedValues() {
     if (!saved_values_pending_ || !edit_form_) return;
     saved_values_pending_ = false;
     KeyCode = static_cast<std::int16_t>(FunctionKey(2));
+    // A saved value its type refuses is refused by this confirmation as
+    // much as one a field's exit refuses: all of them are named together,
+    // and the window is not asked about a record it will not get.
+    const std::vector<int> flagged = FieldInvalid;
     LoadEditValues();
-    ConfirmRecord();
+    ConfirmRecordSince(flagged);
     // Refused: the edit ends as Esc ends it, and the row stays as it was.
     if (edit_form_ && edit_form_->GetModalResult() == ModalResult::kNone) LeaveEditAsEscape();
 }
