@@ -397,7 +397,7 @@ void TfMzPS::AmountExit(std::string& text) {
     }
     text = FormatMask("########.##-", accounts.Record().amount);
     SetFieldEditText(kItemAmountField, text);
-    KlapkaF2();
+    ConfirmRecord();
 }
 
 void TfMzPS::KlapkaF2() {

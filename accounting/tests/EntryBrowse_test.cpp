@@ -9,6 +9,7 @@
 #include "accounting/UnattachedEntries.h"
 #include "accounting/tests/entries_fixture.h"
 #include "employees/tests/employee_fixture.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
@@ -196,6 +197,48 @@ TEST_F(Correction, AmountsAreShownWholeInTheRowsAndInTheEditWindow) {
     uc.ShowModal();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     uc.Finish();
+}
+
+// An amount that is no number is refused however the field is left: the
+// box gets back the amount it held (Enter proposes nothing in its place)
+// and keeps the cursor. An edit left with Esc is not shown again when the
+// entry is opened next: the entry shows what the file holds.
+TEST_F(Correction, ARefusedAmountKeepsTheAmountAndAnEditLeftWithEscIsGone) {
+    const std::string refused = "Údaj >       Částka  je chybný"_cp;
+    const struct {
+        const char* name;
+        std::string typed;
+        int key;
+        std::vector<std::string> messages;
+        bool asked;  // Esc asks before it throws away what was typed
+    } cases[] = {
+        {"letters, Enter", "0101xx99", kVkReturn, {refused}, false},
+        {"letters, Tab", "0101xx99", kVkTab, {refused}, false},
+        {"letters, Down", "0101xx99", kVkDown, {refused}, false},
+        {"letters, F2", "0101xx99", FunctionKey(2), {refused}, false},
+        {"an amount, Esc", "55", kVkDown, {}, true},
+    };
+    const std::string before = Read("data/MZuc.dta");
+    const auto amount = [] { return CutBlanks(fUc().EditForm()->Find<Edit>("Edit11")->Text()); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        rig.script.Key(kVkEnd).Key(kVkSpace);
+        ToAmount();
+        rig.script.Wait(20).Type(c.typed).Key(c.key).Wait(20).Then([&] {
+            if (c.messages.empty()) return;
+            EXPECT_EQ(amount(), "40.00");
+            EXPECT_EQ(fUc().GetCurrentField(), kAmountField);
+        });
+        rig.script.Key(kVkEscape);
+        if (c.asked) rig.script.Type("a");
+        rig.script.Key(kVkSpace).Wait(20).Then([&] { EXPECT_EQ(amount(), "40.00"); });
+        rig.script.Key(kVkEscape).Key(kVkEscape);
+        EditUnattachedEntries("MZuc.dta");
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(messages_.messages(), c.messages);
+        EXPECT_EQ(Read("data/MZuc.dta"), before);
+    }
 }
 
 TEST_F(Correction, ADateOutsideTheAccountingPeriodIsOnlyWarnedOf) {

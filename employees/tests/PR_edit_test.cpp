@@ -8,6 +8,7 @@
 #include "employee_fixture.h"
 #include "employees/Holidays.h"
 #include "employees/PR.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/label.h"
 #include "ui/dialogs/Vyber_.h"
@@ -644,6 +645,101 @@ TEST_F(EmployeeEdit, TheMealAllowanceAndTheGrossMethodChoice) {
     EXPECT_EQ(Employees()[0].grossMethod, 11);
 }
 
+
+// Every way a date comes into a card runs the check of typed dates: typed
+// and left with Tab or Up, F2 in the field, the saved values of Shift+F12
+// in the edit window and on a row of the list (saved from another card
+// with Ctrl+F12, the date typed there unchecked). The refused date is
+// named, the file keeps its cards byte for byte, and no card is saved with
+// it. The saved values never bring another card's personal number.
+TEST_F(EmployeeEdit, EveryPathIntoACardRunsItsChecks) {
+    const std::string noDay = "Chybné datum"_cp;
+    enum class Path { kTab, kUpThenF2, kF2, kShiftF12ThenF2, kShiftF12InTheList };
+    struct Value {
+        int field;
+        std::string caption, typed;
+    };
+    const Value values[] = {{81, "Dat.nást."_cp, "31022025"}, {12, "Dat.přij."_cp, "0101xx99"}};
+    const struct {
+        const char* name;
+        Path path;
+    } paths[] = {{"typed, Tab", Path::kTab},
+                 {"typed, Up, F2", Path::kUpThenF2},
+                 {"typed, F2", Path::kF2},
+                 {"Shift+F12 in the edit window, F2", Path::kShiftF12ThenF2},
+                 {"Shift+F12 in the list", Path::kShiftF12InTheList}};
+    tEmployee first = EmployeeRecord("00001", "První Jana"_cp);
+    tEmployee second = EmployeeRecord("00002", "Druhá Eva"_cp);
+    first.hireDate = second.hireDate = "01012020";
+    first.startDate = second.startDate = "01012020";
+    for (const Value& v : values) {
+        for (const auto& p : paths) {
+            SCOPED_TRACE(std::string(p.name) + ", " + v.typed);
+            WriteEmployees({first, second});
+            const std::string before = Read("data/pr2000.dta");
+            messages_.clear();
+            TfPr& list = fPr();
+            list.OpenList("pr2000.dta");
+            const std::string box = "Edit" + std::to_string(v.field);
+            std::vector<std::string> expected = {noDay};
+            switch (p.path) {
+                case Path::kTab:
+                case Path::kUpThenF2:
+                case Path::kF2:
+                    // The box gets its date back and keeps the cursor; F2
+                    // then saves the card with the date it had.
+                    rig.script.Key(kVkHome).Key(kVkSpace).Wait(20).Click(box).Wait(200).Type(v.typed);
+                    rig.script.Key(p.path == Path::kTab ? kVkTab : p.path == Path::kUpThenF2 ? kVkUp : FunctionKey(2));
+                    rig.script.Wait(20).Then([&] { EXPECT_EQ(list.GetCurrentField(), v.field); });
+                    rig.script.Key(FunctionKey(2)).Wait(20);
+                    break;
+                case Path::kShiftF12ThenF2:
+                case Path::kShiftF12InTheList:
+                    // The values of the first card, the date typed there.
+                    rig.script.Key(kVkHome).Key(kVkSpace).Wait(20).Click(box).Wait(200).Type(v.typed);
+                    rig.script.Key(kCtrlCode + FunctionKey(12)).Key(kVkEscape).Wait(20).Type("a").Wait(20).Key(kVkDown);
+                    if (p.path == Path::kShiftF12InTheList) {
+                        rig.script.Key(kShiftCode + FunctionKey(12)).Wait(20).Type("a").Wait(20);
+                    } else {
+                        rig.script.Key(kVkSpace).Wait(20).Key(kShiftCode + FunctionKey(12)).Wait(20);
+                        rig.script.Then([&] { EXPECT_NE(CutBlanks(list.EditForm()->Find<Edit>("Edit1")->Text()), "00001"); });
+                        rig.script.Key(FunctionKey(2)).Wait(20).Then([&] { EXPECT_EQ(list.GetCurrentField(), v.field); });
+                        // Left: what the saved values brought is thrown away.
+                        rig.script.Key(kVkEscape).Wait(20).Type("a").Wait(20);
+                    }
+                    expected.push_back("Údaj "_cp + v.caption + " je chybný"_cp);
+                    break;
+            }
+            rig.script.Key(kVkEscape);
+            list.ShowModal();
+            EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+            list.Finish();
+            EXPECT_EQ(messages_.messages(), expected);
+            const std::vector<tEmployee> cards = Employees();
+            ASSERT_EQ(cards.size(), 2u);
+            EXPECT_EQ(Keys(), (std::vector<std::string>{"00001", "00002"}));
+            if (p.path == Path::kShiftF12ThenF2 || p.path == Path::kShiftF12InTheList) {
+                EXPECT_EQ(Read("data/pr2000.dta"), before);
+            } else {
+                EXPECT_EQ(cards[0].hireDate.str(), "01012020");
+                EXPECT_EQ(cards[0].startDate.str(), "01012020");
+            }
+        }
+    }
+    // Saved values that the checks take come into the row, but not the
+    // personal number of the card they were saved from.
+    WriteEmployees({first, second});
+    messages_.clear();
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkHome).Key(kCtrlCode + FunctionKey(12)).Key(kVkDown).Key(kShiftCode + FunctionKey(12)).Wait(20).Type("a").Wait(20).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    list.Finish();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{});
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"00001", "00002"}));
+    EXPECT_EQ(CutBlanksRight(Employees()[1].name.view()), "První Jana"_cp);
+}
 
 // The date from which a pension is drawn, typed after its kind or asked
 // for, is a day: one that is none is refused and asked again.

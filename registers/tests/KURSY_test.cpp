@@ -9,6 +9,7 @@
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
 #include "registers/KURSY.h"
+#include "services/common/keyfiles.h"
 
 namespace zido::testing {
 namespace {
@@ -88,6 +89,54 @@ TEST_F(ExchangeRates, ANewRateOfAKnownCurrencyAndTheFieldChecks) {
     EXPECT_EQ(list.FindCurrency("huf"), 3);
     EXPECT_NEAR(static_cast<double>(list.UnitRate()), 0.067, 1e-9);
     EXPECT_EQ(list.FindCurrency("GBP"), -1);
+}
+
+// Every way a date comes into a rate runs the check of typed dates: typed
+// and left with Tab or Up (F2 then saves the date the rate had), and the
+// saved values of Shift+F12 in the edit window and on a row of the list
+// (saved from the other rate, the date that is no day put in the file of
+// saved values): refused and named, the file keeps its rates.
+TEST_F(ExchangeRates, EveryPathIntoARateRunsTheCheckOfTypedDates) {
+    const std::string noDay = "Chybné datum"_cp;
+    const std::string named = "Údaj Datum :     je chybný"_cp;
+    const struct {
+        const char* name;
+        std::function<void(ScriptFrontEnd&)> keys;  // on the second rate
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"typed, Tab", [](ScriptFrontEnd& s) {
+             s.Key(kVkSpace).Key(kVkDown).Key(kVkDown).Wait(20).Type("310225").Key(kVkTab).Key(FunctionKey(2));
+         }, {noDay}},
+        {"typed, Up, F2", [](ScriptFrontEnd& s) {
+             s.Key(kVkSpace).Key(kVkDown).Key(kVkDown).Wait(20).Type("0101xx").Key(kVkUp).Key(FunctionKey(2));
+         }, {noDay}},
+        {"Shift+F12 in the edit window, F2", [](ScriptFrontEnd& s) {
+             s.Key(kVkSpace).Key(kShiftCode + FunctionKey(12)).Key(FunctionKey(2)).Key(kVkEscape).Type("a");
+         }, {noDay, named}},
+        {"Shift+F12 in the list", [](ScriptFrontEnd& s) {
+             s.Key(kShiftCode + FunctionKey(12)).Type("a");
+         }, {noDay, named}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRates({Rate("EUR", 25, "010125", 1, "100"), Rate("USD", 22, "020125", 1, "200")});
+        const std::vector<std::string> before = File();
+        ResetKeyFiles();
+        std::filesystem::remove_all(dir_ / "par");
+        messages_.clear();
+        TfKursy& list = fKursy();
+        list.OpenList();
+        // The values of the first rate saved, its date made one that is no day.
+        rig.script.Key(kVkHome).Key(kCtrlCode + FunctionKey(12)).Then([] { ParSet("par\\fKursy.F12", "  3", "310225"); });
+        rig.script.Key(kVkDown);
+        c.keys(rig.script);
+        rig.script.Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        list.Finish();
+        EXPECT_EQ(messages_.messages(), c.messages);
+        EXPECT_EQ(File(), before);
+    }
 }
 
 TEST_F(ExchangeRates, DeletesTheCurrentRateOrAnIntervalOfDates) {

@@ -104,6 +104,28 @@ TEST_F(HealthInsurers, AddEditDeleteAndTheClosingSorts) {
     EXPECT_TRUE(Locks().empty());
 }
 
+// The saved values of another insurer (Ctrl+F12 on its row) come into a
+// stored insurer by Shift+F12, in the list or in the edit window, but its
+// number stays: no number stands twice in the file.
+TEST_F(HealthInsurers, SavedValuesNeverReplaceAStoredInsurersNumber) {
+    for (const bool inTheEditWindow : {false, true}) {
+        SCOPED_TRACE(inTheEditWindow ? "in the edit window" : "in the list");
+        WriteInsurers({InsurerRecord("01", "VZP", "111"), InsurerRecord("05", "Oborová"_cp, "207")});
+        zido::TfZdravPoj& list = fZdravPoj();
+        list.OpenList();
+        rig.script.Key(kVkHome).Key(kCtrlCode + FunctionKey(12)).Key(kVkDown);
+        if (inTheEditWindow)
+            rig.script.Key(kVkSpace).Key(kShiftCode + FunctionKey(12)).Key(FunctionKey(2));
+        else
+            rig.script.Key(kShiftCode + FunctionKey(12)).Type("a");
+        rig.script.Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        list.CloseList();
+        EXPECT_EQ(File(), (std::vector<std::string>{"01|VZP|111", "05|VZP|111"}));
+    }
+}
+
 TEST_F(HealthInsurers, TheCodeFieldsChoiceSetsOstatni) {
     WriteInsurers({InsurerRecord("01", "VZP", "111")});
     zido::TfZdravPoj& list = fZdravPoj();

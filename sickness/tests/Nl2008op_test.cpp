@@ -2,6 +2,7 @@
 // the main window's list, its number taken from the file as it is, F8, and
 // the sort at close that waits while another station holds the file.
 #include "sickness/Nl2008op.h"
+#include "sickness/SickBenefits.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,40 @@ TEST_F(SlipEditor, TwoStationsEnteringAtOnceTakeDifferentNumbers) {
     const std::vector<tSickSlip2008> slips = Slips();
     ASSERT_EQ(slips.size(), 3u);
     EXPECT_EQ(CutBlanksRight(slips[2].note2.view()), "Zadáno ručně"_cp);
+}
+
+// A date left with Up passes unchecked, so that the user can go back to
+// the fields above; F2 checks it and refuses a day that does not exist:
+// the field is named and gets the cursor, and no slip is stored.
+TEST_F(SlipEditor, ADateLeftUpwardsThatIsNoDayIsRefusedByF2) {
+    const struct {
+        std::string from, to;  // no end typed: the start is left with Up
+        int field;
+    } cases[] = {{"31022025", "", slip_field::kFrom}, {"0503", "0101xx99", slip_field::kTo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from + " " + c.to);
+        WriteFile<tSickSlip2008>("mznl2008.dta", {Stored("0000004", "00001")});
+        const std::string before = Read("data/mznl2008.dta");
+        messages_.clear();
+        ASSERT_TRUE(w.OpenSlips());
+        w.callerMode = 0;
+        rig.script.Key(FunctionKey(4));
+        rig.script.Key(kVkTab).Wait(20).Type("00001").Key(kVkTab).Key(kVkTab).Wait(20).Type("nemoc");
+        rig.script.Key(kVkTab).Wait(20).Type(c.from);
+        if (!c.to.empty()) rig.script.Key(kVkTab).Wait(20).Type(c.to);
+        rig.script.Key(kVkUp).Then([&] { EXPECT_LT(w.GetCurrentField(), c.field); });
+        rig.script.Key(FunctionKey(2)).Then([&] {
+            EXPECT_EQ(w.GetCurrentField(), c.field);
+            const std::string caption(kSickSlip2008Fields[static_cast<std::size_t>(c.field - 1)].caption);
+            EXPECT_EQ(messages_.messages(),
+                      (std::vector<std::string>{"Chybné datum"_cp, "Údaj "_cp + caption + " je chybný"_cp}));
+        });
+        rig.script.Key(kVkEscape).Type("a").Key(kVkEscape);
+        w.ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        w.Finish();
+        EXPECT_EQ(Read("data/mznl2008.dta"), before);
+    }
 }
 
 TEST_F(SlipEditor, ATakenNumberIsRefused) {

@@ -321,6 +321,35 @@ TEST_F(SlipRegister, TheFieldRulesOfANewSlip) {
     EXPECT_TRUE(Slips().empty());
 }
 
+// A date left with Up passes unchecked, so that the user can go back to
+// the fields above; F2 checks it and refuses a day that does not exist:
+// the field is named and gets the cursor, and no slip is stored.
+TEST_F(SlipRegister, ADateLeftUpwardsThatIsNoDayIsRefusedByF2) {
+    const struct {
+        std::string from, to;  // no end typed: the start is left with Up
+        int field;
+    } cases[] = {{"31022025", "", 8}, {"0503", "0101xx99", 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from + " " + c.to);
+        messages_.clear();
+        OpenInMarch2026(EmployeeRecord("00001", "Nováková Jana"_cp));
+        rig.script.Key(kVkTab).Wait(20).Type("00001").Key(kVkTab);
+        rig.script.Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab).Wait(20).Type(c.from);
+        if (!c.to.empty()) rig.script.Key(kVkTab).Wait(20).Type(c.to);
+        rig.script.Key(kVkUp).Then([&] { EXPECT_LT(w.GetCurrentField(), c.field); });
+        rig.script.Key(FunctionKey(2)).Then([&] {
+            EXPECT_EQ(w.GetCurrentField(), c.field);
+            EXPECT_EQ(messages_.messages(),
+                      (std::vector<std::string>{"Chybné datum"_cp, "Údaj "_cp + w.FieldLabel(c.field) + " je chybný"_cp}));
+        });
+        rig.script.Key(kVkEscape).Type("a");
+        w.NewRecord(0);
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_TRUE(Slips().empty());
+        w.Finish();
+    }
+}
+
 class SlipWindow : public SlipRegister {
 protected:
     void SetUp() override {

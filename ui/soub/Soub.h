@@ -258,8 +258,22 @@ public:
     // window's PrepareEditWindow that shows names and sums from the start).
     void ShowDerivedOfEveryField();
     virtual void KlapkaF2();
-    // Tells the first editable field flagged invalid: true when there is
-    // one, and the edit cannot be confirmed.
+    // The one confirmation of the edit window, whichever way it is asked
+    // for (F2, Enter past the last field, "OK-F2", saved values applied to
+    // a row of the list): the record is held to every field's check and
+    // then to the window's whole-record check (KlapkaF2), which closes the
+    // window as confirmed. A field whose text has not been through its
+    // exit since it changed (left with Up, which a window may let pass
+    // unchecked so that the user can go back; filled by the saved values)
+    // is left once more as Tab leaves it, and every field whose text
+    // changed in this edit is held to its type. A field these checks
+    // refuse is named by InvalidFieldTold, and nothing is confirmed: the
+    // window's own check does not run (a field flagged before is left to
+    // it, as it always was).
+    void ConfirmRecord();
+    // Tells the editable fields flagged invalid, every one in one message
+    // ("Údaj <label> je chybný" a line), and puts the focus on the first:
+    // true when there is one, and the edit cannot be confirmed.
     bool InvalidFieldTold();
     // Closes the edit window as Esc does (nothing is confirmed).
     void LeaveEditAsEscape();
@@ -453,6 +467,24 @@ private:
     // field's box held when the field was entered.
     std::set<int> refused_;
     std::map<int, std::string> entered_texts_;
+    // Fields whose text changed and has not been through the field's exit
+    // since (left with Up, filled by the saved values): ConfirmRecord
+    // leaves them again.
+    std::set<int> unchecked_;
+    // Shift+F12 in the list: the edit window that opens takes the saved
+    // values and confirms them at once (ApplyPendingSavedValues).
+    bool saved_values_pending_ = false;
+    void ApplyPendingSavedValues();
+    // ConfirmRecord, the fields flagged given (FieldInvalid as it was
+    // before the values came) left to the window's own check.
+    void ConfirmRecordSince(std::vector<int> flagged);
+    // Whether the field's box (or the text given) holds another text than
+    // the edit window opened with.
+    bool FieldTextChanged(int field) const;
+    bool FieldTextChanged(int field, std::string_view text) const;
+    // The type's refusal of a text ("Chybné datum" for a date, "Údaj
+    // <caption> je chybný" otherwise); empty when the type takes it.
+    std::string TypeRefusal(int field, std::string& text) const;
     tRecordTable table_;
     // The column order 1 was sorted by (0: none, or order 1 came from a file).
     int sorted_column_ = 0;

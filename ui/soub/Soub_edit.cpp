@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <set>
+#include <utility>
 
 #include "platform/forms/form_layout.h"
 #include "platform/forms/keys.h"
@@ -21,6 +23,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/base/Look.h"
 #include "ui/base/Manual.h"
 #include "ui/base/StandardDialogs.h"
@@ -208,10 +211,10 @@ void TfSoub::EditWindow() {
     ok.SetCaption("OK-F2");
     ok.SetBounds(width - ok_from_right, ok_top, ok_width, ch);
     ok.SetTabOrder(FieldCount);
-    ok.OnMouseDown([this](MouseButton, ShiftState, int, int) { KlapkaF2(); });
+    ok.OnMouseDown([this](MouseButton, ShiftState, int, int) { ConfirmRecord(); });
     ok.OnKeyDown([this](int& key, ShiftState) {
         key = 0;
-        KlapkaF2();
+        ConfirmRecord();
     });
     ok.OnEnter([this] { KeepFocusOnRefusedField(); });
 
@@ -235,7 +238,10 @@ void TfSoub::EditWindow() {
         if (b == MouseButton::kRight && key_line_) key_line_->SetVisible(false);
     });
 
-    form.OnActivate([this] { EditWindowActivated(); });
+    form.OnActivate([this] {
+        EditWindowActivated();
+        ApplyPendingSavedValues();
+    });
     form.OnShow([this] { FocusField(CurrentField); });
     edit_form_ = &form;
 
@@ -254,15 +260,25 @@ void TfSoub::EditWindow() {
             for (int field : w.refused_) w.FieldInvalid[field] = 0;
             w.refused_.clear();
             w.entered_texts_.clear();
+            w.unchecked_.clear();
             w.CurrentField = -1;
         }
     } teardown{*this};
 
+    // The values the edit began with: an edit left with Esc leaves them as
+    // they were, whatever was typed or computed meanwhile, so that the next
+    // edit window never shows what was thrown away.
+    std::vector<std::string> values;
+    for (const tSoubField& f : Fields) values.push_back(f.Value);
     PrepareEditWindow();
     OpenedTexts()[this] = EditTexts(edit_fields_, Fields);
     form.ShowModal();
 
-    EditorsToValues();
+    if (CancelledFlag) {
+        for (std::size_t i = 0; i < values.size() && i < Fields.size(); ++i) Fields[i].Value = values[i];
+    } else {
+        EditorsToValues();
+    }
     KeepPlace(WindowName, kPlaceKey, form);
     ParSet(kWindowKeyFile, WindowName + " AktPaper", FormatNum("-@@@@@@@@@@@", form.Color()));
     ParSet(kWindowKeyFile, WindowName + " AktColor", FormatNum("-@@@@@@@@@@@", form.GetFont().colour));
@@ -333,23 +349,37 @@ void TfSoub::RefuseFieldText(int field, std::string& text, std::string_view mess
     FieldInvalid[field] = 1;
 }
 
+std::string TfSoub::TypeRefusal(int field, std::string& text) const {
+    const FieldTextOutcome outcome = zido::FormatFieldText(Fields[field], text);
+    if (outcome) return {};
+    return outcome.refusal == FieldRefusal::Date ? "Chybné datum"_cp
+                                                 : InvalidFieldMessage(Fields[field].Label, MessageFit::kWhole);
+}
+
 bool TfSoub::FormatFieldText(int field, std::string& text) {
     if (field < 1 || field >= static_cast<int>(Fields.size())) return false;
     if (DigitMode) {
         text = CzechDigits(DigitBuffer).substr(0, kDigitBufferCut);
         SetFieldEditText(field, text);
     }
-    const FieldTextOutcome outcome = zido::FormatFieldText(Fields[field], text);
-    if (!outcome) {
-        RefuseFieldText(field, text,
-                        outcome.refusal == FieldRefusal::Date ? "Chybné datum"_cp
-                                                              : InvalidFieldMessage(Fields[field].Label, MessageFit::kWhole));
+    if (const std::string refusal = TypeRefusal(field, text); !refusal.empty()) {
+        RefuseFieldText(field, text, refusal);
         return false;
     }
     if (refused_.erase(field) > 0) FieldInvalid[field] = 0;
     SetFieldEditText(field, text);
     return true;
 }
+
+bool TfSoub::FieldTextChanged(int field, std::string_view text) const {
+    const auto opened = OpenedTexts().find(this);
+    if (opened == OpenedTexts().end() || field < 1 || field >= static_cast<int>(Fields.size())) return false;
+    const std::string before =
+        field < static_cast<int>(opened->second.size()) ? opened->second[static_cast<std::size_t>(field)] : std::string();
+    return ComparableFieldText(Fields[field], text) != before;
+}
+
+bool TfSoub::FieldTextChanged(int field) const { return FieldTextChanged(field, FieldEditText(field)); }
 
 // ---------------------------------------------------------------------------
 // Keys and the mouse in the fields.
@@ -467,8 +497,15 @@ void TfSoub::Navigate(int vk, ShiftState, int field, std::string text) {
         FieldExit(field, text);
         SetFieldEditText(field, text);
     } else if (vk == kVkReturn) {
-        FormatFieldText(field, text);
-        FieldAccepted(field, text);
+        // A text its type refuses is back in the box as it was, and the
+        // field keeps the cursor: the window's acceptance (a list to choose
+        // from, a value proposed) waits for a text the type takes. The
+        // acceptance may pass over the field's exit: until the exit has
+        // run, the changed text waits for it.
+        if (FormatFieldText(field, text)) {
+            if (FieldTextChanged(field)) unchecked_.insert(field);
+            FieldAccepted(field, text);
+        }
         SetFieldEditText(field, text);
     } else {
         KeyCode = 0;
@@ -506,7 +543,7 @@ void TfSoub::Navigate(int vk, ShiftState, int field, std::string text) {
         const int next = NextEntryField(states, order, CurrentField, WrapFields ? EntryWrap::kYes : EntryWrap::kNo);
         if (next == 0) {
             TimerError->Stop();
-            KlapkaF2();
+            ConfirmRecord();
             return;
         }
         CurrentField = next;
@@ -588,6 +625,11 @@ void TfSoub::FieldExit(int field, std::string& text) {
     ShowFieldStates();
     FormatFieldText(field, text);
     ShowDerived(field, text);
+    // A window may let Up leave a field without its check, so that the user
+    // can go back: the text changed then is checked when the record is
+    // confirmed. Any other way out runs the check now.
+    if (StrokeOfCode(KeyCode).vk == kVkUp && FieldTextChanged(field, text)) unchecked_.insert(field);
+    else unchecked_.erase(field);
 }
 
 void TfSoub::ShowFieldStates() {
@@ -632,7 +674,7 @@ void TfSoub::ShowDerivedOfEveryField() {
 }
 void TfSoub::EditWindowActivated() {}
 void TfSoub::EditHelp() { Help(0); }
-void TfSoub::FieldF2(int) { KlapkaF2(); }
+void TfSoub::FieldF2(int) { ConfirmRecord(); }
 void TfSoub::FieldF3(int) {}
 void TfSoub::FieldF4(int) {}
 void TfSoub::FieldF5(int) {}
@@ -715,13 +757,58 @@ void TfSoub::EditAppearance() {
 }
 
 bool TfSoub::InvalidFieldTold() {
+    std::string message;
+    int first = 0;
     for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
-        if (FieldState[i] > 0 && FieldInvalid[i] > 0) {
-            ShowMessage(InvalidFieldMessage(Fields[i].Label, MessageFit::kWhole));
-            return true;
-        }
+        if (FieldState[i] <= 0 || FieldInvalid[i] <= 0) continue;
+        if (first == 0) first = i;
+        else message += "\r\n";
+        message += InvalidFieldMessage(Fields[i].Label, MessageFit::kWhole);
     }
-    return false;
+    if (first == 0) return false;
+    ShowMessage(message);
+    if (edit_form_ && edit_form_->GetModalResult() == ModalResult::kNone) {
+        CurrentField = first;
+        FocusField(first);
+        TimerError->Start();
+    }
+    return true;
+}
+
+void TfSoub::ConfirmRecord() { ConfirmRecordSince(FieldInvalid); }
+
+void TfSoub::ConfirmRecordSince(std::vector<int> flagged) {
+    const int current = CurrentField;
+    // The fields whose changed text has not been through the field's exit
+    // are left again as Tab leaves them, in their order.
+    const std::set<int> unchecked = std::exchange(unchecked_, {});
+    for (int field : unchecked) {
+        if (field > FieldCount || field >= static_cast<int>(Fields.size()) || FieldState[field] <= 0) continue;
+        KeyCode = static_cast<std::int16_t>(kVkTab);
+        CurrentField = field;
+        std::string text = FieldEditText(field);
+        FieldExit(field, text);
+        SetFieldEditText(field, text);
+        if (!edit_form_ || edit_form_->GetModalResult() != ModalResult::kNone) return;
+    }
+    CurrentField = current;
+    KeyCode = static_cast<std::int16_t>(FunctionKey(2));
+    // A text a window's hook put into a field is held to the field's type
+    // as a typed one is; a stored value nobody changed is left as it is.
+    for (int field = 1; field <= FieldCount && field < static_cast<int>(Fields.size()); ++field) {
+        if (FieldState[field] <= 0 || FieldInvalid[field] > 0 || !FieldTextChanged(field)) continue;
+        std::string text = FieldEditText(field);
+        if (const std::string refusal = TypeRefusal(field, text); !refusal.empty()) RefuseFieldText(field, text, refusal);
+    }
+    // A field refused by these checks is named and nothing else runs; one
+    // flagged before is the window's to tell, as its check always did.
+    for (int field = 1; field <= FieldCount && field < static_cast<int>(Fields.size()); ++field)
+        if (FieldState[field] > 0 && FieldInvalid[field] > 0 &&
+            (static_cast<std::size_t>(field) >= flagged.size() || flagged[static_cast<std::size_t>(field)] == 0)) {
+            InvalidFieldTold();
+            return;
+        }
+    KlapkaF2();
 }
 
 void TfSoub::KlapkaF2() {
@@ -832,25 +919,47 @@ void TfSoub::SaveRowValues(int) {
 }
 
 void TfSoub::LoadEditValues() {
+    // The saved values come into the editable fields as if typed there: a
+    // value its type refuses leaves the field as it was, flagged; the
+    // others wait for their fields' exits, which the confirmation runs.
+    // A field the window does not let the user change (a stored record's
+    // key) keeps its value.
     const std::string file = SavedValuesFile();
     for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
         if (FieldState[i] <= 0) continue;
         std::string value = ParGet(file, FormatNum("###", i));
-        FormatFieldText(i, value);
-        Fields[i].Value = value;
+        const std::string before = FieldEditText(i);
+        if (!FormatFieldText(i, value)) continue;
+        SetFieldEditText(i, value);
+        if (ComparableFieldText(Fields[i], value) != ComparableFieldText(Fields[i], before)) unchecked_.insert(i);
     }
-    ValuesToEditors();
 }
 
 void TfSoub::ApplySavedValues(int) {
+    if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount || !EditAllowed) return;
     if (!AskYesNo(10, 10, "Skutečně přepsat tento řádek"_cp)) return;
-    ReadRecord(CurrentRow);
-    UnpackRecord();
-    const std::string file = SavedValuesFile();
-    for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i)
-        if (FieldState[i] > 0) Fields[i].Value = ParGet(file, FormatNum("###", i));
-    PackFields();
-    WriteRecord(CurrentRow);
+    // The row is edited as Space edits it (the window's own preparation,
+    // its fields that a stored record keeps, the check that no other
+    // station changed the record meanwhile), the saved values typed into
+    // it and confirmed at once: a value a check refuses is named and
+    // nothing is written.
+    saved_values_pending_ = true;
+    ScopeExit done([this] { saved_values_pending_ = false; });
+    EditRecord();
+}
+
+void TfSoub::ApplyPendingSavedValues() {
+    if (!saved_values_pending_ || !edit_form_) return;
+    saved_values_pending_ = false;
+    KeyCode = static_cast<std::int16_t>(FunctionKey(2));
+    // A saved value its type refuses is refused by this confirmation as
+    // much as one a field's exit refuses: all of them are named together,
+    // and the window is not asked about a record it will not get.
+    const std::vector<int> flagged = FieldInvalid;
+    LoadEditValues();
+    ConfirmRecordSince(flagged);
+    // Refused: the edit ends as Esc ends it, and the row stays as it was.
+    if (edit_form_ && edit_form_->GetModalResult() == ModalResult::kNone) LeaveEditAsEscape();
 }
 
 }  // namespace zido

@@ -152,6 +152,9 @@ public:
     void ReadRow(int n) override;
     void WriteRecord(int n) override;
     void EditRecord() override;
+    // The list's entries are the stored reports, not records typed in an
+    // edit window: saved values have nothing to go into.
+    void ApplySavedValues(int) override {}
     void Help(int arg) override;
     void KeyF5(int arg) override;
     void DeleteRecord(int arg) override;

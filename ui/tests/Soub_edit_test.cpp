@@ -153,7 +153,7 @@ TEST_F(SoubEdit, KeysMoveBetweenTheFieldsAndEndTheEdit) {
 }
 
 TEST_F(SoubEdit, ARefusedValueKeepsTheFocusAndOkNamesTheField) {
-    w.refuse_zero_field = 1;
+    w.refused = {{1, "00"}};
     w.Open("zdravpoj.dta", KeyOrderMode::Physical, 2);
     rig.script.Key(kVkSpace)
         .Wait(20)
@@ -181,6 +181,120 @@ TEST_F(SoubEdit, ARefusedValueKeepsTheFocusAndOkNamesTheField) {
     w.ShowModal();
     EXPECT_EQ(Records()[1].code.str(), "09");
     w.Finish();
+}
+
+// Every way a value comes into a record runs the checks that typing runs.
+// The window lets Up leave a field without its check (so that the user can
+// go back): the value is checked when the record is confirmed. The saved
+// values of Shift+F12, in the edit window and on a row of the list, go
+// through the fields' checks too. A refused value is named, every one in
+// one message, and the file keeps its records; a field the window keeps
+// in a stored record keeps its value; a stored value nobody touched does
+// not stop the save; an edit left with Esc leaves the field values as the
+// edit found them.
+TEST_F(SoubEdit, EveryPathIntoARecordRunsTheChecksTypingRuns) {
+    struct Case {
+        std::string name;
+        std::function<void(TfZdravPoj&)> prepare;  // after the list opened
+        std::vector<std::string> saved;             // the saved values of fields 1..3 (none: no saved values)
+        std::function<void(ScriptFrontEnd&, SoubEdit&)> keys;  // on row 2 of the list, before its Esc
+        std::vector<std::string> messages;
+        std::string name2, abbr2;  // record 2 afterwards (the others stay)
+    };
+    const std::string code = "Údaj Kód je chybný"_cp;
+    // The edit window named the field and keeps the cursor there: the edit
+    // is left, what was typed thrown away.
+    const auto namedAndLeft = [this](ScriptFrontEnd& s, SoubEdit&) {
+        s.Then([this] {
+             EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt");
+             EXPECT_EQ(w.GetCurrentField(), 1);
+             EXPECT_TRUE(FieldEdit(1)->Focused());
+         })
+            .Key(kVkEscape)
+            .Type("a");
+    };
+    const std::string name2 = "Pojišťovna 2"_cp;
+    const Case cases[] = {
+        {"typed, left with Up, F2", {}, {},
+         [&](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkSpace).Wait(20).Type("00").Key(kVkUp).Then([&t] { EXPECT_EQ(t.w.GetCurrentField(), 3); });
+             s.Key(FunctionKey(2));
+             namedAndLeft(s, t);
+         },
+         {code}, name2, "P2"},
+        {"typed, left with Up, OK-F2", {}, {},
+         [&](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkSpace).Wait(20).Type("00").Key(kVkUp).Key(kVkUp).Click("bOK");
+             namedAndLeft(s, t);
+         },
+         {code}, name2, "P2"},
+        {"Shift+F12 in the edit window, then F2", {}, {"00", "Uložená"_cp, "U"},
+         [&](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkSpace).Key(kVkDown).Key(kShiftCode + FunctionKey(12)).Then([&t] {
+                 EXPECT_EQ(t.FieldEdit(1)->Text(), "00");
+             });
+             s.Key(FunctionKey(2));
+             namedAndLeft(s, t);
+         },
+         {code}, name2, "P2"},
+        {"Shift+F12 in the list", {}, {"00", "Uložená"_cp, "U"},
+         [](ScriptFrontEnd& s, SoubEdit&) {
+             s.Key(kShiftCode + FunctionKey(12))
+                 .Then([&s] { EXPECT_TRUE(s.Shows("Skutečně přepsat tento řádek"_cp)); })
+                 .Key('A');
+         },
+         {code}, name2, "P2"},
+        {"Shift+F12 in the list, two values refused", [](TfZdravPoj& w) { w.refused[3] = "ZZZ"; },
+         {"00", "Uložená"_cp, "ZZZ"}, [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kShiftCode + FunctionKey(12)).Key('A'); },
+         {code + "\r\n" + "Údaj Zkratka je chybný"_cp}, name2, "P2"},
+        {"Shift+F12 in the list, Ne", {}, {"00", "Uložená"_cp, "U"},
+         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kShiftCode + FunctionKey(12)).Key('N'); }, {}, name2, "P2"},
+        // The code of a stored record is read-only: the saved code of
+        // another record does not come into it.
+        {"Shift+F12 in the list, the key kept", [](TfZdravPoj& w) { w.SetState(1, 0); }, {"01", "Uložená"_cp, "U"},
+         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kShiftCode + FunctionKey(12)).Key('A'); }, {}, "Uložená"_cp, "U"},
+        // The values the edit began with stay: the next edit window does
+        // not show what was thrown away.
+        {"typed, left with Esc", {}, {},
+         [name2](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkSpace).Key(kVkDown).Wait(20).Type("Zahozená"_cp).Key(kVkEscape).Type("a").Then([&t, name2] {
+                 EXPECT_EQ(CutBlanksRight(t.w.Field(2).Value), name2);
+             });
+         },
+         {}, name2, "P2"},
+        // The stored abbreviation is one the window refuses.
+        {"a stored value nobody touched", [](TfZdravPoj& w) { w.refused[3] = "P2"; }, {},
+         [](ScriptFrontEnd& s, SoubEdit&) {
+             s.Key(kVkSpace).Key(kVkDown).Wait(20).Type("Uložená"_cp).Key(FunctionKey(2));
+         },
+         {}, "Uložená"_cp, "P2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRecords(Numbered(3));
+        ResetKeyFiles();
+        std::filesystem::remove_all(dir_ / "par");
+        for (std::size_t i = 0; i < c.saved.size(); ++i)
+            ParSet("par\\fZdravPo.F12", "  " + std::to_string(i + 1), c.saved[i]);
+        messages_.clear();
+        w.refused = {{1, "00"}};
+        w.up_unchecked = true;
+        w.Open("zdravpoj.dta", KeyOrderMode::Physical, 2);
+        if (c.prepare) c.prepare(w);
+        c.keys(rig.script, *this);
+        rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fZdravPoj"); }).Key(kVkEscape);
+        w.ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(messages_.messages(), c.messages);
+        std::vector<tInsurer> expected = Numbered(3);
+        expected[1] = Insurer("02", c.name2, c.abbr2);
+        const std::vector<tInsurer> now = Records();
+        ASSERT_EQ(now.size(), expected.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(std::memcmp(&now[i], &expected[i], sizeof(tInsurer)), 0) << "record " << i + 1;
+        w.Finish();
+        w.SetState(1, 1);
+    }
 }
 
 TEST_F(SoubEdit, ShiftF4WritesTheBufferAsNewOverTheCurrentRow) {

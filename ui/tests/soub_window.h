@@ -11,10 +11,12 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/forms/keys.h"
 #include "platform/forms/string_grid.h"
 #include "platform/forms/tests/rig.h"
 #include "services/common/Error.h"
@@ -68,8 +70,10 @@ public:
 
     tInsurer rec;
     tInsurer shown;
-    // The field whose value "00" is refused by FieldExit (0: none).
-    int refuse_zero_field = 0;
+    // The text each field's FieldExit refuses (flags the field).
+    std::map<int, std::string> refused;
+    // Up leaves a field without that check, so that the user can go back.
+    bool up_unchecked = false;
     bool scrambles = false;
     int scramble_calls = 0;
     // The records the list shows (none: every record).
@@ -108,7 +112,9 @@ public:
     void FieldExit(int field, std::string& text) override {
         TfSoub::FieldExit(field, text);
         exits.push_back({field, KeyCode});
-        if (field == refuse_zero_field) FieldInvalid[field] = text == "00" ? 1 : 0;
+        const auto refusal = refused.find(field);
+        if (refusal == refused.end() || (up_unchecked && forms::StrokeOfCode(KeyCode).vk == forms::kVkUp)) return;
+        FieldInvalid[field] = CutBlanksRight(text) == refusal->second ? 1 : 0;
     }
     // The fields left, each with the key its exit saw.
     struct Exit {

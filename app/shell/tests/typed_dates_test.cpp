@@ -1,13 +1,15 @@
 // Every date field of every record's edit window held to the one typed-date
-// check, as the list window opens the record (a window of its own over no
-// file, with the record's fields): a date with letters, a day that does not
-// exist and a 29 February of a year that is no leap year are refused with
+// check, as the list window opens the record (a window of its own with the
+// record's fields): a date with letters, a day that does not exist and a 29 February of a year that is no leap year are refused with
 // "Chybné datum" when the field is left, the box gets back the date it held
-// and keeps the cursor, and F2 then stores that date; a day, blanks and
-// zeros are taken by the field's type. A number refused is put back the same way and is never
+// and keeps the cursor, and F2 then stores that date; the same date among
+// the saved values put on a stored record by Shift+F12 is refused and named,
+// and the record stays as it was; a day, blanks and zeros are taken by the
+// field's type. A number refused is put back the same way and is never
 // what F2 stores.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/tests/rig.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/common/keyfiles.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/base/EntryForm.h"
@@ -130,6 +133,33 @@ TEST_F(TypedDates, EveryDateFieldRefusesWhatIsNoDayAndKeepsItsDate) {
             EXPECT_FALSE(refusing.Cancelled());
             EXPECT_EQ(Stored(refusing, field), d.stored);
             refusing.Finish();
+
+            // The values of a stored record saved (Ctrl+F12 in the list),
+            // the date made one that is no day, and put on the record by
+            // Shift+F12: refused and named, the record stays as it was.
+            std::filesystem::remove_all(dir_ / "data" / "dates.dta");
+            DateWindow listed;
+            listed.DeclareFields(t.fields);
+            listed.SetFieldInitial(field, d.stored);
+            listed.Setup({.file = "dates.dta", .listCaption = "Záznamy"_cp, .editCaption = " Záznam "_cp,
+                          .list = {3, 3, 78, 23}, .edit = t.edit});
+            listed.PackFields();
+            listed.AppendRecord(0);
+            const std::string record = Read("data/dates.dta");
+            const std::string key = std::string(field < 10 ? 2 : field < 100 ? 1 : 0, ' ') + std::to_string(field);
+            rig.script.Then([this] { messages_.clear(); })
+                .Key(kCtrlCode + FunctionKey(12))
+                .Then([&] { ParSet("par\\fDates.F12", key, d.refused[1]); })
+                .Key(kShiftCode + FunctionKey(12))
+                .Key('A')
+                .Then([&] {
+                    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Chybné datum"_cp, InvalidFieldMessage(f.Label, MessageFit::kWhole)}));
+                })
+                .Key(kVkEscape);
+            listed.ShowModal();
+            EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+            listed.Finish();
+            EXPECT_EQ(Read("data/dates.dta"), record);
 
             // Taken by the field's type: a day (shown in the field's form),
             // blanks and zeros (no date).
