@@ -974,31 +974,96 @@ TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp}));
 }
 
-// A correction of a holiday line that another station changed meanwhile is
-// refused, and the leave stays as the stored line took it.
-TEST_F(GrossMonthWindow, ARefusedCorrectionLeavesTheLeaveAsItWas) {
-    WriteHolidayEmployee(3);
-    tWageLine holiday = Line("00002", 13);
-    holiday.days = 2;
-    holiday.hours = 16;
-    WriteFile<tWageLine>("MzHM.dta", {holiday});
-    rig.script.Wait(20).Key(FunctionKey(2));
-    ASSERT_TRUE(window_.OpenMonth());
-    auto& s = rig.script;
-    // One day instead of two, while another station changes the line.
-    s.Wait(20).Key(kVkHome).Key(kVkSpace).Wait(20).Key(kVkDown).Wait(150).Type("1").Key(kVkDown);
-    s.Then([&] {
+// A correction of a holiday line, by Space or by Shift+F4, is stored with
+// the leave it moves; one that another station changed meanwhile is
+// refused, and the leave stays as the stored line took it. Shift+F4 edits
+// the line under the cursor, whatever line was read last.
+TEST_F(GrossMonthWindow, ACorrectionMovesTheLeaveUnlessAnotherStationChangedTheLine) {
+    struct Case {
+        std::string name;
+        int key;
+        bool meanwhile;  // another station changes the line during the edit
+    };
+    const Case cases[] = {
+        {"Space", kVkSpace, false},
+        {"Shift+F4", kShiftCode + FunctionKey(4), false},
+        {"Space, changed meanwhile", kVkSpace, true},
+        {"Shift+F4, changed meanwhile", kShiftCode + FunctionKey(4), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHolidayEmployee(3);
+        tWageLine holiday = Line("00002", 13);
+        holiday.days = 2;
+        holiday.hours = 16;
+        tWageLine other = Line("00002", 1);
+        WriteFile<tWageLine>("MzHM.dta", {holiday, other});
+        rig.script.Wait(20).Key(FunctionKey(2));
+        ASSERT_TRUE(window_.OpenMonth());
+        auto& s = rig.script;
+        // The second line read last: the key corrects the first.
+        s.Wait(20).Key(kVkEnd).Then([&] { window_.ReadRecord(2); }).Key(kVkHome).Key(c.key);
+        // One day instead of two.
+        s.Wait(20).Then([&] {
+             Form* edit = window_.EditForm();
+             ASSERT_NE(edit, nullptr);
+             EXPECT_EQ(CutBlanks(edit->Find<Edit>("Edit1")->Text()), "00002");
+             EXPECT_EQ(CutBlanks(edit->Find<Edit>("Edit2")->Text()), "13");
+         })
+            .Key(kVkDown)
+            .Wait(150)
+            .Type("1")
+            .Key(kVkDown);
         tWageLine changed = holiday;
         changed.costCentre = "00200";
-        WriteFile<tWageLine>("MzHM.dta", {changed});
-    });
-    s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+        if (c.meanwhile) s.Then([&] { WriteFile<tWageLine>("MzHM.dta", {changed, other}); });
+        s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+        messages_.clear();
+        window_.ShowModal();
+        window_.Finish();
+        const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(std::memcmp(&lines[1], &other, sizeof other), 0);
+        if (c.meanwhile) {
+            EXPECT_EQ(messages_.messages(),
+                      std::vector<std::string>{"Vaše opravy neplatí, větu změnil jiný uživatel"_cp});
+            EXPECT_EQ(std::memcmp(&lines[0], &changed, sizeof changed), 0);
+            EXPECT_EQ(Employees()[0].oldLeaveDays, 3);
+            EXPECT_EQ(StrToFloatLoose(Employees()[0].oldLeaveHours.view()), 24);
+        } else {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{});
+            EXPECT_EQ(lines[0].personalNo.str(), "00002");
+            EXPECT_EQ(lines[0].days, 1);
+            // The day taken back returns to the old leave.
+            EXPECT_EQ(Employees()[0].oldLeaveDays, 4);
+            EXPECT_EQ(StrToFloatLoose(Employees()[0].oldLeaveHours.view()), 32);
+        }
+    }
+}
+
+// A line the automat made is not corrected, by Space nor by Shift+F4: each
+// names the type of its own row, and no line changes.
+TEST_F(GrossMonthWindow, ShiftF4RefusesWhatSpaceRefusesOnItsOwnRow) {
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    const std::vector<tWageLine> stored = {Line("00001", 91), Line("00002", 96)};
+    WriteFile<tWageLine>("MzHM.dta", stored);
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
     messages_.clear();
+    rig.script.Wait(20)
+        .Key(kVkHome)
+        .Key(kVkSpace)
+        .Key(kVkDown)
+        .Key(kShiftCode + FunctionKey(4))
+        .Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), window_.Name()); })
+        .Key(kVkEscape);
     window_.ShowModal();
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vaše opravy neplatí, větu změnil jiný uživatel"_cp});
-    EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta")[0].costCentre.str(), "00200");
-    EXPECT_EQ(Employees()[0].oldLeaveDays, 3);
-    EXPECT_EQ(StrToFloatLoose(Employees()[0].oldLeaveHours.view()), 24);
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Typ mzdy 91 nelze opravovat"_cp, "Typ mzdy 96 nelze opravovat"_cp}));
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::memcmp(&lines[i], &stored[i], sizeof(tWageLine)), 0) << "line " << i + 1;
 }
 
 TEST_F(GrossMonthWindow, HolidayLinesMoveTheLeaveBalancesOfTheEmployee) {

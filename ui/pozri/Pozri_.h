@@ -15,7 +15,7 @@
 //
 // The viewer's line buffer holds the line read last by ReadRecord; the one
 // field of the window lies over it, so the record edit window (Shift+F4)
-// edits that line. The line editor, the translation, the stamp print and the
+// edits the current line, read afresh. The line editor, the translation, the stamp print and the
 // other extras of the viewer's menu come from a later part of the program
 // through the hand-overs below; until one is registered its key or item says
 // so, and Space edits the line in the record edit window.

@@ -207,12 +207,11 @@ void TfPozri::EditRecord() {
     TfSoub::EditRecord();
 }
 
-void TfPozri::KeyShiftF4(int arg) {
-    // The edit window edits the current line, not whatever line was read last.
-    if (CurrentRow < 1 || CurrentRow > RowCount) return;
-    ReadRecord(CurrentRow);
-    TfSoub::KeyShiftF4(arg);
-    Redraw();
+void TfPozri::KeyShiftF4(int) {
+    // The record edit window over the current line, also where Space opens
+    // the line editor: the line is read afresh and written back only when
+    // nobody changed it meanwhile.
+    TfSoub::EditRecord();
 }
 
 void TfPozri::PrepareEditWindow() {

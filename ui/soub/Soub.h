@@ -228,6 +228,8 @@ public:
     void EditRecord() override;
     void NewRecord(int code) override;
     void DeleteRecord(int arg) override;
+    // Shift+F4: the current row corrected as Space corrects it (EditRecord,
+    // the row read afresh); refused by name where ShiftF4EditsRow says no.
     void KeyShiftF4(int arg) override;
     void KeyShiftF10(int arg) override;
     void ApplySavedValues(int arg) override;
@@ -278,6 +280,10 @@ public:
     // Closes the edit window as Esc does (nothing is confirmed).
     void LeaveEditAsEscape();
     virtual void PrepareDelete();
+    // Whether Shift+F4 corrects the current row in this window: by default
+    // where Space may; a window whose Space is no correction of its record
+    // (it opens what the row names) says no.
+    virtual bool ShiftF4EditsRow() const;
     virtual void RecordKey(int row, std::string& key);
     // The sort key of a row by a column of the list (a click on its title):
     // by default the value of the field whose label is the column's title;

@@ -44,6 +44,8 @@ namespace {
 
 // Data-file names whose windows take no new records.
 constexpr std::string_view kRefusalFile = "par\\zakakt.par";
+// Shift+F4 in a list whose rows are not corrected in the edit window.
+constexpr std::string_view kShiftF4Refused = "Shift+F4: v tomto seznamu se řádky neopravují."_cpv;
 // The edit window's place is kept under "<name> AktLeft", ...
 constexpr std::string_view kPlaceKey = " Akt";
 constexpr std::size_t kDigitBufferCut = 20;
@@ -853,8 +855,14 @@ void TfSoub::EditRecord() {
                     WriteRecord(CurrentRow);
                     return Status();
                 });
-            if (written) Redraw();
-            else if (!read_failed_) ShowMessage(written.error());
+            if (written) {
+                Redraw();
+            } else {
+                // Nothing was stored: what a window does after a confirmed
+                // edit (a journal, a posting, a second write) is not done.
+                CancelledFlag = true;
+                if (!read_failed_) ShowMessage(written.error());
+            }
         }
     }
     ReopenFile();
@@ -881,17 +889,21 @@ void TfSoub::NewRecord(int code) {
     EditExisting = true;
 }
 
+bool TfSoub::ShiftF4EditsRow() const { return EditAllowed; }
+
 void TfSoub::KeyShiftF4(int) {
-    EditExisting = false;
-    UnpackRecord();
-    EditWindow();
-    if (!CancelledFlag) {
-        PackFields();
-        KeepFieldValues();
-        WriteRecord(CurrentRow);
-        ChangedFlag = true;
+    if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
+    // The row under the cursor is corrected as Space corrects it: read
+    // afresh from the file, through the window's own edit (what it refuses,
+    // what it books beside the record) and written only when no other
+    // station changed the record meanwhile. The record buffer may hold
+    // whatever was read last (another row, a line of another employee), so
+    // it is never what this key writes.
+    if (!ShiftF4EditsRow()) {
+        ShowMessage(kShiftF4Refused);
+        return;
     }
-    EditExisting = true;
+    EditRecord();
 }
 
 // ---------------------------------------------------------------------------

@@ -208,7 +208,9 @@ TEST_F(SoubEdit, EveryPathIntoARecordRunsTheChecksTypingRuns) {
         s.Then([this] {
              EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt");
              EXPECT_EQ(w.GetCurrentField(), 1);
-             EXPECT_TRUE(FieldEdit(1)->Focused());
+             Edit* box = FieldEdit(1);
+             ASSERT_NE(box, nullptr);
+             EXPECT_TRUE(box->Focused());
          })
             .Key(kVkEscape)
             .Type("a");
@@ -231,7 +233,9 @@ TEST_F(SoubEdit, EveryPathIntoARecordRunsTheChecksTypingRuns) {
         {"Shift+F12 in the edit window, then F2", {}, {"00", "Uložená"_cp, "U"},
          [&](ScriptFrontEnd& s, SoubEdit& t) {
              s.Key(kVkSpace).Key(kVkDown).Key(kShiftCode + FunctionKey(12)).Then([&t] {
-                 EXPECT_EQ(t.FieldEdit(1)->Text(), "00");
+                 Edit* box = t.FieldEdit(1);
+                 ASSERT_NE(box, nullptr);
+                 EXPECT_EQ(box->Text(), "00");
              });
              s.Key(FunctionKey(2));
              namedAndLeft(s, t);
@@ -284,7 +288,9 @@ TEST_F(SoubEdit, EveryPathIntoARecordRunsTheChecksTypingRuns) {
         c.keys(rig.script, *this);
         rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fZdravPoj"); }).Key(kVkEscape);
         w.ShowModal();
-        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        // A case that ended elsewhere than its keys expected leaves keys
+        // that the next case would take for its own.
+        ASSERT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
         EXPECT_EQ(messages_.messages(), c.messages);
         std::vector<tInsurer> expected = Numbered(3);
         expected[1] = Insurer("02", c.name2, c.abbr2);
@@ -297,17 +303,213 @@ TEST_F(SoubEdit, EveryPathIntoARecordRunsTheChecksTypingRuns) {
     }
 }
 
-TEST_F(SoubEdit, ShiftF4WritesTheBufferAsNewOverTheCurrentRow) {
-    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 3);
-    w.rec = Insurer("77", "Vzor");
+// Every key that writes a record of the list goes through the one edit of
+// the window: the row read afresh (the buffer holds the row read last, row
+// 3), the window's own check, the one confirmation and the guard against
+// another station's change made while the edit was open. A new record is
+// appended after whatever another station appended meanwhile.
+TEST_F(SoubEdit, EveryWritePathIsTheWindowsEditAndItsGuard) {
+    enum class Meanwhile { Nothing, AnotherStationWrites, TheWindowRefuses };
+    struct Path {
+        std::string name;
+        bool appends;
+        // The keys on row 2 that write the name typed; `refused`: the
+        // window refuses it and the edit must be left.
+        std::function<void(ScriptFrontEnd&, bool refused)> keys;
+        std::string refusal;  // what the refusal says
+    };
+    const std::string typed = "Opraveno";
+    const auto leave = [](ScriptFrontEnd& s, bool refused) {
+        if (refused) s.Key(kVkEscape).Type("a");
+    };
+    const std::string name = "Údaj Název je chybný"_cp;
+    const Path paths[] = {
+        {"Space, F2", false,
+         [&](ScriptFrontEnd& s, bool refused) {
+             s.Key(kVkSpace).Key(kVkDown).Wait(20).Type(typed).Key(FunctionKey(2));
+             leave(s, refused);
+         },
+         ""},
+        // Enter leaves no field through its exit: the confirmation past
+        // the last field runs the exit of the field typed into.
+        {"Space, Enter past the last field", false,
+         [&](ScriptFrontEnd& s, bool refused) {
+             s.Key(kVkSpace).Key(kVkDown).Wait(20).Type(typed).Key(kVkReturn).Key(kVkReturn);
+             leave(s, refused);
+         },
+         name},
+        {"Shift+F4, F2", false,
+         [&](ScriptFrontEnd& s, bool refused) {
+             s.Key(kShiftCode + FunctionKey(4))
+                 .Then([this] {
+                     Edit* box = FieldEdit(1);
+                     ASSERT_NE(box, nullptr);
+                     EXPECT_EQ(box->Text(), "02");
+                 })
+                 .Key(kVkDown)
+                 .Wait(20)
+                 .Type(typed)
+                 .Key(FunctionKey(2));
+             leave(s, refused);
+         },
+         ""},
+        {"Shift+F12 in the list", false,
+         [](ScriptFrontEnd& s, bool) { s.Key(kShiftCode + FunctionKey(12)).Key('A'); }, name},
+        {"F4", true,
+         [&](ScriptFrontEnd& s, bool refused) {
+             s.Key(FunctionKey(4)).Wait(20).Type("04").Key(kVkDown).Wait(20).Type(typed).Key(FunctionKey(2));
+             leave(s, refused);
+         },
+         ""},
+    };
+    const std::string changed = "Od stanice B";
+    for (const Path& p : paths) {
+        for (const Meanwhile m : {Meanwhile::Nothing, Meanwhile::AnotherStationWrites, Meanwhile::TheWindowRefuses}) {
+            SCOPED_TRACE(p.name + ", case " + std::to_string(static_cast<int>(m)));
+            WriteRecords(Numbered(3));
+            ResetKeyFiles();
+            std::filesystem::remove_all(dir_ / "par");
+            ParSet("par\\fZdravPo.F12", "  1", "02");
+            ParSet("par\\fZdravPo.F12", "  2", typed);
+            ParSet("par\\fZdravPo.F12", "  3", "P2");
+            messages_.clear();
+            w.refused.clear();
+            if (m == Meanwhile::TheWindowRefuses) w.refused[2] = typed;
+            TfZdravPoj b;
+            b.Open("zdravpoj.dta", KeyOrderMode::Physical, 2);
+            w.on_prepare = [&] {
+                if (m != Meanwhile::AnotherStationWrites) return;
+                if (p.appends) {
+                    b.rec = Insurer("05", changed);
+                    b.AppendRecord(0);
+                } else {
+                    b.ReadRecord(2);
+                    b.rec.name = Insurer("", changed).name;
+                    b.WriteRecord(2);
+                }
+            };
+            w.Open("zdravpoj.dta", KeyOrderMode::Physical, 2);
+            w.ReadRecord(3);
+            p.keys(rig.script, m == Meanwhile::TheWindowRefuses);
+            rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fZdravPoj"); }).Key(kVkEscape);
+            w.ShowModal();
+            w.on_prepare = nullptr;
+            w.Finish();
+            b.Finish();
+            ASSERT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+
+            std::vector<tInsurer> expected = Numbered(3);
+            std::vector<std::string> said;
+            if (m == Meanwhile::TheWindowRefuses) {
+                if (!p.refusal.empty()) said.push_back(p.refusal);
+            } else if (p.appends) {
+                if (m == Meanwhile::AnotherStationWrites) expected.push_back(Insurer("05", changed));
+                expected.push_back(Insurer("04", typed, "P3"));
+            } else if (m == Meanwhile::AnotherStationWrites) {
+                expected[1] = Insurer("02", changed, "P2");
+                said.push_back("Vaše opravy neplatí, větu změnil jiný uživatel"_cp);
+            } else {
+                expected[1] = Insurer("02", typed, "P2");
+            }
+            EXPECT_EQ(messages_.messages(), said);
+            const std::vector<tInsurer> now = Records();
+            ASSERT_EQ(now.size(), expected.size());
+            for (std::size_t i = 0; i < now.size(); ++i)
+                EXPECT_EQ(std::memcmp(&now[i], &expected[i], sizeof(tInsurer)), 0)
+                    << "record " << i + 1 << ": " << CutBlanksRight(now[i].name.view());
+            // Only a record written counts as a change of the data.
+            EXPECT_EQ(w.ChangedData(), m == Meanwhile::Nothing || (p.appends && m != Meanwhile::TheWindowRefuses));
+        }
+    }
+}
+
+// A window whose rows are not corrected in the edit window says so for
+// Shift+F4, and writes nothing.
+TEST_F(SoubEdit, ShiftF4IsRefusedByNameWhereRowsAreNotCorrected) {
+    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 2);
+    w.SetEditAllowed(false);
     rig.script.Key(kShiftCode + FunctionKey(4))
-        .Then([&] { EXPECT_EQ(CutBlanksRight(FieldEdit(2)->Text()), "Vzor"); })
-        .Key(FunctionKey(2))
+        .Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fZdravPoj"); })
         .Key(kVkEscape);
     w.ShowModal();
-    EXPECT_EQ(Records()[2].code.str(), "77");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Pojišťovna 1"_cp, "Pojišťovna 2"_cp, "Vzor"}));
     w.Finish();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Shift+F4: v tomto seznamu se řádky neopravují."_cp});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Pojišťovna 1"_cp, "Pojišťovna 2"_cp, "Pojišťovna 3"_cp}));
+}
+
+#pragma pack(push, 1)
+struct tValidity {
+    PStr<2> code;
+    PStr<8> since;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tValidity, 12);
+
+inline constexpr RecordField kValidityFields[] = {
+    {.offset = offsetof(tValidity, code), .caption = "Kód"_cpv, .mask = "P", .width = 2, .row = 2},
+    {.offset = offsetof(tValidity, since), .caption = "Platí od"_cpv, .mask = "X", .width = 8, .row = 3,
+     .dateDigits = 8},
+};
+ZIDO_RECORD_FIELDS(tValidity, kValidityFields);
+
+// A window whose code, when left, proposes the day its record is valid
+// from, as windows complete one field from another.
+class TfValidity : public TfSoub {
+public:
+    TfValidity() : TfSoub("fPlatnost") {}
+    tValidity rec{}, shown{};
+    std::string proposed;  // none: the date is left as it is
+    void Open() {
+        DeclareFields(kValidityFields);
+        UseRecordBuffers(rec, shown);
+        Setup({.file = "platnost.dta", .list = {17, 8, 62, 24}, .edit = {20, 16, 59, 22}});
+    }
+    void FieldExit(int field, std::string& text) override {
+        TfSoub::FieldExit(field, text);
+        if (field == 1 && !proposed.empty()) SetFieldEditText(2, proposed);
+    }
+};
+
+// A text a window's hook puts into a field is held to the field's type as
+// a typed one is, when the record is confirmed; a stored value nobody
+// changed is left as it is.
+TEST_F(SoubEdit, AValueAHookPutsIntoAFieldIsHeldToItsType) {
+    struct Case {
+        std::string name, stored, proposed;
+        std::vector<std::string> messages;
+        std::string code, since;  // the record afterwards
+    };
+    const Case cases[] = {
+        {"a day proposed", "01012025", "28022025", {}, "07", "28022025"},
+        {"no day proposed", "01012025", "31022025", {"Chybné datum"_cp, "Údaj Platí od je chybný"_cp}, "01", "01012025"},
+        {"an odd stored day, untouched", "31022025", "", {}, "07", "31022025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tValidity stored{};
+        stored.code = "01";
+        stored.since = c.stored;
+        Write("data/platnost.dta", std::string_view(reinterpret_cast<const char*>(&stored), sizeof stored));
+        messages_.clear();
+        TfValidity v;
+        v.proposed = c.proposed;
+        v.Open();
+        // The code typed and the record confirmed at once: the date is
+        // never left through its own exit.
+        rig.script.Key(kVkSpace).Wait(20).Type("07").Key(FunctionKey(2));
+        if (!c.messages.empty()) rig.script.Key(kVkEscape).Type("a");
+        rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fPlatnost"); }).Key(kVkEscape);
+        v.ShowModal();
+        v.Finish();
+        ASSERT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(messages_.messages(), c.messages);
+        const std::string bytes = Read("data/platnost.dta");
+        ASSERT_EQ(bytes.size(), sizeof(tValidity));
+        tValidity now;
+        std::memcpy(&now, bytes.data(), sizeof now);
+        EXPECT_EQ(now.code.str(), c.code);
+        EXPECT_EQ(now.since.str(), c.since);
+    }
 }
 
 TEST_F(SoubEdit, SavedValuesGoToTheF12FileAndComeBack) {

@@ -105,6 +105,12 @@ public:
         if (AskYesNo(0, 0, "Zrušit záznam?"_cp)) TfSoub::DeleteRecord(arg);
     }
     void PrepareDelete() override { rec.abbr = "xxx"; }
+    // Runs as the edit window opens, after the edit read its record (what
+    // another station does meanwhile).
+    std::function<void()> on_prepare;
+    void PrepareEditWindow() override {
+        if (on_prepare) on_prepare();
+    }
     void RecordKey(int row, std::string& key) override {
         ReadRecord(row);
         key = rec.code.str();
@@ -133,6 +139,7 @@ public:
     void SetCurrent(int row) { CurrentRow = row; }
     void SetWrap(bool on) { WrapFields = on; }
     void SetState(int field, int state) { FieldState[field] = state; }
+    void SetEditAllowed(bool allowed) { EditAllowed = allowed; }
     tSoubField& Field(int i) { return Fields[i]; }
     int Order() const { return ActiveOrder; }
     int OrderEntries(int i) const { return OrderCount[i]; }
