@@ -491,6 +491,72 @@ TEST_F(Locks, TheTableOfAFolderIsItsOwnBesideOneOfAnotherCase) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "FIRMA"));
 }
 
+// Two data folders whose names differ only in case, each with its data, its
+// table and its stations: "firma/demo/data" and "FIRMA/DEMO/data". Station
+// 02 works in the first and has ended in the second, station 03 the other
+// way round, and each left the same entries in both tables. A path leads to
+// its own folder's table and markers only: the entries of a station that
+// works there hold, those of one that ended there go, and what this station
+// locks and unlocks stays in the table of the folder it named.
+TEST_F(Locks, FoldersWhoseNamesDifferInCaseKeepTablesOfTheirOwn) {
+    const std::string lower = "firma/demo/data", upper = "FIRMA/DEMO/data";
+    for (const std::string& folder : {lower, upper}) {
+        Write(folder + "/CI10.DTA", folder);
+        Seed({Entry("MZHM.DTA", "02  ", "W"), Entry("PR2000.DTA", "03  ", "W")}, kLockEntries, folder);
+    }
+    os::File in_lower = Working("02", lower), in_upper = Working("03", upper);
+    Write(lower + "/FOT03.tab", "");
+    Write(upper + "/FOT02.tab", "");
+    // The same folder written another way, as another station may write it.
+    const std::string lower_again = ProgramFolder("firma") + "DEMO\\Data\\";
+    const std::string blanks(24, ' ');
+
+    // A wait for a file another station holds is given up at once: the lock
+    // then ends its action with the holder named.
+    ScopedWaitRecorder waits;
+    waits.CancelWaitsBeginningWith("Soubor ");
+    auto lock = [&](const std::string& folder, const char* name, const char* mode) -> std::string {
+        try {
+            return LockDataFile(folder + name, mode) == LockResult::Granted ? "granted" : "not granted";
+        } catch (const ActionFailed& e) {
+            return e.what();
+        }
+    };
+    const auto held_by = [](const char* name, const char* owner) {
+        return "Soubor "_cp + name + " W užívá "_cp + owner + ". Ochranu souboru nelze ignorovat, akce se neprovedla."_cp;
+    };
+
+    EXPECT_EQ(WhoHoldsFile(ProgramFolder(lower) + "mzhm.dta"), "W 02 " + blanks);
+    EXPECT_EQ(WhoHoldsFile(lower_again + "MZHM.DTA"), "W 02 " + blanks);
+    EXPECT_EQ(WhoHoldsFile(ProgramFolder(upper) + "mzhm.dta"), "");
+    EXPECT_EQ(WhoHoldsFile(ProgramFolder(lower) + "pr2000.dta"), "");
+    EXPECT_EQ(WhoHoldsFile(ProgramFolder(upper) + "pr2000.dta"), "W 03 " + blanks);
+    EXPECT_EQ(lock(ProgramFolder(lower), "PR2000.DTA", "W"), "granted");
+    EXPECT_EQ(lock(ProgramFolder(upper), "MZHM.DTA", "W"), "granted");
+    EXPECT_EQ(lock(ProgramFolder(lower), "MZHM.DTA", "R"), held_by("MZHM.DTA    ", "02"));
+    EXPECT_EQ(lock(lower_again, "MZHM.DTA", "R"), held_by("MZHM.DTA    ", "02"));
+    EXPECT_EQ(lock(ProgramFolder(upper), "PR2000.DTA", "R"), held_by("PR2000.DTA  ", "03"));
+    EXPECT_EQ(Used(lower), (std::vector<std::string>{"MZHM.DTA    |02  |W", "PR2000.DTA  |01  |W"}));
+    EXPECT_EQ(Used(upper), (std::vector<std::string>{"MZHM.DTA    |01  |W", "PR2000.DTA  |03  |W"}));
+    // This station announced itself in each folder it locked in.
+    EXPECT_TRUE(Exists(lower + "/FOT01.tab"));
+    EXPECT_TRUE(Exists(upper + "/FOT01.tab"));
+
+    ReleaseAllLocks();
+    EXPECT_EQ(Used(lower), (std::vector<std::string>{"MZHM.DTA    |02  |W"}));
+    EXPECT_EQ(Used(upper), (std::vector<std::string>{"PR2000.DTA  |03  |W"}));
+    EXPECT_TRUE(messages_.messages().empty());
+    for (const std::string& folder : {lower, upper}) EXPECT_EQ(Read(folder + "/CI10.DTA"), folder);
+
+    // A folder that is missing beside one of another case that is there is
+    // said to be missing; the other folder's table is not used for it.
+    Write("FIRMA/DEMO/mzdy/CI10.DTA", "x");
+    EXPECT_EQ(LockDataFile(ProgramFolder("firma/demo/mzdy") + "CI10.DTA", "W"), LockResult::GaveUp);
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"ERR 3 - neexistuje složka "_cp +
+                                                              Utf8ToCp1250((dir_ / "firma/demo/mzdy").string())}));
+    EXPECT_FALSE(Exists("FIRMA/DEMO/mzdy/FOT.tab"));
+}
+
 // A table that cannot be used is reported once and nothing is locked; the
 // caller goes on without the lock.
 TEST_F(Locks, ATableThatCannotBeUsedIsReportedAndNothingLocked) {
