@@ -179,6 +179,14 @@ public:
     // that follow one another in the file go in one write. False when a
     // write failed (its message shown).
     bool WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill);
+    // An edit of a row outside the edit window (a dialog on a day, a letter
+    // key), guarded as the edit window's: the row's record is read into the
+    // record buffer and change() edits it there (false: nothing to write);
+    // the edit is written only when the record, read again under the
+    // table's update lock, is byte for byte the one the change began with,
+    // else "Vaše opravy neplatí, větu změnil jiný uživatel" is shown and
+    // nothing is written.
+    void EditRowOutsideWindow(int row, const std::function<bool()>& change);
     virtual void AppendRecord(int n);
     // Closes and reopens the data file and recounts the rows (records
     // appended by other stations are counted).
