@@ -285,6 +285,10 @@ public:
     bool InvalidFieldTold();
     // Closes the edit window as Esc does (nothing is confirmed).
     void LeaveEditAsEscape();
+    // The saved values of Shift+F12 in the list are being applied to a row
+    // and confirmed: a window's question left by Esc then ends the apply
+    // with LeaveEditAsEscape, and nothing is written.
+    bool ApplyingSavedValues() const { return applying_saved_values_; }
     virtual void PrepareDelete();
     virtual void RecordKey(int row, std::string& key);
     // The sort key of a row by a column of the list (a click on its title):
@@ -482,6 +486,7 @@ private:
     // Shift+F12 in the list: the edit window that opens takes the saved
     // values and confirms them at once (ApplyPendingSavedValues).
     bool saved_values_pending_ = false;
+    bool applying_saved_values_ = false;
     void ApplyPendingSavedValues();
     // ConfirmRecord, the fields flagged given (FieldInvalid as it was
     // before the values came) left to the window's own check.
