@@ -431,37 +431,42 @@ void Tfdo_akt::KeyLetter(int code) {
         absence = std::string(AbsenceOfLetter(letter));
         if (absence.empty()) return;
     }
-    ReadRecord(CurrentRow);
-    rec_.absence = absence;
-    if (absence != "   " && absence != "SVA") {
-        const long double times = static_cast<long double>(rec_.arrival1) + static_cast<long double>(rec_.departure1) +
-                                  static_cast<long double>(rec_.arrival2) + static_cast<long double>(rec_.departure2);
-        if (times != 0 && AskYesNo(10, 10, "Vynulovat příchod, odchod"_cp)) {
-            rec_.arrival1 = rec_.departure1 = rec_.arrival2 = rec_.departure2 = Real48();
-            rec_.breakTime = Real48();
+    // The day is read before the question and written after it: another
+    // station's change meanwhile refuses the write.
+    EditRowOutsideWindow(CurrentRow, [this, &absence] {
+        rec_.absence = absence;
+        if (absence != "   " && absence != "SVA") {
+            const long double times =
+                static_cast<long double>(rec_.arrival1) + static_cast<long double>(rec_.departure1) +
+                static_cast<long double>(rec_.arrival2) + static_cast<long double>(rec_.departure2);
+            if (times != 0 && AskYesNo(10, 10, "Vynulovat příchod, odchod"_cp)) {
+                rec_.arrival1 = rec_.departure1 = rec_.arrival2 = rec_.departure2 = Real48();
+                rec_.breakTime = Real48();
+            }
+            rec_.overtime25 = Real48();
         }
-        rec_.overtime25 = Real48();
-    }
-    WriteRecord(CurrentRow);
+        return true;
+    });
     Redraw();
 }
 
 void Tfdo_akt::KeyF5(int) {
     if (RowCount < 1 || CurrentRow < 1) return;
-    ReadRecord(CurrentRow);
-    if (!AskValues(10, 10, NoHelp,
-                   {"Příchod"_cp, HourMinutesText(rec_.arrival1), "Odchd", HourMinutesText(rec_.departure1),
-                    "Příchod"_cp, HourMinutesText(rec_.arrival2), "Odchd", HourMinutesText(rec_.departure2),
-                    "Přestávka"_cp, HourMinutesText(rec_.breakTime)},
-                   "Doplňte"_cp))
-        return;
-    rec_.arrival1 = StrToFloatLoose(DialogResults(1));
-    rec_.departure1 = StrToFloatLoose(DialogResults(2));
-    rec_.arrival2 = StrToFloatLoose(DialogResults(3));
-    rec_.departure2 = StrToFloatLoose(DialogResults(4));
-    const long double pause = StrToFloatLoose(DialogResults(5));
-    rec_.breakTime = BreakTooLong(pause) ? 0.30L : pause;
-    WriteRecord(CurrentRow);
+    EditRowOutsideWindow(CurrentRow, [this] {
+        if (!AskValues(10, 10, NoHelp,
+                       {"Příchod"_cp, HourMinutesText(rec_.arrival1), "Odchd", HourMinutesText(rec_.departure1),
+                        "Příchod"_cp, HourMinutesText(rec_.arrival2), "Odchd", HourMinutesText(rec_.departure2),
+                        "Přestávka"_cp, HourMinutesText(rec_.breakTime)},
+                       "Doplňte"_cp))
+            return false;
+        rec_.arrival1 = StrToFloatLoose(DialogResults(1));
+        rec_.departure1 = StrToFloatLoose(DialogResults(2));
+        rec_.arrival2 = StrToFloatLoose(DialogResults(3));
+        rec_.departure2 = StrToFloatLoose(DialogResults(4));
+        const long double pause = StrToFloatLoose(DialogResults(5));
+        rec_.breakTime = BreakTooLong(pause) ? 0.30L : pause;
+        return true;
+    });
     Redraw();
 }
 

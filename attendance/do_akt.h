@@ -22,7 +22,9 @@
 // shift plan (employees/AttendanceExport.h, the same rule as the month file
 // the employee list makes). Space edits a day, F8 deletes it (its name
 // blanked until the next sort), the letter keys write an absence code, F5
-// the arrivals and departures.
+// the arrivals and departures. Other stations may have the month open at
+// the same time: what Space, a letter key or F5 write is refused when
+// another station changed the day since it was read for them.
 #pragma once
 
 #include <array>

@@ -172,32 +172,36 @@ void Tfdo_sber::KeyLetter(int code) {
     if (RowCount < 1 || CurrentRow < 1) return;
     const int letter = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
     if (letter < 'A' || letter > 'Z') return;
-    ReadRecord(CurrentRow);
-    if (letter == 'U') {
-        const int item = ChooseFromList(10, 10, NoHelp, {"Pracovní"_cp, "Ostatní"_cp}, "ÚRAZ"_cp);
-        if (item >= 1) rec_.absence = item == 1 ? "PU " : "OU ";
-    } else if (const std::string_view absence = AbsenceOfLetter(letter); !absence.empty()) {
-        rec_.absence = absence;
-    }
-    const std::string now = FitText(rec_.absence.view(), 3);
-    if (now != "   " && now != "SVA") ClearCollectionTimes(rec_);
-    WriteRecord(CurrentRow);
+    // The record is read before the list of injuries and written after
+    // it: another station's change meanwhile refuses the write.
+    EditRowOutsideWindow(CurrentRow, [this, letter] {
+        if (letter == 'U') {
+            const int item = ChooseFromList(10, 10, NoHelp, {"Pracovní"_cp, "Ostatní"_cp}, "ÚRAZ"_cp);
+            if (item >= 1) rec_.absence = item == 1 ? "PU " : "OU ";
+        } else if (const std::string_view absence = AbsenceOfLetter(letter); !absence.empty()) {
+            rec_.absence = absence;
+        }
+        const std::string now = FitText(rec_.absence.view(), 3);
+        if (now != "   " && now != "SVA") ClearCollectionTimes(rec_);
+        return true;
+    });
     Redraw();
 }
 
 void Tfdo_sber::KeyF5(int) {
     if (RowCount < 1 || CurrentRow < 1) return;
-    ReadRecord(CurrentRow);
-    if (!AskValues(10, 10, NoHelp,
-                   {"Příchod"_cp, CollectionTimeText(rec_.arrival1), "Odchd", CollectionTimeText(rec_.departure1),
-                    "Příchod"_cp, CollectionTimeText(rec_.arrival2), "Odchd", CollectionTimeText(rec_.departure2)},
-                   "Doplňte"_cp))
-        return;
-    rec_.arrival1 = StrToFloatLoose(DialogResults(1));
-    rec_.departure1 = StrToFloatLoose(DialogResults(2));
-    rec_.arrival2 = StrToFloatLoose(DialogResults(3));
-    rec_.departure2 = StrToFloatLoose(DialogResults(4));
-    WriteRecord(CurrentRow);
+    EditRowOutsideWindow(CurrentRow, [this] {
+        if (!AskValues(10, 10, NoHelp,
+                       {"Příchod"_cp, CollectionTimeText(rec_.arrival1), "Odchd", CollectionTimeText(rec_.departure1),
+                        "Příchod"_cp, CollectionTimeText(rec_.arrival2), "Odchd", CollectionTimeText(rec_.departure2)},
+                       "Doplňte"_cp))
+            return false;
+        rec_.arrival1 = StrToFloatLoose(DialogResults(1));
+        rec_.departure1 = StrToFloatLoose(DialogResults(2));
+        rec_.arrival2 = StrToFloatLoose(DialogResults(3));
+        rec_.departure2 = StrToFloatLoose(DialogResults(4));
+        return true;
+    });
     Redraw();
 }
 

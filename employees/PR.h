@@ -223,6 +223,13 @@ private:
     std::string sort_key_answer_, print_answer_;  // kept between runs
     enum class Proposal : std::uint8_t { Typed, Assigned };
     enum class CodeRule : std::uint8_t { Leaving, Enter };
+    // A question of the card left (Esc, its window closed) while the saved
+    // values of Shift+F12 in the list are applied ends the apply, as Esc
+    // ends the edit: nothing is written. True when it ended.
+    bool EndsApply(bool left);
+    bool ApplyEnded() const;
+    // A choice list at cell 10, 10: the item chosen, 0 when left.
+    int Choose(const std::vector<std::string>& items, std::string_view caption);
     enum class KindStep : std::uint8_t { Stored, Ended };
     enum class Reduction : std::uint8_t { None, ByHolidayTaken };
     // A code checked against (Leaving) or chosen from (Enter) a code list
@@ -244,11 +251,15 @@ private:
     enum class KindOffer : std::uint8_t { Always, WhenWrong };
     KindStep ActivityKindDialog(std::string& text, KindOffer offer);
     void AgreementWorkerRule();
-    void DailyHoursRule(const std::string& text, bool up);
+    // A changed daily working time of a stored card asks the day the change
+    // holds from; left without one, text gets the stored hours back.
+    void DailyHoursRule(std::string& text, bool up);
     void RecomputeEntitlement(Reduction reduction);
     void HolidayEstimate();
     static tProcessingStage ProcessingPeriod();
-    void ConditionsChange(const std::string& kind);
+    // False when a question was left while saved values are applied: the
+    // apply ended.
+    bool ConditionsChange(const std::string& kind);
     void WarnOfWrongBirthNumber(const std::string& suffix);
     // A whole birth number typed into the field of its last digits becomes
     // those digits when it agrees with the card's birth date and sex (it

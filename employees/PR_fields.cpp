@@ -100,10 +100,6 @@ std::vector<std::string> Marked(const std::vector<std::string>& items, int curre
     return out;
 }
 
-int Choose(const std::vector<std::string>& items, std::string_view caption) {
-    return ChooseFromList(10, 10, NoHelp, items, caption);
-}
-
 const std::vector<std::string>& FundItems(bool onEnter) {
     static const std::vector<std::string> leaving = {
         "CP - České pojišťovny"_cp, "KB  - Komerční banky"_cp, "CS - České spořitelny"_cp, "IP - ING", "AZ - Allianz",
@@ -392,6 +388,22 @@ void TfPr::CheckCode(int field, std::string_view list, std::string& text, CodeRu
 // ---------------------------------------------------------------------------
 // The choices.
 
+bool TfPr::EndsApply(bool left) {
+    if (!left || !ApplyingSavedValues()) return false;
+    LeaveEditAsEscape();
+    return true;
+}
+
+bool TfPr::ApplyEnded() const {
+    return ApplyingSavedValues() && EditForm() && EditForm()->GetModalResult() != forms::ModalResult::kNone;
+}
+
+int TfPr::Choose(const std::vector<std::string>& items, std::string_view caption) {
+    const int item = ChooseFromList(10, 10, NoHelp, items, caption);
+    EndsApply(item == 0);
+    return item;
+}
+
 void TfPr::PayMethodChoice(int field, std::string& text) {
     const int item = Choose({"0 - v hotovosti", "1 - na účet"_cp, "2 - poštou"_cp}, " Způsob výplaty "_cp);
     if (item >= 1 && item <= 3) {
@@ -470,7 +482,10 @@ void TfPr::MaritalChoice(std::string& text, int current) {
 }
 
 void TfPr::PrimaryRelationQuestion(std::string& text) {
-    text = AskYesNo(10, 10, "Primární pracovně právní vztah zaměstnance (ID10495 v JMHZ)"_cp) ? "ANO" : "NE";
+    const YesNoAnswer primary =
+        AskYesNoOrLeave(10, 10, "Primární pracovně právní vztah zaměstnance (ID10495 v JMHZ)"_cp);
+    if (EndsApply(primary == YesNoAnswer::Left)) return;
+    text = primary == YesNoAnswer::Yes ? "ANO" : "NE";
 }
 
 bool TfPr::FundChoice(int field, std::string& text, bool onEnter) {
@@ -507,6 +522,7 @@ void TfPr::PensionRule(std::string& text) {
     if (!kind.empty() && date.empty()) {
         std::string answer(8, ' ');
         if (AskDate(10, 10, "Důchod od DDMMRRRR "_cp, answer)) date = answer;
+        else EndsApply(true);
     }
     text = kind.empty() ? std::string() : kind + date;
 }
@@ -526,11 +542,14 @@ void TfPr::MealAllowanceRule(int field, std::string& text) {
         text = max;
         FormatFieldText(field, text);
     } else if (amount < maximum && amount.raw > 0) {
-        if (AskYesNo(10, 10, "Maximální výše stravenkového paušálu je od 1.1.2026 "_cp + shown +
-                                 " Kč/den do 31.12.2025 to bylo 123,90 Kč. PŘEPSAT ?"_cp)) {
+        const YesNoAnswer overwrite =
+            AskYesNoOrLeave(10, 10, "Maximální výše stravenkového paušálu je od 1.1.2026 "_cp + shown +
+                                        " Kč/den do 31.12.2025 to bylo 123,90 Kč. PŘEPSAT ?"_cp);
+        if (overwrite == YesNoAnswer::Yes) {
             text = max;
             FormatFieldText(field, text);
         }
+        EndsApply(overwrite == YesNoAnswer::Left);
     }
 }
 
@@ -555,6 +574,7 @@ TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, KindOffer offer) {
         const std::string caption = " Označ myší nebo kl.Mezera -jeden druh činnosti"_cp;
         ParSet("par\\VOLBY.PAR", caption, marks);
         const int item = Choose(Marked(items, position), caption);
+        if (item == 0 && ApplyEnded()) return KindStep::Ended;
         if (item >= 1 && item <= static_cast<int>(items.size())) {
             const std::string code = KindCode(items[static_cast<std::size_t>(item - 1)]);
             t = FitText(code, 2) + t.substr(2);
@@ -565,9 +585,12 @@ TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, KindOffer offer) {
             t[2] = DialogResults(1) == "A" ? 'M' : ' ';
             t[3] = DialogResults(2) == "A" ? 'S' : ' ';
             t[4] = DialogResults(3) == "A" ? 'S' : ' ';
+        } else if (EndsApply(true)) {
+            return KindStep::Ended;
         }
         if (RemoveBlanks(t.substr(0, 2)) == "11" && (t[3] < 'T' || t[3] > 'Z')) {
             const int code = Choose({"T", "U", "V", "W", "X", "Y", "Z"}, "Vyber kód dohpdy"_cp);
+            if (code == 0 && ApplyEnded()) return KindStep::Ended;
             if (code >= 1 && code <= 7) t[3] = static_cast<char>('T' + code - 1);
         }
     }
@@ -588,7 +611,7 @@ TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, KindOffer offer) {
 // ---------------------------------------------------------------------------
 // Working time and holiday.
 
-void TfPr::DailyHoursRule(const std::string& text, bool up) {
+void TfPr::DailyHoursRule(std::string& text, bool up) {
     if (IsAgreementWorker(FieldEditText(kActivityKind))) return;
     const long double hours = StrToFloatLoose(text);
     if (!EditExisting) {
@@ -599,25 +622,31 @@ void TfPr::DailyHoursRule(const std::string& text, bool up) {
         return;
     }
     if (hours == saved_daily_hours_) return;
+    // Asked until a day is given and confirmed (the typed-date check
+    // refuses what is no day, and blanks ask again); "Ne" asks again.
     std::string date;
     for (;;) {
-        std::string answer;
-        // The end of the program asked for ends the questions: nothing is
-        // recorded and the record is not written.
-        while (true) {
-            answer.assign(8, ' ');
-            AskDate(10, 13, "Doplňte datum od kdy platí změna denní pracovní doby(ddmmrrrr)"_cp, answer);
-            if (os::EndRequested()) return;
-            answer = RemoveBlanks(answer);
-            if (NamesADay(answer)) break;
-        }
-        if (AskYesNo(10, 10, "Změna pracovního úvazku od "_cp + answer + " na " + RemoveBlanks(text) +
-                                 " hod/den je správně?"_cp)) {
+        std::string answer(8, ' ');
+        if (!AskDate(10, 13, "Doplňte datum od kdy platí změna denní pracovní doby(ddmmrrrr)"_cp, answer) ||
+            os::EndRequested())
+            break;
+        if (!NamesADay(answer)) continue;
+        const YesNoAnswer right = AskYesNoOrLeave(10, 10, "Změna pracovního úvazku od "_cp + answer + " na " +
+                                                              RemoveBlanks(text) + " hod/den je správně?"_cp);
+        if (right == YesNoAnswer::Yes) {
             date = answer;
             break;
         }
-        if (os::EndRequested()) return;
+        if (right == YesNoAnswer::Left || os::EndRequested()) break;
         ShowMessage("Vyplňte je prosím správně."_cp);
+    }
+    if (date.empty()) {
+        // Left by Esc or the close of a question (or the end of the
+        // program): the box gets the stored hours back and nothing is
+        // recorded; saved values being applied end there.
+        text = Fields[kDailyHours].StartValue;
+        EndsApply(true);
+        return;
     }
     const std::string history = AppendHistory(FieldEditText(kAvgDailyHours), DailyHoursEntry(date, saved_daily_hours_));
     SetFieldEditText(kAvgDailyHours, history);
@@ -758,13 +787,15 @@ void TfPr::KlapkaF2() {
         }
     }
     const std::string kind = CutBlanksRight(FieldEditText(kActivityKind));
-    if (EditExisting && kind != CutBlanksRight(saved_activity_kind_)) ConditionsChange(kind);
+    if (EditExisting && kind != CutBlanksRight(saved_activity_kind_) && !ConditionsChange(kind)) return;
     TfSoub::KlapkaF2();
 }
 
-void TfPr::ConditionsChange(const std::string& kind) {
+bool TfPr::ConditionsChange(const std::string& kind) {
     for (;;) {
-        const bool change = AskYesNo(10, 10, "Jedná se o změnu pracovních podmínek?"_cp);
+        const YesNoAnswer asked = AskYesNoOrLeave(10, 10, "Jedná se o změnu pracovních podmínek?"_cp);
+        if (EndsApply(asked == YesNoAnswer::Left)) return false;
+        const bool change = asked == YesNoAnswer::Yes;
         const std::string answer = change ? "Ano" : "Ne";
         std::string excluded(10, ' '), gross(10, ' '), date;
         std::string confirm = "Změna pracovních podmínek - "_cp + answer;
@@ -773,10 +804,11 @@ void TfPr::ConditionsChange(const std::string& kind) {
         } else {
             while (true) {
                 date.assign(8, ' ');
-                AskDate(10, 10, "Doplňte datum od kdy změna platí (ddmmrrrr)"_cp, date);
+                const bool given = AskDate(10, 10, "Doplňte datum od kdy změna platí (ddmmrrrr)"_cp, date);
                 // The end of the program asked for ends the questions; no
                 // change is recorded.
-                if (os::EndRequested()) return;
+                if (os::EndRequested()) return true;
+                if (EndsApply(!given)) return false;
                 date = RemoveBlanks(date);
                 if (NamesADay(date)) break;
             }
@@ -792,17 +824,23 @@ void TfPr::ConditionsChange(const std::string& kind) {
                               "Pro ELDP doplňte údaje"_cp)) {
                     excluded = DialogResults(1);
                     gross = DialogResults(2);
+                } else if (EndsApply(true)) {
+                    return false;
                 }
                 confirm += "  Vyl.doby - "_cp + FormatNumZero("##", StrToIntLoose(excluded)) + "  Hrubý příj.- "_cp +
                            FormatNumZero("######", StrToFloatLoose(gross)) + ". Jsou doplňující údaje správné?"_cp;
             } else {
-                AskText(10, 10, "Kolik bylo vyloučených dob od počátku měsíce do "_cp + date, excluded);
+                if (!AskText(10, 10, "Kolik bylo vyloučených dob od počátku měsíce do "_cp + date, excluded) &&
+                    EndsApply(true))
+                    return false;
                 confirm += "  Vyl.doby - "_cp + FormatNumZero("##", StrToIntLoose(excluded)) +
                            ". Jsou doplňující údaje správné?"_cp;
             }
         }
-        if (!AskYesNo(10, 10, confirm)) {
-            if (os::EndRequested()) return;
+        const YesNoAnswer right = AskYesNoOrLeave(10, 10, confirm);
+        if (right != YesNoAnswer::Yes) {
+            if (os::EndRequested()) return true;
+            if (EndsApply(right == YesNoAnswer::Left)) return false;
             ShowMessage("Vyplňte je prosím správně."_cp);
             continue;
         }
@@ -812,7 +850,7 @@ void TfPr::ConditionsChange(const std::string& kind) {
             SetFieldEditText(kConditionsChange, history);
             Fields[kConditionsChange].Value = history;
         }
-        return;
+        return true;
     }
 }
 
@@ -922,7 +960,10 @@ void TfPr::OpenFurtherData() {
     dialog.Prepare(texts, [this](const std::string& oic) { ShowHeader(oic); });
     dialog.ShowModal();
     dialog.Finish();
-    if (dialog.Cancelled()) return;
+    if (dialog.Cancelled()) {
+        EndsApply(true);
+        return;
+    }
     for (int i = 0; i < kFurtherDataFields; ++i) {
         const int field = kFurtherData[static_cast<std::size_t>(i)].employeeField;
         SetFieldEditText(field, dialog.Field(i + 1).Value);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "attendance/AttendanceFills.h"
@@ -324,6 +326,104 @@ TEST_F(AttendanceWindow, DaysAnotherStationAppendedAreFoundByF4) {
     RunMonth();
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{" Os.číslo 00001 již existuje ! "_cp});
     EXPECT_EQ(DayKeys(Days()), KeysOf("00001", 1, 30) + KeysOf("00004", 1, 30) + KeysOf("00009", 1, 30));
+}
+
+// Two stations on one month: the window holds the month for reading only,
+// so station 02 opens it too while this station's window is open, and
+// writes day 1 with its letter key "S". Meanwhile this station's F5 or
+// letter key (which read the day before their dialog) waits in its
+// dialog: its write is refused and station 02's change stays. The
+// gatehouse's collection is edited the same way.
+TEST_F(AttendanceWindow, AnEditOfADayAnotherStationChangedMeanwhileIsRefused) {
+    const std::string month = "DOCH0426.dch", gate = "DO010426.dpo";
+    struct Case {
+        std::string what;
+        bool month;  // else the collection
+        std::function<void()> ask, answer;
+    };
+    auto keys = [this](std::initializer_list<int> ks) {
+        return [this, ks = std::vector<int>(ks)] {
+            for (int k : ks) rig.script.Key(k);
+        };
+    };
+    // A text typed, then a key (none: 0).
+    auto typed = [this](std::string text, int key) {
+        return [this, text, key] {
+            rig.script.Type(text);
+            if (key != 0) rig.script.Key(key);
+        };
+    };
+    const Case cases[] = {
+        {"F5 of the month", true, keys({FunctionKey(5)}), typed("7.00", kVkReturn)},
+        {"a letter of the month, its question answered", true, keys({'D'}), typed("a", 0)},
+        {"F5 of the collection", false, keys({FunctionKey(5)}), typed("7.00", kVkReturn)},
+        {"the injury of the collection chosen", false, keys({'U'}), keys({kVkReturn})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tAttendanceDay> days = DaysOf("00009", "Zelený Ota"_cp, 1, 30);
+        days[0].arrival1 = 6.00L;
+        days[0].departure1 = 14.00L;
+        WriteFile(month, days);
+        tCollectionDay worked{};
+        worked.personalNo = "00009";
+        worked.name = FitText("Zelený Ota"_cp, 30);
+        worked.day = "01";
+        worked.arrival1 = 6.00L;
+        worked.departure1 = 14.00L;
+        worked.absence = "   ";
+        WriteFile(gate, std::vector<tCollectionDay>{worked});
+        messages_.clear();
+        c.ask();
+        rig.script.Then([&] {
+            const int status = AsStationTwo([&] {
+                const auto holds = [this](const std::string& entry) {
+                    const std::vector<std::string> locks = Locks();
+                    return std::find(locks.begin(), locks.end(), entry) != locks.end();
+                };
+                const std::string file = UpperCz(c.month ? month : gate);
+                // Both stations hold the file for reading at once.
+                const auto bothHold = [&] { return holds(file + "|01  |R") && holds(file + "|02  |R"); };
+                bool opened = false;
+                if (c.month) {
+                    Tfdo_akt other;
+                    other.OpenMonth(month);
+                    opened = other.GetRowCount() == 30 && bothHold();
+                    other.KeyLetter('S');
+                    other.CloseMonth();
+                } else {
+                    Tfdo_sber other;
+                    other.OpenCollection(gate);
+                    opened = other.GetRowCount() == 1 && bothHold();
+                    other.KeyLetter('S');
+                    other.Finish();
+                }
+                return opened;
+            });
+            EXPECT_EQ(status, 0);
+        });
+        c.answer();
+        Real48 arrival;
+        std::string absence;
+        if (c.month) {
+            RunMonth();
+            arrival = Days()[0].arrival1;
+            absence = Days()[0].absence.str();
+        } else {
+            rig.script.Key(kVkEscape);
+            fdo_sber().OpenCollection(gate);
+            fdo_sber().ShowModal();
+            fdo_sber().CloseCollection();
+            EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+            const std::vector<tCollectionDay> collected = ReadFile<tCollectionDay>(gate);
+            ASSERT_EQ(collected.size(), 1u);
+            arrival = collected[0].arrival1;
+            absence = collected[0].absence.str();
+        }
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{std::string(kChangedByAnotherUser)});
+        EXPECT_EQ(absence, "SVA");
+        EXPECT_EQ(TimeToMinutes(arrival), 360);
+    }
 }
 
 // A code in "Volno" that is not one of the twelve opens "Zvolte kód"; Enter

@@ -741,6 +741,120 @@ TEST_F(EmployeeEdit, EveryPathIntoACardRunsItsChecks) {
     EXPECT_EQ(CutBlanksRight(Employees()[1].name.view()), "První Jana"_cp);
 }
 
+// The question of the day from which a change of the daily working time
+// holds has a way out. 00002 works 8 hours; 7.5 comes into his card typed,
+// or as the saved values of 00001's card applied to his row (Shift+F12 in
+// the list). Esc in the question, its window closed, a day that is none
+// and then Esc, "Ne" and then Esc, Esc in the confirmation: the box gets
+// his 8 hours back and nothing is recorded, the card file stays byte for
+// byte as it was (the apply of the saved values ends with the question).
+// A day and "Ano" record the change.
+TEST_F(EmployeeEdit, TheQuestionOfTheDailyHoursChangeHasAWayOut) {
+    enum class Path { kTyped, kSavedValuesInTheList };
+    // A text typed into the window that asks, then a key.
+    struct Step {
+        std::string typed;
+        int key;
+    };
+    struct Way {
+        std::string what;
+        std::vector<Step> steps;
+        std::vector<std::string> messages;
+        bool recorded;
+    };
+    const Way ways[] = {
+        {"Esc", {{"", kVkEscape}}, {}, false},
+        {"its window closed", {{"", kAltCode + FunctionKey(4)}}, {}, false},
+        {"a day that is none, then Esc", {{"31022026", kVkReturn}, {"", kVkEscape}}, {"Chybné datum"_cp}, false},
+        {"a day, Ne, then Esc",
+         {{"01092026", kVkReturn}, {"", 'N'}, {"", kVkEscape}},
+         {"Vyplňte je prosím správně."_cp},
+         false},
+        {"a day, Esc in the confirmation", {{"01092026", kVkReturn}, {"", kVkEscape}}, {}, false},
+        {"a day and Ano", {{"01092026", kVkReturn}, {"", 'A'}}, {}, true},
+    };
+    tEmployee first = EmployeeRecord("00001", "První Jana"_cp);
+    tEmployee second = EmployeeRecord("00002", "Druhý Petr"_cp);
+    first.dailyHours = 7.5L;
+    second.dailyHours = 8;
+    for (const Path path : {Path::kTyped, Path::kSavedValuesInTheList}) {
+        for (const Way& w : ways) {
+            SCOPED_TRACE(std::string(path == Path::kTyped ? "typed, " : "Shift+F12 in the list, ") + w.what);
+            WriteEmployees({first, second});
+            const std::string before = Read("data/pr2000.dta");
+            messages_.clear();
+            TfPr& list = fPr();
+            list.OpenList("pr2000.dta");
+            if (path == Path::kTyped) {
+                rig.script.Key(kVkHome).Key(kVkDown).Key(kVkSpace).Wait(20).Click("Edit38").Wait(200).Type("7.5");
+                rig.script.Key(kVkDown);
+            } else {
+                rig.script.Key(kVkHome).Key(kCtrlCode + FunctionKey(12)).Key(kVkDown);
+                rig.script.Key(kShiftCode + FunctionKey(12)).Wait(20).Type("a");
+            }
+            for (const Step& step : w.steps) rig.script.Wait(20).Type(step.typed).Key(step.key);
+            rig.script.Wait(20);
+            if (path == Path::kTyped) {
+                if (!w.recorded) {
+                    // The box holds his hours again and the cursor goes on.
+                    rig.script.Then([&] {
+                        ASSERT_NE(list.EditForm(), nullptr);
+                        EXPECT_EQ(CutBlanks(list.EditForm()->Find<Edit>("Edit38")->Text()), "8.000");
+                    });
+                }
+                rig.script.Key(w.recorded ? FunctionKey(2) : kVkEscape).Wait(20);
+            }
+            rig.script.Then([&] { EXPECT_EQ(list.EditForm(), nullptr); }).Key(kVkEscape);
+            list.ShowModal();
+            EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+            list.Finish();
+            EXPECT_EQ(messages_.messages(), w.messages);
+            if (!w.recorded) {
+                EXPECT_EQ(Read("data/pr2000.dta"), before);
+                continue;
+            }
+            const std::vector<tEmployee> cards = Employees();
+            ASSERT_EQ(cards.size(), 2u);
+            EXPECT_EQ(cards[1].personalNo.str(), "00002");
+            EXPECT_EQ(cards[1].dailyHours.value(), 7.5L);
+            EXPECT_EQ(CutBlanksRight(cards[1].avgDailyHours.view()), "31082026  8.000;");
+        }
+    }
+}
+
+// From Shift+F12 in the list, Esc in any question the card asks ends the
+// apply of the saved values: here the question whether the other activity
+// kind the saved values bring is a change of the working conditions, and
+// each question after it.
+TEST_F(EmployeeEdit, EscInAnyQuestionOfTheCardEndsTheApplyOfSavedValues) {
+    tEmployee first = EmployeeRecord("00001", "První Jana"_cp);
+    tEmployee second = EmployeeRecord("00002", "Druhý Petr"_cp);
+    first.activityKind = "3    ";
+    second.activityKind = "1    ";
+    const std::vector<std::vector<int>> ways = {
+        {kVkEscape},
+        {'A', kVkEscape},
+        {'N', kVkEscape},
+    };
+    for (const std::vector<int>& keys : ways) {
+        SCOPED_TRACE(keys.size());
+        WriteEmployees({first, second});
+        const std::string before = Read("data/pr2000.dta");
+        messages_.clear();
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkHome).Key(kCtrlCode + FunctionKey(12)).Key(kVkDown);
+        rig.script.Key(kShiftCode + FunctionKey(12)).Wait(20).Type("a");
+        for (int k : keys) rig.script.Wait(20).Key(k);
+        rig.script.Wait(20).Then([&] { EXPECT_EQ(list.EditForm(), nullptr); }).Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        list.Finish();
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{});
+        EXPECT_EQ(Read("data/pr2000.dta"), before);
+    }
+}
+
 // The date from which a pension is drawn, typed after its kind or asked
 // for, is a day: one that is none is refused and asked again.
 TEST_F(EmployeeEdit, APensionDateThatIsNoDayIsRefusedAndAskedAgain) {

@@ -57,7 +57,7 @@ bool TfDotaz::AskYesNo(int column, int row, std::string_view question, YesNoDefa
     remembered_top_ = place.kept_top;
     SetBounds(place.left, place.top, YesNoWidth(static_cast<int>(question.size()), look), 5 * look.cell_height);
     answer_ = false;
-    ShowModal();
+    unanswered_ = ShowModal() == forms::ModalResult::kCancel;
     return answer_;
 }
 
@@ -81,7 +81,9 @@ void TfDotaz::zmenTvar() {
 void TfDotaz::KeyDown(int& key, forms::ShiftState shift) {
     switch (forms::CombinedKeyCode(key, shift)) {
         case forms::kVkEscape:
-            Reply(false);
+            // Left without an answer, as by the close box.
+            answer_ = false;
+            SetModalResult(forms::ModalResult::kCancel);
             break;
         case 'A':
         case forms::kShiftCode + 'A':
@@ -119,6 +121,11 @@ TfDotaz& fDotaz() {
 
 bool AskYesNo(int column, int row, std::string_view question, YesNoDefault offered) {
     return fDotaz().AskYesNo(column, row, question, offered);
+}
+
+YesNoAnswer AskYesNoOrLeave(int column, int row, std::string_view question, YesNoDefault offered) {
+    if (fDotaz().AskYesNo(column, row, question, offered)) return YesNoAnswer::Yes;
+    return fDotaz().Unanswered() ? YesNoAnswer::Left : YesNoAnswer::No;
 }
 
 }  // namespace zido

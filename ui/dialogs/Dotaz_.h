@@ -31,6 +31,8 @@ public:
                   YesNoDefault offered = YesNoDefault::Remembered);
 
     bool Answer() const { return answer_; }
+    // The last question was left without an answer: Esc or the close box.
+    bool Unanswered() const { return unanswered_; }
 
     forms::Button& Button1;  // "Ano"
     forms::Button& Button2;  // "Ne"
@@ -45,6 +47,7 @@ private:
     void Closed();
 
     bool answer_ = false;
+    bool unanswered_ = false;
     YesNoDefault offered_ = YesNoDefault::Remembered;
     int remembered_left_ = 0;
     int remembered_top_ = 0;
@@ -56,5 +59,12 @@ TfDotaz& fDotaz();
 // Asks the question at a character cell (a column or row of 0 leaves the
 // window where it stood): true for yes.
 bool AskYesNo(int column, int row, std::string_view question, YesNoDefault offered = YesNoDefault::Remembered);
+
+// How a question ended: answered, or left without an answer (Esc, the close
+// box), which AskYesNo takes as no.
+enum class YesNoAnswer { Yes, No, Left };
+// AskYesNo for a question whose way out is not its no.
+YesNoAnswer AskYesNoOrLeave(int column, int row, std::string_view question,
+                            YesNoDefault offered = YesNoDefault::Remembered);
 
 }  // namespace zido

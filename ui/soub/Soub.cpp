@@ -322,6 +322,26 @@ bool TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(in
     return written;
 }
 
+void TfSoub::EditRowOutsideWindow(int row, const std::function<bool()>& change) {
+    if (row < 1 || row > RowCount || !ReadRecordTold(row)) return;
+    const std::vector<char> before(record_.begin(), record_.end());
+    if (!change()) return;
+    const std::vector<char> edited(record_.begin(), record_.end());
+    const Status written = table_.WriteIfUnchanged(
+        before,
+        [this, row]() -> Result<std::span<const char>> {
+            // A failed read has shown its message.
+            if (!ReadRecordTold(row)) return Status::Failed({});
+            return std::span<const char>(record_);
+        },
+        [this, row, &edited] {
+            std::copy(edited.begin(), edited.end(), record_.begin());
+            WriteRecord(row);
+            return Status();
+        });
+    if (!written && !read_failed_) ShowMessage(written.error());
+}
+
 void TfSoub::AppendRecord(int) {
     // The table appends under its update lock, at the end of the file as it
     // is now (another station may have appended since the rows were

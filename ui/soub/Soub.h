@@ -179,6 +179,14 @@ public:
     // that follow one another in the file go in one write. False when a
     // write failed (its message shown).
     bool WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill);
+    // An edit of a row outside the edit window (a dialog on a day, a letter
+    // key), guarded as the edit window's: the row's record is read into the
+    // record buffer and change() edits it there (false: nothing to write);
+    // the edit is written only when the record, read again under the
+    // table's update lock, is byte for byte the one the change began with,
+    // else "Vaše opravy neplatí, větu změnil jiný uživatel" is shown and
+    // nothing is written.
+    void EditRowOutsideWindow(int row, const std::function<bool()>& change);
     virtual void AppendRecord(int n);
     // Closes and reopens the data file and recounts the rows (records
     // appended by other stations are counted).
@@ -279,6 +287,10 @@ public:
     bool InvalidFieldTold();
     // Closes the edit window as Esc does (nothing is confirmed).
     void LeaveEditAsEscape();
+    // The saved values of Shift+F12 in the list are being applied to a row
+    // and confirmed: a window's question left by Esc then ends the apply
+    // with LeaveEditAsEscape, and nothing is written.
+    bool ApplyingSavedValues() const { return applying_saved_values_; }
     virtual void PrepareDelete();
     // Whether Shift+F4 corrects the current row in this window: by default
     // where Space may; a window whose Space is no correction of its record
@@ -480,6 +492,7 @@ private:
     // Shift+F12 in the list: the edit window that opens takes the saved
     // values and confirms them at once (ApplyPendingSavedValues).
     bool saved_values_pending_ = false;
+    bool applying_saved_values_ = false;
     void ApplyPendingSavedValues();
     // ConfirmRecord, the fields flagged given (FieldInvalid as it was
     // before the values came) left to the window's own check.

@@ -963,6 +963,8 @@ void TfSoub::ApplySavedValues(int) {
 void TfSoub::ApplyPendingSavedValues() {
     if (!saved_values_pending_ || !edit_form_) return;
     saved_values_pending_ = false;
+    applying_saved_values_ = true;
+    ScopeExit applied([this] { applying_saved_values_ = false; });
     KeyCode = static_cast<std::int16_t>(FunctionKey(2));
     // A saved value its type refuses is refused by this confirmation as
     // much as one a field's exit refuses: all of them are named together,

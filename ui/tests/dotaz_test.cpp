@@ -50,34 +50,39 @@ TEST_F(YesNo, AnswersByKeysAndButtons) {
     struct Case {
         const char* what;
         std::function<void(ScriptFrontEnd&)> steps;
-        bool yes;
+        YesNoAnswer answer;
     };
+    constexpr YesNoAnswer yes = YesNoAnswer::Yes, no = YesNoAnswer::No, left = YesNoAnswer::Left;
     const Case cases[] = {
-        {"Enter on the offered Ne", [](ScriptFrontEnd& s) { s.Key(kVkReturn); }, false},
-        {"the A key", [](ScriptFrontEnd& s) { s.Type("a"); }, true},
-        {"the A key with Shift", [](ScriptFrontEnd& s) { s.Type("A"); }, true},
-        {"the N key", [](ScriptFrontEnd& s) { s.Type("n"); }, false},
-        {"Esc", [](ScriptFrontEnd& s) { s.Key(kVkEscape); }, false},
-        {"a click on Ano", [](ScriptFrontEnd& s) { s.Click("Button1"); }, true},
-        {"a click on Ne", [](ScriptFrontEnd& s) { s.Click("Button2"); }, false},
-        {"the close box", [](ScriptFrontEnd& s) { s.CloseWindow(); }, false},
-        {"Tab to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkTab).Key(kVkReturn); }, true},
+        {"Enter on the offered Ne", [](ScriptFrontEnd& s) { s.Key(kVkReturn); }, no},
+        {"the A key", [](ScriptFrontEnd& s) { s.Type("a"); }, yes},
+        {"the A key with Shift", [](ScriptFrontEnd& s) { s.Type("A"); }, yes},
+        {"the N key", [](ScriptFrontEnd& s) { s.Type("n"); }, no},
+        // Left without an answer: no to AskYesNo.
+        {"Esc", [](ScriptFrontEnd& s) { s.Key(kVkEscape); }, left},
+        {"a click on Ano", [](ScriptFrontEnd& s) { s.Click("Button1"); }, yes},
+        {"a click on Ne", [](ScriptFrontEnd& s) { s.Click("Button2"); }, no},
+        {"the close box", [](ScriptFrontEnd& s) { s.CloseWindow(); }, left},
+        {"Tab to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkTab).Key(kVkReturn); }, yes},
         // The arrows move between the buttons as Tab does.
-        {"Left to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkLeft).Key(kVkReturn); }, true},
-        {"Right to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkRight).Key(kVkReturn); }, true},
-        {"Up to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkUp).Key(kVkReturn); }, true},
-        {"Down to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkDown).Key(kVkReturn); }, true},
+        {"Left to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkLeft).Key(kVkReturn); }, yes},
+        {"Right to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkRight).Key(kVkReturn); }, yes},
+        {"Up to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkUp).Key(kVkReturn); }, yes},
+        {"Down to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkDown).Key(kVkReturn); }, yes},
         {"Left twice: back on Ne", [](ScriptFrontEnd& s) { s.Key(forms::kVkLeft).Key(forms::kVkLeft).Key(kVkReturn); },
-         false},
+         no},
     };
     for (const Case& c : cases) {
-        ResetKeyFiles();
-        Write("par/dotaz.par", "");
-        c.steps(rig_.script);
-        EXPECT_EQ(AskYesNo(10, 5, question_), c.yes) << c.what;
-        EXPECT_EQ(ParGet("par\\dotaz.par", "Zrušit záznam? ANO"_cp), c.yes ? "A" : "") << c.what;
-        EXPECT_TRUE(rig_.script.Finished()) << c.what;
-        EXPECT_TRUE(rig_.app.Forms().empty()) << c.what;
+        for (const bool leaveTold : {false, true}) {
+            ResetKeyFiles();
+            Write("par/dotaz.par", "");
+            c.steps(rig_.script);
+            if (leaveTold) EXPECT_EQ(AskYesNoOrLeave(10, 5, question_), c.answer) << c.what;
+            else EXPECT_EQ(AskYesNo(10, 5, question_), c.answer == yes) << c.what;
+            EXPECT_EQ(ParGet("par\\dotaz.par", "Zrušit záznam? ANO"_cp), c.answer == yes ? "A" : "") << c.what;
+            EXPECT_TRUE(rig_.script.Finished()) << c.what;
+            EXPECT_TRUE(rig_.app.Forms().empty()) << c.what;
+        }
     }
 }
 
