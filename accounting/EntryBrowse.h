@@ -167,8 +167,9 @@ protected:
     void SetUpToolMenu();
     // Writes the entries back at rows 1, 2, ... and redraws.
     void WriteBack(const std::vector<tAccountingEntry>& entries);
-    // The rows a date tool tests: the marked ones (unmarked), else all.
-    std::vector<int> ToolRows();
+    // The rows a date tool tests: the marked ones (unmarked unless told
+    // otherwise), else all.
+    std::vector<int> ToolRows(bool unmark = true);
     void Propose();
     void ShiftDownFrom(int at);
     std::string Money(std::int64_t raw) const;

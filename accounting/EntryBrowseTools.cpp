@@ -24,6 +24,7 @@
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -87,10 +88,10 @@ void TfUc::WriteBack(const std::vector<tAccountingEntry>& entries) {
     Redraw();
 }
 
-std::vector<int> TfUc::ToolRows() {
+std::vector<int> TfUc::ToolRows(bool unmark) {
     std::vector<int> rows;
     for (const ShownRow row : RowsToActOn(MarkedCount > 0 ? RowScope::kMarked : RowScope::kAll)) rows.push_back(row.n);
-    ClearMarks();
+    if (unmark) ClearMarks();
     return rows;
 }
 
@@ -197,9 +198,12 @@ void TfUc::DateExchangeClick() {
     std::string oldMask, newMask;
     std::string oldAnswer = Spaces(6), newAnswer = Spaces(6);
     for (;;) {
-        if (!AskValues(10, 10, DateHelp,
-                       {"Starý měsíc a rok nebo jen rok"_cp, oldAnswer, "Nový měsíc a rok nebo jen rok"_cp, newAnswer},
-                       "Zadej MMRR nebo RR"))
+        // The old period may name dates that are no days, to mend them; the
+        // new one is a month that exists, or a year.
+        if (!AskCheckedValues(
+                10, 10, DateHelp,
+                {"Starý měsíc a rok nebo jen rok"_cp, oldAnswer, "Nový měsíc a rok nebo jen rok"_cp, newAnswer},
+                "Zadej MMRR nebo RR", {PairKind{.pair = 2, .kind = ValueKind::kMonthYear}}))
             return;
         oldAnswer = DialogResults(1);
         newAnswer = DialogResults(2);
@@ -226,10 +230,29 @@ void TfUc::DateExchangeClick() {
     ParSet(folder + "ZMENY.par", "Puvodni", oldMask);
     ParSet(folder + "ZMENY.par", "Zmenena", newMask);
     ParFlush();
-    for (int n : ToolRows()) {
+    // Either every date is exchanged or, when one of them would become a
+    // day that does not exist, none; the copy above stays either way.
+    const std::vector<int> rows = ToolRows(false);
+    std::vector<tAccountingEntry> entries;
+    entries.reserve(rows.size());
+    for (int n : rows) {
         ReadRecord(n);
-        if (!ExchangeDate(rec_, oldMask, newMask)) continue;
-        WriteRecord(n);
+        entries.push_back(rec_);
+    }
+    const std::vector<tAccountingEntry> before = entries;
+    const std::vector<std::string> noDays = ExchangeDates(entries, rows, oldMask, newMask);
+    if (!noDays.empty()) {
+        std::string text = "Záměnou by vznikly neexistující dny, žádné datum nebylo změněno (řádek, předpis, čř, datum):"_cp;
+        for (const std::string& line : noDays) text += "\n" + line;
+        ShowMessage(text);
+        Redraw();
+        return;
+    }
+    ClearMarks();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (entries[i].date.view() == before[i].date.view()) continue;
+        rec_ = entries[i];
+        WriteRecord(rows[i]);
         ChangedFlag = true;
     }
     Redraw();

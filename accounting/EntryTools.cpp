@@ -108,6 +108,25 @@ bool ExchangeDate(tAccountingEntry& e, std::string_view oldMask, std::string_vie
     return true;
 }
 
+std::vector<std::string> ExchangeDates(std::vector<tAccountingEntry>& entries, const std::vector<int>& rows,
+                                       std::string_view oldMask, std::string_view newMask) {
+    std::vector<tAccountingEntry> exchanged = entries;
+    std::vector<std::string> noDays;
+    for (std::size_t i = 0; i < exchanged.size(); ++i) {
+        tAccountingEntry& e = exchanged[i];
+        const std::string before = Date6(e);
+        if (!ExchangeDate(e, oldMask, newMask)) continue;
+        // A date that stays as it was is not made by the exchange.
+        const std::string after = Date6(e);
+        if (after == before || !TypedDate6Invalid(after)) continue;
+        const int row = i < rows.size() ? rows[i] : static_cast<int>(i) + 1;
+        noDays.push_back(FormatNum("######", static_cast<long double>(row)) + " " + e.prescriptionNo.str() + " " +
+                         e.lineNo.str() + "  " + DateWithDots(before) + " -> " + DateWithDots(after));
+    }
+    if (noDays.empty()) entries = std::move(exchanged);
+    return noDays;
+}
+
 void RepairDates(std::vector<tAccountingEntry>& entries) {
     for (tAccountingEntry& e : entries) e.date = RepairDate6(e.date.view());
 }

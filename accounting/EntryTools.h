@@ -37,6 +37,14 @@ std::string DateCheckLine(int row, const tAccountingEntry& e);
 // The entry's date with the characters of the new mask other than '*'
 // when the date matches the old mask; false when it does not.
 bool ExchangeDate(tAccountingEntry& e, std::string_view oldMask, std::string_view newMask);
+// The date exchange over entries (`rows` their rows, from 1, in the same
+// order): each entry whose date matches the old mask takes the new mask's
+// characters. When that would turn the date of any of them into one that
+// is no day of the calendar (31.01.25 into 31.02.25), none of them changes
+// and each such entry is named by a line (row, prescription, line, its
+// date and the date it would get); empty when the exchange was made.
+std::vector<std::string> ExchangeDates(std::vector<tAccountingEntry>& entries, const std::vector<int>& rows,
+                                       std::string_view oldMask, std::string_view newMask);
 
 void RepairDates(std::vector<tAccountingEntry>& entries);
 // Every amount divided by the rate, to whole hundredths.

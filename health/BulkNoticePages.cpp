@@ -358,12 +358,19 @@ void TfBulkNoticePage::ExportForInsurer() {
     // day, and every line of the file without its date, named at once
     // before the place is asked; the file of an earlier export stays.
     const auto box = [this](const std::string& name) { return PageText(*this, name); };
+    const BulkNoticeFile file = BulkNoticeFileText(box);
     std::string refusal = DateBoxesRefusal();
-    for (int slot : BulkNoticeFileText(box).undated)
+    for (int slot : file.undated)
         if (const DateTriple* date = DateTripleOf(BulkNoticeSlotKey("dat", slot)); date && !DateTripleRefused(*date))
             refusal += (refusal.empty() ? "" : "\n") + XmlBoxRefusal(DateTripleNamed(*date), {.blank = true});
     if (!refusal.empty()) {
         ShowMessage(refusal + ", soubor nebyl vytvořen."_cp);
+        return;
+    }
+    // A file without a line is no notice: nothing is asked or written, and
+    // the file of an earlier export stays.
+    if (file.text.empty()) {
+        ShowMessage("Není co odeslat: žádný řádek hromadného oznámení nemá vyplněno jméno."_cp);
         return;
     }
     // The default name: the company's IČO and "00", at most ten places.
@@ -380,7 +387,7 @@ void TfBulkNoticePage::ExportForInsurer() {
     if (!out) return;
     const std::string path = out->file.substr(0, out->file.size() - 4) + ".txt";
     SaveValues();
-    if (const int rc = WriteWholeFile(path, BulkNoticeFileText(box).text); rc != 0) {
+    if (const int rc = WriteWholeFile(path, file.text); rc != 0) {
         ShowMessage(RecordFileError(" Soub: ", path, rc));
         return;
     }

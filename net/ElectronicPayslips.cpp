@@ -106,20 +106,29 @@ Status SplitPayslipsToFiles(std::string_view reportFile, std::string_view yyyymm
     std::vector<std::string> fileNames;
     fileNames.reserve(order.size());
     for (const std::string& name : order) fileNames.push_back(name + ".txt");
-    std::string failed;
-    if (int rc = WriteFilesOfFolder(folder, fileNames,
-                                    [&](const std::string& file) -> std::string_view {
-                                        return files[file.substr(0, file.size() - 4)];
-                                    },
-                                    failed))
-        return failed.empty()
-                   ? Status::Failed("Výplatní lístky ve složce "_cp + folder + " nelze uložit natrvalo."_cp, rc)
-                   : Status::Failed("Výplatní lístek "_cp + folder + failed + " nelze zapsat."_cp, rc);
-    if (!refused.empty()) {
-        std::string text = "Výplatní lístky s osobním číslem jiným než z číslic a písmen A až Z nebyly uloženy do souborů:"_cp;
-        for (const std::string& no : refused) text += " \"" + no + "\"";
-        return Status::Failed(text);
+    std::vector<std::string> failed;
+    std::string text;
+    const int code = WriteFilesOfFolder(folder, fileNames,
+                                        [&](const std::string& file) -> std::string_view {
+                                            return files[file.substr(0, file.size() - 4)];
+                                        },
+                                        failed);
+    if (code != 0 && failed.empty()) {
+        text = "Výplatní lístky ve složce "_cp + folder + " nelze uložit natrvalo (chyba "_cp + std::to_string(code) + ").";
+    } else if (!failed.empty()) {
+        // Every file not written is named: a file of the name that stayed
+        // from an earlier run is not this run's payslip.
+        text = "Výplatní lístky pro elektronické rozeslání nejsou připraveny, ve složce "_cp + folder +
+               " nelze zapsat (chyba "_cp + std::to_string(code) + "):";
+        for (std::size_t i = 0; i < failed.size(); ++i) text += (i == 0 ? " " : ", ") + failed[i];
+        text += ".";
     }
+    if (!refused.empty()) {
+        if (!text.empty()) text += "\n";
+        text += "Výplatní lístky s osobním číslem jiným než z číslic a písmen A až Z nebyly uloženy do souborů:"_cp;
+        for (const std::string& no : refused) text += " \"" + no + "\"";
+    }
+    if (!text.empty()) return Status::Failed(text, code);
     return {};
 }
 

@@ -664,7 +664,8 @@ Status WriteProtocolFile(std::string_view name, const std::vector<std::string>& 
     for (const std::string& l : lines) text += fit(l) + "\r\n";
     text += fit(last) + "\r\n";
     if (int rc = WriteWholeFile(name, text))
-        return Status::Failed("Soubor "_cp + std::string(name) + " nelze zapsat."_cp, rc);
+        return Status::Failed("Soubor "_cp + std::string(name) + " nelze zapsat (chyba "_cp + std::to_string(rc) + ").",
+                              rc);
     return {};
 }
 
@@ -710,22 +711,27 @@ Status PayslipPrinter::Run() {
     amounts_.Tell(kSlipReport);
     if (!indexed) return indexed;
 
-    Status result;
+    // Every output is tried and every failure said: one that failed does
+    // not keep the others from being written, nor hide their failures.
+    std::string failures;
+    const auto failed = [&failures](const Status& s) {
+        if (!s) failures += (failures.empty() ? "" : "\n") + s.error();
+    };
     if (layout_ <= 2 && perSheet_ == 1) {
         const std::string yyyymm = year_ + month_;
-        result = SplitPayslipsToFiles("MZ71.TXT", yyyymm);
-        ShowMessage("Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp +
-                    ShownPath(PayslipFolder(yyyymm)));
+        const Status split = SplitPayslipsToFiles("MZ71.TXT", yyyymm);
+        if (split)
+            ShowMessage("Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp +
+                        ShownPath(PayslipFolder(yyyymm)));
+        failed(split);
     }
-    if (Status s = WriteProtocolFile(kNegativeProtocol, negative_, "Konec protokolu o záporných ML"_cp); !s) return s;
-    if (Status s = WriteProtocolFile(kHealthBaseProtocol, lowHealthBase_,
-                                     "Konec protokolu o vyměř. zákl. zdravotního pojištění menších než "_cp +
-                                         FormatNum("#####", minimumWage_));
-        !s)
-        return s;
+    failed(WriteProtocolFile(kNegativeProtocol, negative_, "Konec protokolu o záporných ML"_cp));
+    failed(WriteProtocolFile(kHealthBaseProtocol, lowHealthBase_,
+                             "Konec protokolu o vyměř. zákl. zdravotního pojištění menších než "_cp +
+                                 FormatNum("#####", minimumWage_)));
     if (!badKeys.empty())
-        return Status::Failed("Řádky ml.dta s neplatným klíčem nejsou na výplatních lístcích (os.č./klíč):"_cp + badKeys);
-    return result;
+        failed(Status::Failed("Řádky ml.dta s neplatným klíčem nejsou na výplatních lístcích (os.č./klíč):"_cp + badKeys));
+    return failures.empty() ? Status{} : Status::Failed(failures);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "accounting/UnattachedEntries.h"
 #include "accounting/tests/entries_fixture.h"
 #include "employees/tests/employee_fixture.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
@@ -21,6 +22,7 @@
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/dialogs/Dotazy_.h"
 
 namespace zido::testing {
 namespace {
@@ -76,6 +78,41 @@ TEST(EntryTools, DateMasksAndTheDateExchange) {
         tAccountingEntry e = Dated("MZ0101", c.date, 1);
         EXPECT_EQ(ExchangeDate(e, c.oldMask, c.newMask), c.changed) << c.date << c.oldMask;
         EXPECT_EQ(e.date.view(), c.after) << c.date << c.oldMask;
+    }
+}
+
+// The exchange over the chosen rows is made whole or not at all: a date
+// that would become a day that does not exist names its entry (every such
+// entry at once) and keeps every date as it was.
+TEST(EntryTools, TheDateExchangeMakesNoDayThatDoesNotExist) {
+    const std::vector<int> rows = {2, 5, 9, 12};
+    const struct {
+        std::vector<std::string> dates;
+        std::string_view oldMask, newMask;
+        std::vector<std::string> after;  // as before when refused
+        std::vector<std::string> named;
+    } cases[] = {
+        {{"310125", "150125", "280125", "010225"}, "**0125", "**0425", {"310125", "150125", "280125", "010225"},
+         {"     2 MZ0101 01  31.01.25 -> 31.04.25"}},
+        {{"310125", "150125", "300125", "010225"}, "**0125", "**0225", {"310125", "150125", "300125", "010225"},
+         {"     2 MZ0101 01  31.01.25 -> 31.02.25", "     9 MZ0101 01  30.01.25 -> 30.02.25"}},
+        {{"310125", "150125", "300125", "010225"}, "**0125", "**0325", {"310325", "150325", "300325", "010225"}, {}},
+        // A leap day of 2024 has no day in 2025, but one in 2028.
+        {{"290224", "150324", "010125", "281224"}, "****24", "****25", {"290224", "150324", "010125", "281224"},
+         {"     2 MZ0101 01  29.02.24 -> 29.02.25"}},
+        {{"290224", "150324", "010125", "281224"}, "****24", "****28", {"290228", "150328", "010125", "281228"}, {}},
+        // A month that does not exist is mended into one that does; a date
+        // that stays as it was is no new day.
+        {{"151325", "311325", "010125", "310225"}, "**1325", "**1225", {"151225", "311225", "010125", "310225"}, {}},
+        {{"310225", "150225", "010125", "311325"}, "**0225", "**0225", {"310225", "150225", "010125", "311325"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<tAccountingEntry> entries;
+        for (const std::string& d : c.dates) entries.push_back(Dated("MZ0101", d, 1));
+        EXPECT_EQ(ExchangeDates(entries, rows, c.oldMask, c.newMask), c.named) << c.oldMask << c.newMask;
+        std::vector<std::string> after;
+        for (const tAccountingEntry& e : entries) after.push_back(e.date.str());
+        EXPECT_EQ(after, c.after) << c.oldMask << c.newMask;
     }
 }
 
@@ -245,6 +282,47 @@ TEST_F(EntryBrowseTools, DateExchangeKeepsTheFileAndChangesTheYearOnly) {
         const std::string par = DataPath(entry.path().filename().string() + "\\ZMENY.par");
         EXPECT_EQ(ParGet(par, "Puvodni"), "****23");
         EXPECT_EQ(ParGet(par, "Zmenena"), "****24");
+    }
+    EXPECT_EQ(backups, 1);
+}
+
+// In the browse: a new month that does not exist is refused where it is
+// typed; an exchange that would make a day that does not exist changes no
+// entry and names them all, while the copy made first stays, and the marks
+// stay for the next try.
+TEST_F(EntryBrowseTools, DateExchangeRefusesAMonthAndDaysThatDoNotExist) {
+    entries_ = {Dated("MZ0301", "310125", 100000), Dated("MZ0302", "150125", 200000), Dated("MZ0303", "310125", 300000),
+                Dated("MZ0304", "300125", 400000)};
+    WriteFile<tAccountingEntry>("opr.wrk", entries_);
+    Write("opr.wrk", Read("data/opr.wrk"));
+    uc_.Finish();
+    uc_.OpenEntries("00000101", "=opr.wrk");
+    const std::string before = Read("opr.wrk");
+    uc_.Mark(1);
+    uc_.Mark(2);
+    uc_.Mark(3);
+    // 1325 refused as it is typed (the field gets back what it held), then
+    // 0225.
+    rig.script.Type("0125").Key(kVkDown).Type("1325").Key(kVkReturn);
+    rig.script.Then([this] {
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné datum"_cp});
+        EXPECT_EQ(RemoveBlanks(fDotazy().Field(2)->Text()), "");
+    });
+    rig.script.Type("0225").Key(kVkReturn);
+    uc_.DateExchangeClick();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Chybné datum"_cp,
+                                        "Záměnou by vznikly neexistující dny, žádné datum nebylo změněno (řádek, předpis, čř, datum):\n"_cp
+                                        "     1 MZ0301 01  31.01.25 -> 31.02.25\n"
+                                        "     3 MZ0303 01  31.01.25 -> 31.02.25"}));
+    EXPECT_EQ(Read("opr.wrk"), before);
+    EXPECT_EQ(uc_.GetMarkedCount(), 3);
+    int backups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data")) {
+        if (!entry.is_directory() || entry.path().filename().string().size() != 13) continue;
+        ++backups;
+        EXPECT_EQ(Read(std::filesystem::relative(entry.path() / "UC01.dta", dir_)), before);
     }
     EXPECT_EQ(backups, 1);
 }

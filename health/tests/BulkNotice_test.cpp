@@ -412,6 +412,39 @@ TEST_F(BulkNoticeRun, NoFileAndNoPrintWhileALinesDateIsNoDay) {
     for (std::size_t n = 0; n < 4; ++n) EXPECT_EQ(text.substr(n * 140 + 65, 8), days[n]) << n + 1;
 }
 
+// A sheet with no line that has a first name has nothing to send: it is
+// said, no place is asked, and neither a file nor the page's values are
+// written; an earlier file of the name stays.
+TEST_F(BulkNoticeRun, NothingToSendWithoutALineThatHasAFirstName) {
+    Write("c/2748315100.txt", "earlier\r\n");
+    const std::string stored = Exists("data/mzhro.wrk") ? Read("data/mzhro.wrk") : std::string();
+    TfBulkNoticePage& page = fMZHrO();
+    const struct {
+        std::string what, jm, prijm, dat;
+    } cases[] = {{"an empty sheet", "", "", ""}, {"names without a first name", "   ", "Novák"_cp, "10"}};
+    for (const auto& c : cases) {
+        rig.script.Then([&] {
+            for (int n = 1; n <= 4; ++n) {
+                const std::pair<std::string, std::string> boxes[] = {
+                    {"k", c.prijm.empty() ? "" : "P"}, {"prijm", c.prijm}, {"jm", c.jm}, {"dat", c.dat},
+                    {"me", c.dat.empty() ? "" : "03"}, {"ro", c.dat.empty() ? "" : "2026"}};
+                for (const auto& [box, text] : boxes) SetPageText(page, Cat(box, n), text);
+            }
+            messages_.clear();
+            page.ExportForInsurer();
+            EXPECT_EQ(messages_.messages(),
+                      std::vector<std::string>{
+                          "Není co odeslat: žádný řádek hromadného oznámení nemá vyplněno jméno."_cp})
+                << c.what;
+        });
+        rig.script.Key(kVkEscape);
+        page.ShowSheet(true);
+        EXPECT_TRUE(rig.script.Finished()) << c.what << " " << rig.script.ItemsLeft();
+        EXPECT_EQ(Read("c/2748315100.txt"), "earlier\r\n") << c.what;
+        EXPECT_EQ(Exists("data/mzhro.wrk") ? Read("data/mzhro.wrk") : std::string(), stored) << c.what;
+    }
+}
+
 // The general page's addressee is the insurer chosen, its name over the
 // three lines of the heading: each line's key line says it holds a line of
 // the insurer's name, as it does.

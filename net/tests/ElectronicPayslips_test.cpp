@@ -217,5 +217,42 @@ TEST_F(ElectronicPayslips, EachFileIsSyncedAndTheFolderOnceAfterTheLast) {
     EXPECT_NE(failed.error().find("nelze uložit natrvalo"_cp), std::string::npos) << Cp1250ToUtf8(failed.error());
 }
 
+// The disk takes some files and not others (a sync that fails stands for a
+// disk that fills): the payslips are not called ready, every file not
+// written is named in one message beside the failure of a protocol file,
+// and the run done again makes them all.
+std::vector<std::string> refusedWrites;
+
+TEST_F(ElectronicPayslips, FilesNotWrittenAreNamedAndTheRepeatMakesThem) {
+    WriteMonth();
+    refusedWrites = {"00001_HORAK_PETR", "00003_KUCERA_TOM", "mz71_zap.txt"};
+    os::CheckSyncs([](const std::string& path) {
+        for (const std::string& name : refusedWrites)
+            if (path.find(name) != std::string::npos) return os::kErrDiskFull;
+        return 0;
+    });
+    const Status failed = PrintPayslipsAs(run, {});
+    os::CheckSyncs(nullptr);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(),
+              "Výplatní lístky pro elektronické rozeslání nejsou připraveny, ve složce VYPLATY\\202603\\ nelze zapsat "
+              "(chyba 112): 00001_HORAK_PETR.txt, 00003_KUCERA_TOM.txt.\n"
+              "Soubor mz71_zap.txt nelze zapsat (chyba 112)."_cp)
+        << Cp1250ToUtf8(failed.error());
+    EXPECT_TRUE(messages.messages().empty()) << Cp1250ToUtf8(messages.messages()[0]);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"00002_DVORAKOVA_.txt", "XXXXX.txt"}));
+    const std::vector<std::string> dvorakova = File("00002_DVORAKOVA_.txt");
+
+    // Once the disk has room, the step done again writes every file, those
+    // written before the same again.
+    ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
+    EXPECT_EQ(Files(), (std::vector<std::string>{"00001_HORAK_PETR.txt", "00002_DVORAKOVA_.txt",
+                                                 "00003_KUCERA_TOM.txt", "XXXXX.txt"}));
+    EXPECT_EQ(File("00002_DVORAKOVA_.txt"), dvorakova);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].rfind("Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny"_cp, 0),
+              0u);
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -368,7 +368,8 @@ int WriteWholeFile(std::string_view path, std::string_view content) {
 }
 
 int WriteFilesOfFolder(std::string_view folder, const std::vector<std::string>& names,
-                       const std::function<std::string_view(const std::string& name)>& content, std::string& failed) {
+                       const std::function<std::string_view(const std::string& name)>& content,
+                       std::vector<std::string>& failed) {
     failed.clear();
     if (names.empty()) return os::kErrNone;
     std::string path(folder);
@@ -386,16 +387,19 @@ int WriteFilesOfFolder(std::string_view folder, const std::vector<std::string>& 
             auto [it, first] = byKey.try_emplace(rules.fold(rules.from_disk(e.name)), e.name);
             if (!first && e.name < it->second) it->second = e.name;
         }
+    int first = os::kErrNone;
     for (const std::string& name : names) {
         std::string disk = rules.to_disk(name);
         if (!onDisk.contains(disk))
             if (auto it = byKey.find(rules.fold(name)); it != byKey.end()) disk = it->second;
         if (int rc = os::WriteFileReplacing(host + "/" + disk, content(name), os::FolderSync::Later)) {
-            failed = name;
-            return rc;
+            failed.push_back(name);
+            if (first == os::kErrNone) first = rc;
         }
     }
-    return os::MakeLasting(host);
+    // The names of the files that were written are made lasting all the same.
+    const int synced = failed.size() == names.size() ? os::kErrNone : os::MakeLasting(host);
+    return first != os::kErrNone ? first : synced;
 }
 
 namespace {

@@ -104,11 +104,13 @@ int WriteWholeFile(std::string_view path, std::string_view content);
 // another case is written over, as a single file's mapping would do, but a
 // folder growing by one file after another is not listed again for each
 // (which takes as long as the square of its files). The folder is the
-// writer's alone while it writes. Returns the Windows error code of the
-// first file that could not be written, named in `failed`, or of the
-// folder's sync (`failed` empty then).
+// writer's alone while it writes. A file that cannot be written keeps what
+// its name held before and does not stop the others: every one of them is
+// named in `failed`, and the Windows error code of the first is returned;
+// else the code of the folder's sync (`failed` empty then).
 int WriteFilesOfFolder(std::string_view folder, const std::vector<std::string>& names,
-                       const std::function<std::string_view(const std::string& name)>& content, std::string& failed);
+                       const std::function<std::string_view(const std::string& name)>& content,
+                       std::vector<std::string>& failed);
 
 // What ReadWholeFile answers for a file larger than its limit.
 inline constexpr int kFileTooLarge = -1;

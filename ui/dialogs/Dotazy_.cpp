@@ -396,6 +396,15 @@ bool ValueRefused(ValueKind kind, std::string_view text) {
             const std::string day = TypedDateDigits(text, 8);
             return TypedDate8Invalid(day) || day.find_first_not_of('0') == std::string::npos;
         }
+        case ValueKind::kMonthYear: {
+            const std::string period = RemoveBlanks(text);
+            if (period.empty()) return false;
+            if (period.size() != 2 && period.size() != 4) return true;
+            // The first day of the period: '01' and the month and year, or
+            // the first of January of the year.
+            const std::string first = period.size() == 4 ? "01" + period : "0101" + period;
+            return TypedDate6Invalid(first);
+        }
     }
     return true;
 }

@@ -27,6 +27,10 @@ enum class ValueKind {
     // judged by TypedDate8Invalid; blanks or zeros are refused too: the
     // field wants a day.
     kDottedDay,
+    // A month and a year 'MMRR' or a year alone 'RR' (blanks passed over),
+    // judged as its first day by TypedDate6Invalid: a month outside 01 to
+    // 12, or what is not such digits, is refused; blanks for none.
+    kMonthYear,
 };
 struct PairKind {
     int pair = 0;  // from 1

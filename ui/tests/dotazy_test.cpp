@@ -284,6 +284,14 @@ TEST(ValueKinds, ADottedDayIsADayWithOrWithoutDots) {
         EXPECT_TRUE(ValueRefused(ValueKind::kDottedDay, no)) << no;
 }
 
+// A month and a year, or a year alone, judged as the first day of it.
+TEST(ValueKinds, AMonthAndYearIsAMonthThatExists) {
+    for (const char* period : {"0125", "1225", " 02 25 ", "25", "00", "", "   "})
+        EXPECT_FALSE(ValueRefused(ValueKind::kMonthYear, period)) << period;
+    for (const char* no : {"1325", "0025", "125", "10125", "010125", "2x", "1x25", "12.25", "5"})
+        EXPECT_TRUE(ValueRefused(ValueKind::kMonthYear, no)) << no;
+}
+
 TEST_F(ValueForm, ShowsPromptsFieldsAndKeepsItsPlace) {
     ListWindowLook().CellWidth = 10;  // the value form's column counts 8 pixels whatever the cell
     rig_.script
