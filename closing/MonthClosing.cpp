@@ -89,7 +89,6 @@ ClosingSteps DeliveredClosingSteps() {
     at(ClosingStepId::Transfer) = StepOf('A', 'B', "START - mznr80 (přidej do nárustu)"_cp,
                                          "KONEC - mznr80 (přidej do nárustu)"_cp,
                                          "MZNR80 - Přidávám mzdy do nárustu (čekejte prosím)"_cp);
-    at(ClosingStepId::Transfer).endAfterWork = true;
     at(ClosingStepId::Transfer).work = [](tClosingContext& c) {
         const TransferOutcome done = AddMonthToCumulative(c.period.month.view(), c.period.year.view(),
                                                           c.questions ? *c.questions : DialogQuestions());
@@ -391,30 +390,32 @@ bool TfMZNR::SetStep(char letter) {
     return WriteStage(c_.period);
 }
 
-void TfMZNR::FormActivate(const tProcessingStage& stage) {
-    if (runOnce_) return;
+bool TfMZNR::FormActivate(const tProcessingStage& stage) {
+    if (runOnce_) return false;
     runOnce_ = true;
     // One closing at a time: a second station is told who closes and does
     // nothing.
     const std::string lock = DataPath(std::string(kClosingLock));
     if (const std::string elsewhere = ClosingOnAnotherStation(); !elsewhere.empty()) {
         ShowMessage(elsewhere);
-        return;
+        return false;
     }
     const LockResult locked = LockDataFile(lock, "W");
-    if (locked == LockResult::GaveUp) return;
+    if (locked == LockResult::GaveUp) return false;
     ScopeExit unlock([&] {
         if (locked == LockResult::Granted) UnlockDataFile(lock);
     });
     c_.period = stage;
-    Process();
+    const bool ended = Process();
     CloseLookupsAndFlush();
+    return ended;
 }
 
-void TfMZNR::Process() {
+bool TfMZNR::Process() {
     // The state as it is now: another station may have gone on meanwhile.
-    if (!FinishJournals() || !ReadOrCreateStage(c_.period)) return;
-    if (c_.period.stage.view() != "NR" || c_.period.step == 'P') return;
+    if (!FinishJournals() || !ReadOrCreateStage(c_.period)) return false;
+    if (c_.period.stage.view() != "NR") return false;
+    if (c_.period.step == 'P') return true;
     c_.stopFlag = 0;
     // Each press of the closing is a run of its own: the transfer's answer
     // of an earlier run is not taken for this one's.
@@ -423,7 +424,7 @@ void TfMZNR::Process() {
     Result<const LegalYears*> table = DeliveredLegalYears();
     if (!table) {
         ShowMessage(table.error());
-        return;
+        return false;
     }
     c_.law = table.value();
     // Nothing is written when the list of the payroll-sheet keys cannot be
@@ -431,14 +432,14 @@ void TfMZNR::Process() {
     // of the month.
     if (Status keys = FillClosingKeys(c_); !keys) {
         ShowMessage(keys.error());
-        return;
+        return false;
     }
     // Nor while a file the steps read is damaged or uses a key the list
     // does not hold: a later step would refuse it after the earlier ones
     // committed the month. A resumed closing checks again before its step.
     if (Status inputs = CheckClosingInputs(c_.Month(), c_.Year(), c_.keyKnown); !inputs) {
         ShowMessage(inputs.error());
-        return;
+        return false;
     }
     TfMzFma& company = fMzFma();
     company.LoadCompany();
@@ -457,9 +458,10 @@ void TfMZNR::Process() {
         c_.stopFlag = 0;
         if (!RunProcessStep(s, c_, books, [this](char l) { return SetStep(l); })) {
             c_.stopFlag = 1;
-            return;
+            return false;
         }
     }
+    return c_.period.step == 'P';
 }
 
 TfMZNR& fMZNR() {
@@ -472,7 +474,7 @@ void InstallMonthClosing() {
     Modules().Register(handover::kMonthClosing, [](const tProcessingStage& stage) {
         TfMZNR& w = fMZNR();
         w.ClearRunOnce();
-        w.FormActivate(stage);
+        return w.FormActivate(stage);
     });
     Modules().Register(handover::kMonthClosingInputs, [](const tProcessingStage& stage) {
         Result<SheetKeyTable> table = LoadSheetKeyTable();

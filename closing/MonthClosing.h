@@ -132,8 +132,9 @@ public:
     TfMZNR();
 
     void ClearRunOnce() { runOnce_ = false; }
-    // The activation: the whole closing from the letter of `stage`.
-    void FormActivate(const tProcessingStage& stage);
+    // The activation: the whole closing from the letter of `stage`; whether
+    // it reached its end (false: it did not run, or a step stopped it).
+    bool FormActivate(const tProcessingStage& stage);
     // Records the next step's letter (unless the stop flag is set).
     bool SetStep(char letter);
 
@@ -142,7 +143,7 @@ public:
     ClosingSteps steps;
 
 private:
-    void Process();
+    bool Process();
 
     tClosingContext c_;
     bool runOnce_ = false;

@@ -21,6 +21,7 @@
 #include "ui/backup/GlobKop.h"
 #include "app/shell/Prog.h"
 #include "app/shell/Prog_gates.h"
+#include "app/shell/SetRecordFiles.h"
 #include "ui/base/Handovers.h"
 
 namespace zido {
@@ -55,6 +56,12 @@ std::optional<std::string> AskDrive(std::string_view prompt, std::string_view of
 }
 constexpr std::string_view kBackupNotDone = "Zabezpečení dat nebylo provedeno."_cpv;
 constexpr std::string_view kRestoreNotDone = "Obnova dat nebyla provedena, data zůstala beze změny."_cpv;
+// The restore for the unified report that restored nothing, or that did not
+// complete (the next start completes it).
+constexpr std::string_view kUnifiedNotRestored =
+    "Obnova dat pro JMHZ nebyla provedena, data zůstala beze změny a aktuální údaje o pracovnících nebyly kopírovány."_cpv;
+constexpr std::string_view kUnifiedNotFinished =
+    "Obnova dat pro JMHZ nebyla dokončena, aktuální údaje o pracovnících nebyly kopírovány."_cpv;
 
 // The data folder's own folder of backups, offered for a drive letter that
 // stands for the root of this machine.
@@ -120,13 +127,14 @@ bool FirstDisketteAccepted(const std::string& drive) {
 }
 
 // The restore with its mark: "D" while it runs, then as RestoreMarkAfter says.
-void RestoreMarked(const std::string& drive) {
+RestoreEnd RestoreMarked(const std::string& drive) {
     const std::string data = DataFolder();
     const std::string before = JobGetIn(data, "MZCOPYOK");
     JobSetIn(data, "MZCOPYOK", "D");
     JobSetIn(data, "COPYOK", "A");
-    fGlobKop().Restore(kSet, drive);
-    JobSetIn(data, "MZCOPYOK", RestoreMarkAfter(RestoreEndOf(JobGetIn(data, "COPYOK")), before));
+    const RestoreEnd end = fGlobKop().Restore(kSet, drive);
+    JobSetIn(data, "MZCOPYOK", RestoreMarkAfter(end, before));
+    return end;
 }
 
 // The period of the data folder as it is now, into the main window.
@@ -157,12 +165,6 @@ tProcessingStage BackupCommandStage() {
 std::string BackupCommandNote(const tProcessingStage& stage) {
     return ":" + Station() + std::string(kNoteProgram) + stage.stage.str() + " " + stage.month.str() + "/" +
            stage.year.str() + " - " + TodayText() + " " + TimeNowText() + "/P";
-}
-
-RestoreEnd RestoreEndOf(std::string_view copyOk) {
-    if (copyOk.empty()) return RestoreEnd::kDone;
-    if (copyOk == "S" || copyOk == "V") return RestoreEnd::kLeft;
-    return RestoreEnd::kFailed;
 }
 
 std::string RestoreMarkAfter(RestoreEnd end, std::string_view markBefore) {
@@ -196,8 +198,7 @@ bool bZabDatClick() {
     WriteProtocol("  START - Zabezpečení mezd "_cp);
     JobSetIn(data, "MZCOPYOK", "V");
     JobSetIn(data, "COPYOK", "A");
-    fGlobKop().Backup(kSet, "out", drive, packing);
-    if (!JobGetIn(data, "COPYOK").empty()) {
+    if (!fGlobKop().Backup(kSet, "out", drive, packing)) {
         FlashMessageTimed("Při zabezpečení dat došlo k chybě"_cp, kFailureMessageMs);
         WriteProtocol("        !!! Chyba při zabezpečení !!!"_cp);
         return false;
@@ -235,8 +236,17 @@ void bobnovaJMHZClick() {
     const std::optional<std::string> drive = AskDrive(" Data obnovit z mechaniky : "_cp, "C", kRestoreNotDone);
     if (!drive || !DiskettesAccepted(*drive)) return;
     WriteProtocol("  START - OBNOVA MEZD PRO JMHZ"_cp + Settings().UserCode);
-    RestoreMarked(*drive);
+    const RestoreEnd end = RestoreMarked(*drive);
     ShowRestoredPeriod();
+    // Without the older data restored, the current employee data are not
+    // copied anywhere: the period stays the current one, and nothing is
+    // made ready for the unified report of another month.
+    if (end != RestoreEnd::kDone) {
+        const std::string text(end == RestoreEnd::kLeft ? kUnifiedNotRestored : kUnifiedNotFinished);
+        ShowMessage(text);
+        WriteProtocolWhole("  " + text);
+        return;
+    }
     CopyListedNewer(kept, data, list);
     ShowMessage(
         "DO VRÁCENÝCH DAT PŘEPSÁNY AKTUÁLNÍ ÚDAJE o PRACOVNÍCÍCH, data připravena pro zpracování JMHZ z vráceného období"_cp);
@@ -249,9 +259,13 @@ void InstallBackupCommands() {
     Modules().Register(handover::kBackupCommand, [] { bZabDatClick(); });
     Modules().Register(handover::kRestoreCommand, [] { bObnovaDatClick(); });
     Modules().Register(handover::kUnifiedBackupCommand, [] { bobnovaJMHZClick(); });
+    // A restore knows the payroll's files of records, to refuse a copy cut
+    // short.
+    Modules().Register(handover::kSetRecordSize, [](std::string_view name) { return SetRecordSizeOf(name); });
     Modules().Register(handover::kBackup, [](std::string_view set, std::string_view direction,
                                              std::string_view drive, Compression compression) {
-        fGlobKop().Backup(set, direction, drive, compression == Compression::kOn ? Packing::Archive : Packing::Plain);
+        return fGlobKop().Backup(set, direction, drive,
+                                 compression == Compression::kOn ? Packing::Archive : Packing::Plain);
     });
 }
 

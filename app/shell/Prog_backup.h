@@ -8,13 +8,15 @@
 // every station sees it: "MZCOPYOK" is "V" from the start of a backup until
 // it has completed, and "D" from the start of a restore until one has
 // completed; a backup and the month closing refuse to start while it is
-// "D". "COPYOK" is the outcome word of the backup window (GlobKop.h).
+// "D". "COPYOK" is the outcome word of the backup window (GlobKop.h); the
+// commands go by what the window's operations return.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "services/common/ProcessingStage.h"
+#include "ui/backup/GlobKop.h"
 
 namespace zido {
 
@@ -34,13 +36,6 @@ tProcessingStage BackupCommandStage();
 // text + stage + ' ' + month/year + " - " + today + ' ' + time + "/P".
 std::string BackupCommandNote(const tProcessingStage& stage);
 
-// How a restore ended, from the "COPYOK" the backup window left.
-enum class RestoreEnd {
-    kDone,    // the copy is in the data folder
-    kLeft,    // the user refused or left; nothing was restored
-    kFailed,  // the restore was tried and did not complete
-};
-RestoreEnd RestoreEndOf(std::string_view copyOk);
 // "MZCOPYOK" after a restore command: cleared after a completed restore,
 // back to its value before the command when nothing was restored, and "D"
 // (the month closing and the backup stay refused) after a failure.
@@ -51,8 +46,9 @@ bool bZabDatClick();
 void bObnovaDatClick();
 void bobnovaJMHZClick();
 
-// Registers the three commands and the backup hand-over of the month
-// closing (handover::kBackup).
+// Registers the three commands, the backup hand-over of the month closing
+// (handover::kBackup) and the restore's sizes of the files of records
+// (handover::kSetRecordSize).
 void InstallBackupCommands();
 
 }  // namespace zido

@@ -91,6 +91,12 @@ void TForm1::BNRClick() {
     ScopeExit unlock([&] {
         if (locked == LockResult::Granted) UnlockDataFile(lock);
     });
+    const std::string data = DataPath("");
+    if (check.gate == ClosingGate::kResume && JobGetIn(data, kClosingBackupKey) != ClosingBackupMonth(stage)) {
+        // The closing was begun without its backup (it failed, or the user
+        // went on without it): the backup is offered again before it goes on.
+        if (!BackUpBeforeClosing(stage)) return;
+    }
     if (check.gate == ClosingGate::kBegin) {
         // A damaged input stops the closing before its first letter is
         // stored: the month stays open, so that its sheets can be mended.
@@ -116,7 +122,9 @@ void TForm1::BNRClick() {
             return;
         }
     }
-    (*closing)(stage);
+    // A closing that a step stopped (or that did not run) has no end line:
+    // it is resumed at the step's letter.
+    if (!(*closing)(stage)) return;
     WriteProtocol("  KONEC - Přenos mezd do nárustu"_cp);
     next_step_hint_ = 2;
     FocusButton("bTisky");
@@ -140,10 +148,14 @@ bool TForm1::BackUpBeforeClosing(const tProcessingStage& stage) {
     JobSetIn(data, "MZCOPYOK", "V");
     JobSetIn(data, "COPYOK", "A");
     WriteProtocol(std::string(kBackupIndent) + "START - Zabezpečení mezd"_cp);
+    // The backup counts as made only by what it returns, never by the mark
+    // "COPYOK", which may itself have failed to be written; and only once
+    // the month's mark of the made backup is stored, which a resumed
+    // closing looks for.
+    bool done = false;
     if (const auto* backup = Modules().Find(handover::kBackup))
-        (*backup)("ZIDO", "out", drive, BackupCompression(drive));
-
-    const bool done = JobGetIn(data, "COPYOK").empty();
+        done = (*backup)("ZIDO", "out", drive, BackupCompression(drive));
+    if (done) done = JobSetIn(data, kClosingBackupKey, ClosingBackupMonth(stage)) == 0;
     if (!done) {
         const std::string failure = "Při zabezpečení dat došlo k chybě ERR="_cp +
                                     FormatNum("##", Real48(static_cast<long double>(kBackupErrorNumber)));

@@ -59,6 +59,8 @@ Compression BackupCompression(std::string_view drive) {
 
 bool DisketteDrive(std::string_view drive) { return drive == "A" || drive == "B"; }
 
+std::string ClosingBackupMonth(const tProcessingStage& stage) { return stage.month.str() + stage.year.str(); }
+
 std::string BackupNoteLine(const tProcessingStage& stage) {
     return ":" + GateStation() + std::string(kNoteProgram) + "NR  " + Period(stage) + " - " + TodayText() + " " + TimeNowText();
 }

@@ -45,6 +45,13 @@ struct ClosingCheck {
 // folder's "MZCOPYOK" mark ("D": a restore of the wages was left unfinished).
 ClosingCheck CheckMonthClosing(const tProcessingStage& stage, std::string_view restoreMark);
 
+// The month whose closing has its backup made: the key of the data folder's
+// "master.job" and its value, the stage's month and year ('032026'). It is
+// stored only once the backup has completed, so that a closing resumed
+// after a backup that failed, or that was waived, offers it again.
+inline constexpr std::string_view kClosingBackupKey = "MZNRKOP";
+std::string ClosingBackupMonth(const tProcessingStage& stage);
+
 // The drive of the backup from the answer to the drive question: its first
 // character ("A" for an empty answer).
 std::string BackupDrive(std::string_view answer);

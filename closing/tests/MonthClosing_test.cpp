@@ -33,6 +33,7 @@
 #include "services/records/JmhzItem.h"
 #include "services/records/SickSlips.h"
 #include "services/records/WorkingTimeAccount.h"
+#include "services/scope_exit.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -231,6 +232,31 @@ TEST_F(MonthClosing, AStepThatStopsIsResumedThereAndNothingBeforeItRunsAgain) {
     expected.insert(expected.end(), kStartsFromC.begin(), kStartsFromC.end());
     ExpectStarts(expected);
     EXPECT_TRUE(ProtocolWith("mznr80").empty());
+}
+
+// A step that fails writes no end line, not even the transfer, and the
+// activation says the closing did not reach its end; pressed again, it
+// resumes at the step and says so when it has ended.
+TEST_F(MonthClosing, AStepThatFailsWritesNoEndLine) {
+    const ClosingSteps delivered = fMZNR().steps;
+    ScopeExit deliveredAgain([&] { fMZNR().steps = delivered; });
+    fMZNR().steps[static_cast<std::size_t>(ClosingStepId::Transfer)].work = [](tClosingContext&) {
+        return Status::Failed("Chyba 112 při zápisu souboru prot_prohl.txt"_cp);
+    };
+    rig.script.Key(kVkEscape).Key(kVkEscape);
+    fMZNR().ClearRunOnce();
+    EXPECT_FALSE(fMZNR().FormActivate(ReadFile<tProcessingStage>("MZRozpr.dta").at(0)));
+    EXPECT_TRUE(rig.script.Finished());
+    fMZNR().steps = delivered;
+    EXPECT_EQ(StageText(), "NR/03/2026/A");
+    EXPECT_EQ(ProtocolWith("START - mznr80").size(), 1u);
+    EXPECT_TRUE(ProtocolWith("KONEC - mznr80").empty());
+
+    rig.script.Key(kVkEscape).Key(kVkEscape);
+    fMZNR().ClearRunOnce();
+    EXPECT_TRUE(fMZNR().FormActivate(ReadFile<tProcessingStage>("MZRozpr.dta").at(0)));
+    EXPECT_EQ(StageText(), "NR/03/2026/P");
+    EXPECT_EQ(ProtocolWith("KONEC - mznr80").size(), 1u);
 }
 
 // Killed after its transfer and pressed again, the closing has not got the

@@ -127,17 +127,26 @@ bool Apply(Image& image, std::string_view key, std::string_view value, const std
     return false;
 }
 
-// The read-modify-write of JobSet and JobSetIn, under the rewrite lock.
-void Store(const std::string& path, Image& image, std::string_view key, std::string_view value) {
+// The read-modify-write of JobSet and JobSetIn, under the rewrite lock: 0
+// when the file holds the value afterwards, else the code of the failure,
+// which is reported here.
+int Store(const std::string& path, Image& image, std::string_view key, std::string_view value) {
     std::string v = CutBlanks(value).empty() ? std::string() : std::string(value);
     ScopedDataLock lock(path, "W");
     int error = 0;
     Loaded loaded = Load(path, image, error);
     if (loaded == Loaded::Failed) ReportError(error);
-    if (loaded == Loaded::Failed || loaded == Loaded::Damaged) return;
+    if (loaded == Loaded::Failed) return error;
+    if (loaded == Loaded::Damaged) return os::kErrInvalidData;
     bool changed = Apply(image, key, v, path);
-    if (!changed && loaded != Loaded::Old) return;
-    if (int rc = WriteWholeFile(path, Bytes(image))) ReportError(rc);
+    // A full file could not take the key (said by Apply).
+    if (!v.empty() && Find(image, key).empty()) return os::kErrInvalidData;
+    if (!changed && loaded != Loaded::Old) return 0;
+    if (int rc = WriteWholeFile(path, Bytes(image))) {
+        ReportError(rc);
+        return rc;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -161,9 +170,9 @@ std::string JobGetIn(std::string_view folder, std::string_view key) {
     return Find(image, key);
 }
 
-void JobSetIn(std::string_view folder, std::string_view key, std::string_view value) {
+int JobSetIn(std::string_view folder, std::string_view key, std::string_view value) {
     Image image;
-    Store(std::string(folder) + std::string(kFileName), image, key, value);
+    return Store(std::string(folder) + std::string(kFileName), image, key, value);
 }
 
 int JobImageChangedIn(std::string_view folder, std::string_view key,

@@ -41,8 +41,11 @@ std::string JobGet(std::string_view key);
 // Stores the value in the station copy; an empty or blank value deletes the key.
 void JobSet(std::string_view key, std::string_view value);
 // The same on folder + "master.job"; folder ends in '\' (usually DataPath("")).
+// JobSetIn returns 0 when the file holds the value afterwards, else the
+// code of the failure (a file that cannot be read or written, a damaged or
+// full one), which it has reported already.
 std::string JobGetIn(std::string_view folder, std::string_view key);
-void JobSetIn(std::string_view folder, std::string_view key, std::string_view value);
+int JobSetIn(std::string_view folder, std::string_view key, std::string_view value);
 
 // For an action that writes folder + "master.job" through the journal
 // together with other files: the whole file's bytes, written at its start,

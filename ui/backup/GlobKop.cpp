@@ -57,6 +57,15 @@ std::string ShownPeriod() {
 
 void StoreOutcome(std::string_view value) { JobSetIn(DataPath(""), "COPYOK", value); }
 
+// A restore that ended before its journal was in place replaced nothing.
+RestoreEnd EndOf(RestoreResult result) {
+    switch (result) {
+        case RestoreResult::Done: return RestoreEnd::kDone;
+        case RestoreResult::Unfinished: return RestoreEnd::kFailed;
+        default: return RestoreEnd::kLeft;
+    }
+}
+
 }  // namespace
 
 char BackupDriveOf(std::string_view driveText) {
@@ -83,6 +92,8 @@ char RestoreDrive(std::string_view driveText) {
 std::vector<std::string> CopyListLines(std::string_view setRoot) {
     std::vector<std::string> lines;
     std::vector<std::string> folders = ListFolders(std::string(setRoot) + "*.*", kSetNameWidth + 1, kSetListMax);
+    // A copy being made, or one being replaced, is no copy to restore.
+    std::erase_if(folders, [](const std::string& name) { return IsBackupPlace(name); });
     for (std::size_t i = 0; i < folders.size(); ++i) {
         std::string label = ReadFirstLine(std::string(setRoot) + folders[i] + "\\" + std::string(kCopyLabelName));
         std::string line = FormatNum("#### ", Real48(static_cast<long double>(i + 1))) + folders[i] + " " +
@@ -187,7 +198,7 @@ void TfGlobKop::ShowCopyStep(const CopyStep& step) {
     Repaint();
 }
 
-void TfGlobKop::Backup(std::string_view set, std::string_view direction, std::string_view drive, Packing packing) {
+bool TfGlobKop::Backup(std::string_view set, std::string_view direction, std::string_view drive, Packing packing) {
     automatic_ = true;
     packing_ = packing;
     drive_ = BackupDriveOf(drive);
@@ -217,15 +228,17 @@ void TfGlobKop::Backup(std::string_view set, std::string_view direction, std::st
     else if (!out.message.empty())
         BeepMessage(out.message);
     Close();
+    return out.result == BackupResult::Done;
 }
 
-void TfGlobKop::Restore(std::string_view set, std::string_view drive) {
+RestoreEnd TfGlobKop::Restore(std::string_view set, std::string_view drive) {
+    restore_end_ = RestoreEnd::kLeft;
     // Refused before any copy is chosen or diskette asked for.
     if (std::string why = WhyNoRestore(); !why.empty()) {
         WriteProtocolWhole(why);
         BeepMessage(why);
         StoreOutcome("S");
-        return;
+        return restore_end_;
     }
     if (!set.empty()) set_ = UpperCz(set);
     drive_ = RestoreDrive(drive);
@@ -234,22 +247,25 @@ void TfGlobKop::Restore(std::string_view set, std::string_view drive) {
     std::error_code ec;
     if (IsDisketteDrive(drive_) && !std::filesystem::is_directory(HostPath(SetRootNow()), ec)) {
         RestoreDiskettes();
-        return;
+        return restore_end_;
     }
     for (;;) {
+        // A backup cut off while its copy took the place of another gives
+        // the other back first.
+        SettleCopyFolders(SetRootNow());
         std::vector<std::string> lines = CopyListLines(SetRootNow());
         if (lines.empty()) {
             if (!AskYesNo(10, 10, "V tomto roce nejsou žádné kopie, chcete obnovit z jiného roku"_cp)) {
                 StoreOutcome("S");
-                return;
+                return restore_end_;
             }
         } else {
             ShowCopies(lines);
-            if (last_key_ != forms::kVkEscape) return;
+            if (last_key_ != forms::kVkEscape) return restore_end_;
         }
         if (!ChooseOtherFolder()) {
             StoreOutcome("S");
-            return;
+            return restore_end_;
         }
     }
 }
@@ -307,6 +323,7 @@ void TfGlobKop::RestoreChosenCopy() {
     FlashClose();
     FlashMessage("Obnovuji do "_cp + ShownPath(DataPath("")));
     RestoreOutcome out = RestoreCopy({set_, root, number});
+    restore_end_ = EndOf(out.result);
     FlashClose();
     ProgressBar1.SetPosition(ProgressBar1.Max());
     if (!out.message.empty()) BeepMessage(out.message);
@@ -336,6 +353,7 @@ void TfGlobKop::RestoreDiskettes() {
         Repaint();
     };
     RestoreOutcome out = RestoreFromDiskettes(request);
+    restore_end_ = EndOf(out.result);
     if (out.result == RestoreResult::Done) Label3.SetCaption("Kopie z disket je OK");
     if (!out.message.empty()) BeepMessage(out.message);
     Close();

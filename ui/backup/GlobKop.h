@@ -10,11 +10,13 @@
 // another data folder). Drive A or B takes a series of diskettes instead;
 // a restore from A or B reads a series unless the drive holds copy folders.
 //
-// The outcome goes back to the callers only through "COPYOK" of the data
-// folder's "master.job": they store a non-empty value before an operation,
-// the operation stores an empty one when it has completed, "S" when the user
-// refused or left or a restore ended with nothing replaced, "V" when a copy
-// was deleted.
+// The outcome of an operation is what it returns. It is stored as well under
+// "COPYOK" of the data folder's "master.job", where other stations see it:
+// the callers store a non-empty value before an operation, the operation
+// stores an empty one when it has completed, "S" when the user refused or
+// left or a restore ended with nothing replaced, "V" when a copy was
+// deleted. No caller takes that mark for the outcome: it may itself have
+// failed to be written.
 #pragma once
 
 #include <cstdint>
@@ -61,15 +63,23 @@ std::string FileLine(int number, std::string_view name, std::int64_t size);
 // for the user; "CISLO.TXT" is not changed, "COPYOK" becomes "V".
 std::string DeleteCopy(std::string_view setRoot, int number);
 
+// How a restore of the window ended.
+enum class RestoreEnd {
+    kDone,    // the copy is in the data folder
+    kLeft,    // the user refused or left, or the restore was refused: nothing was replaced
+    kFailed,  // the restore began to replace the data and did not complete (the next start completes it)
+};
+
 class TfGlobKop : public forms::Form {
 public:
     TfGlobKop();
 
     // One backup of the set onto the drive named by the first character of
     // the drive text; the direction is only written to the protocol.
-    void Backup(std::string_view set, std::string_view direction, std::string_view drive, Packing packing);
+    // Whether the copy was made whole with its label and its outcome stored.
+    bool Backup(std::string_view set, std::string_view direction, std::string_view drive, Packing packing);
     // Lets the user choose a copy of the set on the drive and restores it.
-    void Restore(std::string_view set, std::string_view drive);
+    RestoreEnd Restore(std::string_view set, std::string_view drive);
 
     forms::Label& Label3;        // headline: the last copy and the keys of the list
     forms::ListBox& ListBox1;    // the files copied, or the copies to choose from
@@ -104,6 +114,7 @@ private:
     std::string series_;         // of the running backup onto diskettes
     bool automatic_ = false;
     Packing packing_ = Packing::Plain;
+    RestoreEnd restore_end_ = RestoreEnd::kLeft;  // of the restore running
     int last_key_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/text.h"
 #include "services/codepage.h"
 #include "services/cp.h"
 #include "ui/dialogs/Blik.h"
@@ -30,12 +31,51 @@ BackupOutcome Fail(BackupOutcome out, BackupResult result, std::string message) 
     return out;
 }
 
-// Empties the copy folder (an interrupted earlier backup may have left files
-// there) and creates it again.
-void FreshFolder(const std::string& folder) {
+void RemoveFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::remove_all(HostPath(folder), ec);
+}
+
+// Empties the folder of a new copy (a backup cut off may have left files
+// there) and creates it again.
+void FreshFolder(const std::string& folder) {
+    RemoveFolder(folder);
     ForceFolders(folder);
+}
+
+// Notes the size and sum of every file of the new copy in its list, as they
+// are in the copy: 0, or the code of the failure. A packed copy's archive
+// holds the sums of its files, which the archiver checks as it unpacks and
+// names the file it finds damaged.
+int WriteCopyList(const std::string& folder) {
+    std::vector<NotedFile> files;
+    for (const std::string& name : ListFiles(folder + "*.*", 256, kSetListMax)) {
+        if (UpperCz(name) == UpperCz(kArchiveName)) continue;
+        NotedFile noted;
+        noted.name = name;
+        if (int rc = NoteFile(folder + name, noted)) return rc;
+        files.push_back(std::move(noted));
+    }
+    return WriteWholeFile(folder + std::string(kCopyListName), CopyListText(files));
+}
+
+// The end of a backup whose copy is whole with its label: the protocol says
+// so, and "COPYOK" is cleared for the callers. A mark that cannot be stored
+// fails the backup: the copy is in its place, but every station would read
+// the mark as a backup that did not complete.
+BackupOutcome Completed(BackupOutcome out, std::size_t listed) {
+    WriteProtocol("Celkem zkopírováno "_cp + FormatNum("######", Real48(static_cast<long double>(listed))) +
+                  " souborů"_cp);
+    WriteProtocol("Kopie OK");
+    const std::string number = CopyNumberText(out.copyNumber);
+    if (int rc = JobSetIn(DataPath(""), "COPYOK", ""))
+        return Fail(out, BackupResult::MarkNotStored,
+                    "Kopie číslo "_cp + number + " je zapsána, ale výsledek zabezpečení nelze uložit do master.job"_cp +
+                        " (chyba "_cp + std::to_string(rc) + ")");
+    out.result = BackupResult::Done;
+    out.message = "Kopie číslo "_cp + number + " je OK";
+    WriteProtocol(out.message);
+    return out;
 }
 
 // Copies a file of the set, with its own time stamp, to the target (a
@@ -243,15 +283,8 @@ BackupOutcome BackupToDiskettes(const BackupRequest& request, std::size_t listed
 
     out.copyNumber = diskettes.Count();
     out.files = copied;
-    WriteProtocol("Celkem zkopírováno "_cp + FormatNum("######", Real48(static_cast<long double>(listed))) +
-                  " souborů"_cp);
-    WriteProtocol("Kopie OK");
     if (!note.empty()) EraseFiles(noteFile);
-    JobSetIn(DataPath(""), "COPYOK", "");
-    out.result = BackupResult::Done;
-    out.message = "Kopie číslo "_cp + CopyNumberText(out.copyNumber) + " je OK";
-    WriteProtocol(out.message);
-    return out;
+    return Completed(out, listed);
 }
 
 }  // namespace
@@ -305,10 +338,19 @@ BackupOutcome BackupSet(const BackupRequest& request) {
     }
 
     ForceFolders(root);
+    // What a backup cut off left is settled first: no earlier copy is lost.
+    SettleCopyFolders(root);
     out.copyNumber = NextCopyNumber(root);
-    std::string folder = CopyFolder(root, out.copyNumber);
+    const std::string number = CopyNumberText(out.copyNumber);
+    // The copy is made beside the copy folder it replaces, which stays as it
+    // is until the new one is whole with its label.
+    const std::string folder = NewCopyFolder(root, out.copyNumber);
     FreshFolder(folder);
-    // Packed sets gather their files in a work folder inside the copy folder
+    const auto failed = [&](BackupResult result, std::string message) {
+        RemoveFolder(folder);
+        return Fail(out, result, std::move(message));
+    };
+    // Packed sets gather their files in a work folder inside the new copy
     // first, so that no other station's work folder is touched.
     std::string target = request.packing == Packing::Archive ? folder + "wrk\\" : folder;
     if (request.packing == Packing::Archive) ForceFolders(target);
@@ -319,12 +361,11 @@ BackupOutcome BackupSet(const BackupRequest& request) {
         if (request.progress) request.progress({places[i], name, sizes[i], done, total, out.copyNumber});
         done += sizes[i];
         if (int rc = CopySetFile(name, target + name)) {
-            FreshFolder(folder);
             if (rc == os::kErrDiskFull)
-                return Fail(out, BackupResult::NoSpace,
-                            std::string("Na disku ") + request.drive + " došlo místo při kopírování souboru "_cp +
-                                name + ", kopie se nezdařila"_cp);
-            return Fail(out, BackupResult::CopyFailed, "Chyba při kopírování souboru "_cp + name);
+                return failed(BackupResult::NoSpace, std::string("Na disku ") + request.drive +
+                                                         " došlo místo při kopírování souboru "_cp + name +
+                                                         ", kopie se nezdařila"_cp);
+            return failed(BackupResult::CopyFailed, "Chyba při kopírování souboru "_cp + name);
         }
     }
 
@@ -336,38 +377,36 @@ BackupOutcome BackupSet(const BackupRequest& request) {
             // The files already gathered become the unpacked copy.
             std::filesystem::remove(archive, ec);
             for (const std::string& name : copied) {
-                if (os::RenameFile(HostPath(target + name), HostPath(folder + name))) {
-                    FreshFolder(folder);
-                    return Fail(out, BackupResult::CopyFailed, "Chyba při kopírování souboru "_cp + name);
-                }
+                if (os::RenameFile(HostPath(target + name), HostPath(folder + name)))
+                    return failed(BackupResult::CopyFailed, "Chyba při kopírování souboru "_cp + name);
             }
         }
         std::filesystem::remove_all(gathered, ec);
     }
     out.files = copied;
 
-    WriteProtocol("Celkem zkopírováno "_cp + FormatNum("######", Real48(static_cast<long double>(names.size()))) +
-                  " souborů"_cp);
-    WriteProtocol("Kopie OK");
-
-    // The label and the copy number are written last: a copy that did not
-    // complete is never counted, and the next backup reuses its folder.
+    // The list of the copy's files with their sizes and sums, and the label:
+    // the copy is whole only with both.
     std::string note;
     std::string noteFile = DataPath(std::string(kBackupNote));
     if (FileSizeRetry(noteFile) > 2) note = ReadFirstLine(noteFile);
-    std::string number = CopyNumberText(out.copyNumber);
+    if (int rc = WriteCopyList(folder))
+        return failed(rc == os::kErrDiskFull ? BackupResult::NoSpace : BackupResult::CopyFailed,
+                      "Chyba "_cp + std::to_string(rc) + " při zápisu seznamu souborů kopie "_cp + number);
     if (WriteWholeFile(folder + std::string(kCopyLabelName),
                        CopyLabelLine(request.series, 'P', request.set, note) + "\r\n") ||
-        WriteWholeFile(root + std::string(kCopyNumberFile), number + "\r\n")) {
-        return Fail(out, BackupResult::CopyFailed, "Chyba při zápisu štítku kopie "_cp + number);
-    }
+        os::MakeLasting(HostPath(folder)))
+        return failed(BackupResult::CopyFailed, "Chyba při zápisu štítku kopie "_cp + number);
+    // The whole copy takes the place of the one it replaces; the number is
+    // counted only then.
+    if (int rc = SwapInCopy(root, out.copyNumber))
+        return failed(BackupResult::CopyFailed, "Chyba "_cp + std::to_string(rc) + " při výměně kopie číslo "_cp +
+                                                    number + ", předchozí kopie zůstala"_cp);
+    if (WriteWholeFile(root + std::string(kCopyNumberFile), number + "\r\n"))
+        return Fail(out, BackupResult::CopyFailed,
+                    "Chyba při zápisu čísla kopie "_cp + number + " do "_cp + std::string(kCopyNumberFile));
     if (!note.empty()) EraseFiles(noteFile);
-
-    JobSetIn(DataPath(""), "COPYOK", "");
-    out.result = BackupResult::Done;
-    out.message = "Kopie číslo "_cp + number + " je OK";
-    WriteProtocol(out.message);
-    return out;
+    return Completed(out, names.size());
 }
 
 }  // namespace zido

@@ -38,6 +38,7 @@ enum class BackupResult {
     NoSpace,         // too little room on the drive; nothing copied
     CopyFailed,      // a file could not be written to the copy folder
     DisketteFailed,  // the diskette series could not be written (the message names the code)
+    MarkNotStored,   // the copy is whole, but its outcome could not be stored in "master.job"
 };
 
 struct BackupOutcome {
@@ -52,12 +53,23 @@ struct BackupOutcome {
 // for every diskette after the first, a file that does not fit continues on
 // the next one, and the label of the last diskette is marked 'P'. Each
 // file is copied under a read lock, so a file that another station is
-// writing is waited for (the red wait window) until it is free. The label and then "CISLO.TXT" are written only after
-// every file is in place, the protocol's "Kopie OK" after the copy, and an
-// empty "COPYOK" is stored in the data folder's "master.job" only on
-// success. A packed backup asks "Skončil již kompresni program" after the
-// archiver; an archive that is not confirmed or that the archiver did not
-// make without an error is dropped, and the files are copied unpacked.
+// writing is waited for (the red wait window) until it is free.
+//
+// A copy folder is made beside the one it replaces ('.nova.kopie.NNN'),
+// with the list of its files' sizes and sums (kCopyListName) and its label,
+// and takes the place of the earlier copy of its number only then;
+// "CISLO.TXT" counts it after that. A backup that fails or is cut off
+// leaves every earlier copy as it was. A diskette, as a real one, is
+// erased when it is taken, so a series that fails leaves no earlier series
+// whole on it.
+//
+// The protocol's "Kopie OK" is written only of a copy whole with its label,
+// and an empty "COPYOK" is stored in the data folder's "master.job" only
+// then; a copy whose outcome cannot be stored there is no success
+// (MarkNotStored). A packed backup asks "Skončil již kompresni program"
+// after the archiver; an archive that is not confirmed or that the archiver
+// did not make without an error is dropped, and the files are copied
+// unpacked.
 BackupOutcome BackupSet(const BackupRequest& request);
 
 }  // namespace zido

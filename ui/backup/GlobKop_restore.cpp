@@ -21,6 +21,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/text.h"
+#include "services/common/wholerecords.h"
 #include "services/codepage.h"
 #include "services/cp.h"
 #include "ui/dialogs/Blik.h"
@@ -237,6 +238,52 @@ std::string ArchiverFailureText(const UnpackOutcome& unpacked, std::string_view 
     return text + (unpacked.damaged.size() == 1 ? ", poškozený soubor: "_cp : ", poškozené soubory: "_cp) + names;
 }
 
+// "Soubor <name> v kopii ...": a file of the copy that is not as the backup
+// noted it.
+Status NotAsNoted(const std::string& name, const std::string& what) {
+    return Status::Failed("Soubor "_cp + name + " v kopii "_cp + what);
+}
+
+std::string Bytes(std::int64_t n) {
+    return CutBlanks(FormatNum("### ### ### ###", Real48(static_cast<long double>(n)))) + " byte";
+}
+
+// The files the copy's list notes, each there with its size and sum. A copy
+// without the list (made before the list was kept) passes.
+Status AsNoted(const std::string& folder) {
+    const std::string list = folder + std::string(kCopyListName);
+    const std::int64_t listSize = FileSizeRetry(list);
+    if (listSize == -os::kErrFileNotFound) return Status{};
+    std::string text;
+    if (int rc = listSize < 0 ? static_cast<int>(-listSize) : ReadWholeFile(list, text)) return ReadFailure(list, rc);
+    std::vector<NotedFile> noted;
+    if (!ParseCopyList(text, noted))
+        return Status::Failed("Seznam souborů kopie "_cp + std::string(kCopyListName) + " je poškozen"_cp);
+    for (const NotedFile& f : noted) {
+        const std::string path = folder + f.name;
+        NotedFile now;
+        if (int rc = NoteFile(path, now)) {
+            if (rc == os::kErrFileNotFound || rc == os::kErrPathNotFound) return NotAsNoted(f.name, "chybí"_cp);
+            return ReadFailure(path, rc);
+        }
+        if (now.size != f.size)
+            return NotAsNoted(f.name, "má "_cp + Bytes(now.size) + ", zabezpečeno bylo "_cp + Bytes(f.size));
+        if (now.sum != f.sum) return NotAsNoted(f.name, "se liší od zabezpečeného (kontrolní součet)"_cp);
+    }
+    return Status{};
+}
+
+// Every file of records the program knows holds whole records.
+Status OfWholeRecords(const std::string& folder, const std::vector<std::string>& names) {
+    const auto* recordSize = Modules().Find(handover::kSetRecordSize);
+    if (!recordSize || !*recordSize) return Status{};
+    for (const std::string& name : names) {
+        if (const std::size_t size = (*recordSize)(name); size > 0)
+            if (Status s = CheckWholeRecords(folder + name, size); !s) return s;
+    }
+    return Status{};
+}
+
 // The files of the data folder the delete list names, relative to it.
 std::set<std::string> FilesToDrop(const Places& p, std::string_view set) {
     std::set<std::string> drop;
@@ -255,6 +302,11 @@ std::set<std::string> FilesToDrop(const Places& p, std::string_view set) {
 }
 
 }  // namespace
+
+Status CopyIsWhole(const std::string& folder, const std::vector<std::string>& names) {
+    if (Status s = AsNoted(folder); !s) return s;
+    return OfWholeRecords(folder, names);
+}
 
 void FinishInterruptedRestore() {
     Places p = RestorePlaces();
@@ -291,6 +343,9 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
         (IsPlainFileName(name) && name[0] != '.' ? names : skipped).push_back(name);
     }
     if (names.empty()) return Fail(RestoreResult::Empty, "");
+    // A copy that is not whole is refused before anything is written.
+    if (Status whole = CopyIsWhole(folder, names); !whole)
+        return Fail(RestoreResult::Damaged, failed + ". " + whole.error());
 
     std::int64_t total = 0;
     for (const std::string& name : names) total += std::max<std::int64_t>(FileSizeRetry(folder + name), 0);
@@ -336,6 +391,9 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
         steps.Next();
         if (unpacked.status != 0)
             return abandon(RestoreResult::ArchiverFailed, failed + ". " + ArchiverFailureText(unpacked, archive));
+        // The files unpacked are checked as an unpacked copy's are.
+        if (Status whole = OfWholeRecords(work, ListFiles(work + "*.*", 256, kSetListMax)); !whole)
+            return abandon(RestoreResult::Damaged, failed + ". " + whole.error());
     }
 
     // The journal: the data files of the delete list that no built file

@@ -20,10 +20,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "services/common/Handover.h"
+#include "services/common/Result.h"
 
 namespace zido {
 
@@ -39,6 +43,7 @@ enum class RestoreResult {
     NoSpace,         // too little room in the data folder; nothing changed
     CopyFailed,      // the files could not be built; nothing changed
     ArchiverFailed,  // the archiver did not end with status 0; nothing changed
+    Damaged,         // a file of the copy is missing or not whole; nothing changed
     DisketteFailed,  // a diskette of the series was not read; nothing changed
     Refused,         // another station or restore works in the data folder, or it
                      // cannot be written; nothing changed
@@ -51,8 +56,25 @@ struct RestoreOutcome {
     std::string message;
 };
 
-// Restores the copy (its files without its label "__ORBENA.001", which
-// stays with the copy). Once every file is in place stores empty "COPYOK",
+namespace handover {
+// The size of the records of a data file of the set by its name (without
+// its folder, compared without regard to case), 0 for a file that is no
+// file of records the program knows; registered by the program, which
+// knows the files of its modules. Without it a copy is checked by its list
+// alone.
+inline constexpr Handover<std::size_t(std::string_view name)> kSetRecordSize{"GlobKop.SetRecordSize"};
+}  // namespace handover
+
+// Whether the files of a copy (a copy folder, or the files joined from a
+// series of diskettes) are whole: every file the copy's list notes is there
+// with the size and sum noted, and every file of records holds whole
+// records. The refusal names the file.
+Status CopyIsWhole(const std::string& folder, const std::vector<std::string>& names);
+
+// Restores the copy (its files without its label "__ORBENA.001" and its
+// list, which stay with the copy). The copy is checked whole first
+// (CopyIsWhole); a packed copy's archive is checked by the archiver as it
+// is unpacked, and the unpacked files as an unpacked copy's are. Once every file is in place stores empty "COPYOK",
 // "KOPW" and "MZCOPYOK" in the data folder's "master.job" (a completed
 // restore, also when it is cut off after that). A restore that ends before
 // anything is replaced (nothing to restore, too little room, a damaged

@@ -4,7 +4,8 @@
 // A set goes into R = drive + ":\or3\" + relative data folder + set + "\":
 // "CISLO.TXT" holds the number of the last completed copy, and the 20
 // rotating copy folders "kopie.001" to "kopie.020" each hold the copied data
-// files (or only the archive "arch.arj") and the label "__ORBENA.001". Which
+// files (or only the archive "arch.arj"), the label "__ORBENA.001" and the
+// list of the files' sizes and sums "__ORBENA.LST". Which
 // files a set holds is listed by masks in "2\<set>.bck" of the program
 // folder, which files a restore replaces in "2\<set>.del".
 #pragma once
@@ -29,6 +30,12 @@ inline constexpr std::string_view kBackupNote = "PRUVODKA.ABC";
 // notes this program writes carry it, and a restore accepts only a series
 // whose note carries it, so writer and checker use this one constant.
 inline constexpr std::string_view kNoteProgram = "MZDY";
+// The list of a copy folder beside its label: one line for each file of
+// the copy with its size and sum, so that a restore finds a file cut or
+// changed since the copy was made. Its name begins as the label's does, so
+// that no restore takes it for a data file. A copy made without the list
+// (by an earlier version) is checked by the records of its files alone.
+inline constexpr std::string_view kCopyListName = "__ORBENA.LST";
 // Room left over on the target beyond the files themselves.
 inline constexpr std::int64_t kSpareBytes = 10000;
 
@@ -72,6 +79,34 @@ std::string CopyNumberText(int number);
 // The copy after the last completed one: "CISLO.TXT" plus 1, 1 after 20 or
 // when the file is missing or holds no number.
 int NextCopyNumber(std::string_view setRoot);
+
+// A new copy is made in a folder beside the copy folder it replaces and
+// takes its place only when it is whole with its label: the folder being
+// made ('.nova.kopie.007\'; the replaced copy is '.stara.kopie.007\' while
+// the two change places). Their names begin with a dot, so that the list
+// of copies never shows them.
+std::string NewCopyFolder(std::string_view setRoot, int number);
+// Puts the whole new copy in the place of copy `number` (0, or the code of
+// the failure, which leaves the earlier copy in its place).
+int SwapInCopy(std::string_view setRoot, int number);
+// Settles what a backup cut off left in the set root: a copy half made goes,
+// a replaced copy whose place stayed empty returns to it.
+void SettleCopyFolders(std::string_view setRoot);
+// Whether a folder of the set root is one of a backup's own places.
+bool IsBackupPlace(std::string_view folderName);
+
+// One file of a copy as the list of the copy notes it.
+struct NotedFile {
+    std::string name;
+    std::int64_t size = 0;
+    std::uint32_t sum = 0;  // CRC-32 of its bytes
+};
+// The size and sum of a file: 0, or the code of a failed read.
+int NoteFile(std::string_view path, NotedFile& noted);
+// The text of the list, and the list read from it (false: a line that is
+// not one of the list's).
+std::string CopyListText(const std::vector<NotedFile>& files);
+bool ParseCopyList(std::string_view text, std::vector<NotedFile>& files);
 
 // The label line: series, a blank, the mark ('P' or a blank), a blank, the
 // set padded or cut to 6, and " | " + note when a note is given.

@@ -57,8 +57,10 @@ inline constexpr Handover<ListSetup> kOpenGrossWages{"TfMzHM.OpenMonth"};
 inline constexpr Handover<Action> kNetWageRun{"fMZCM"};
 inline constexpr Handover<Action> kDiscountEmployees{"TForm1.bSlevaClick"};
 // Month closing: the closing window takes the stage record (its resume
-// mark 0), runs its steps from the record's letter and is closed again.
-inline constexpr Handover<void(const tProcessingStage&)> kMonthClosing{"fMZNR"};
+// mark 0), runs its steps from the record's letter and is closed again;
+// whether the closing reached its end (false: it did not run, or a step
+// stopped it).
+inline constexpr Handover<bool(const tProcessingStage&)> kMonthClosing{"fMZNR"};
 // What the closing of the stage's month would refuse in the files it reads
 // (a damaged file, a key code list 60 does not hold), asked before the
 // closing is begun; empty when nothing.
@@ -122,9 +124,9 @@ inline constexpr Handover<WindowOf> kInfo2026{"fmzinfo2026"};
 inline constexpr Handover<WindowOf> kInfoLinks{"finfo_odkazy"};
 inline constexpr Handover<WindowOf> kInfoJmhz{"fmzinfoJMHZ"};
 // The backup of a set of files onto a drive (the set "ZIDO", the direction
-// "out"); it reports its outcome only through "COPYOK" of the data folder's
-// "master.job".
-inline constexpr Handover<void(std::string_view set, std::string_view direction, std::string_view drive,
+// "out"): whether the copy was made whole with its label and its outcome
+// stored ("COPYOK" of the data folder's "master.job", which others read).
+inline constexpr Handover<bool(std::string_view set, std::string_view direction, std::string_view drive,
                                Compression compression)>
     kBackup{"TfGlobKop.Backup"};
 

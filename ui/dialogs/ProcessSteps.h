@@ -29,7 +29,6 @@ struct ProcessStep {
     std::string end;         // the protocol line after twelve blanks ("KONEC - ...")
     bool accounting = false; // left out when "FJ" begins with "A" (its letter is still recorded)
     bool endBeforeLetter = false;  // the "KONEC" line before the letter is recorded, not after
-    bool endAfterWork = false;     // the "KONEC" line right after the work, even when it failed
     char next = '\0';        // the letter recorded when the step is done ('\0': its own letter)
     std::function<Status(Context&)> work;
 
@@ -43,8 +42,8 @@ inline void WriteStepProtocol(std::string_view text) {
 // Runs one step: its start line, its flash window, its work, then its
 // letter recorded through `record` (false: the processing ends) and its end
 // line. A failed step shows its message, which also goes to the protocol
-// after ten blanks, and records nothing; so does an end of the program
-// asked for before or during the step. `books`: false leaves out the
+// after ten blanks, and records nothing and writes no end line; so does an
+// end of the program asked for before or during the step. `books`: false leaves out the
 // accounting steps, whose letters are recorded all the same.
 template <class Context>
 bool RunProcessStep(const ProcessStep<Context>& s, Context& context, bool books,
@@ -65,7 +64,6 @@ bool RunProcessStep(const ProcessStep<Context>& s, Context& context, bool books,
             done = Status::Failed(failure.what(), failure.code());
         }
         if (!s.flash.empty()) FlashClose();
-        if (s.endAfterWork && !s.end.empty()) WriteStepProtocol(s.end);
         if (!done.ok()) {
             if (!done.error().empty()) {
                 ShowMessage(done.error());
@@ -77,9 +75,9 @@ bool RunProcessStep(const ProcessStep<Context>& s, Context& context, bool books,
         // letter is not recorded and the next run does the step again.
         if (os::EndRequested()) return false;
     }
-    if (runs && s.endBeforeLetter && !s.endAfterWork && !s.end.empty()) WriteStepProtocol(s.end);
+    if (runs && s.endBeforeLetter && !s.end.empty()) WriteStepProtocol(s.end);
     if (s.Recorded() != '\0' && !record(s.Recorded())) return false;
-    if (runs && !s.endBeforeLetter && !s.endAfterWork && !s.end.empty()) WriteStepProtocol(s.end);
+    if (runs && !s.endBeforeLetter && !s.end.empty()) WriteStepProtocol(s.end);
     return true;
 }
 

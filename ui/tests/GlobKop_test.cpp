@@ -16,7 +16,9 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "platform/forms/application.h"
 #include "platform/forms/keys.h"
@@ -109,6 +111,7 @@ protected:
     }
     void TearDown() override {
         Modules().Register(handover::kRestoreStep, {});
+        Modules().Register(handover::kSetRecordSize, {});
         ReleaseAllLocks();
         settings_.reset();
         WorkFolderTest::TearDown();
@@ -177,9 +180,10 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         for (const auto& e : fs::directory_iterator(copy)) inCopy.push_back(e.path().filename().string());
         std::sort(inCopy.begin(), inCopy.end());
         if (packing == Packing::Plain)
-            EXPECT_EQ(inCopy, (std::vector<std::string>{"MZ.PAR", "MZHM.DTA", "ZAM.DTA", "__ORBENA.001"}));
+            EXPECT_EQ(inCopy,
+                      (std::vector<std::string>{"MZ.PAR", "MZHM.DTA", "ZAM.DTA", "__ORBENA.001", "__ORBENA.LST"}));
         else
-            EXPECT_EQ(inCopy, (std::vector<std::string>{"__ORBENA.001", "arch.arj"}));
+            EXPECT_EQ(inCopy, (std::vector<std::string>{"__ORBENA.001", "__ORBENA.LST", "arch.arj"}));
         before.erase("PRUVODKA.ABC");
 
         // The data change after the backup: a file rewritten, one added, one gone.
@@ -462,6 +466,187 @@ TEST_F(GlobKop, RefusalsSayTheirTrueReason) {
     EXPECT_EQ(full.message, "Na disku D došlo místo při kopírování souboru MZHM.DTA, kopie se nezdařila"_cp);
     EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
 
+}
+
+// The files of a folder by name and content.
+Snapshot FolderFiles(const fs::path& folder) {
+    Snapshot files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// The names of the set root on the drive: its copy folders and files.
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A sync of the platform that fails for the files whose name holds the text.
+std::string g_failedSync;
+int FailSyncOf(const std::string& path) {
+    return path.find(g_failedSync) != std::string::npos ? os::kErrWriteFault : 0;
+}
+
+// A backup that fails leaves the copy it was to replace as it was, its label
+// and all, and restorable: the new copy is made beside it and takes its
+// place only when it is whole with its list and label. "Kopie OK" goes to
+// the protocol only of such a copy.
+TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
+    Write("data/PRUVODKA.ABC", ":001MZDYCM 05/2025 - 14.05.25 10:22:33/P\r\n");
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    const fs::path copy = RootOnDisk() / "kopie.001";
+    const Snapshot earlier = FolderFiles(copy);
+    const std::vector<std::string> listed = CopyListLines(SetRootD());
+    ASSERT_EQ(listed, std::vector<std::string>{"   1 kopie.001 :001MZDYCM 05/2025 - 14.05.25 10:22:33/P"});
+    // The next copy takes the place of the oldest, copy 001.
+    Write(fs::relative(RootOnDisk() / "CISLO.TXT", dir_), "020\r\n");
+    WriteData({{"MZHM.DTA", std::string(10000, 'h')}});
+    const auto withFileSizeLimit = [](std::function<BackupOutcome()> run) {
+        return [run] {
+            rlimit old{};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit small = old;
+            small.rlim_cur = 4096;
+            auto* oldSignal = signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &small);
+            BackupOutcome out = run();
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, oldSignal);
+            return out;
+        };
+    };
+    const auto withFailedSync = [](const char* name, std::function<BackupOutcome()> run) {
+        return [name, run] {
+            g_failedSync = name;
+            os::CheckSyncs(FailSyncOf);
+            BackupOutcome out = run();
+            os::CheckSyncs(nullptr);
+            return out;
+        };
+    };
+    const auto plain = [this] { return Backup(Packing::Plain); };
+    struct Case {
+        const char* what;
+        std::function<BackupOutcome()> run;
+        BackupResult result;
+    };
+    const Case cases[] = {
+        {"the disk fills while a file is copied", withFileSizeLimit(plain), BackupResult::NoSpace},
+        {"the list of the copy cannot be written", withFailedSync("__ORBENA.LST", plain), BackupResult::CopyFailed},
+        {"the label cannot be written", withFailedSync("__ORBENA.001", plain), BackupResult::CopyFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "data" / "PROTOKOL.PRT");
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        const BackupOutcome out = c.run();
+        EXPECT_EQ(out.result, c.result) << out.message;
+        EXPECT_EQ(FolderFiles(copy), earlier);
+        EXPECT_EQ(NamesIn(RootOnDisk()), (std::set<std::string>{"CISLO.TXT", "kopie.001"}));
+        EXPECT_EQ(CopyListLines(SetRootD()), listed);
+        EXPECT_EQ(Read(fs::relative(RootOnDisk() / "CISLO.TXT", dir_)), "020\r\n");
+        EXPECT_EQ(Read("data/PROTOKOL.PRT").find("Kopie OK"), std::string::npos);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+    }
+    // The earlier copy still restores whole.
+    const RestoreOutcome r = Restore(1);
+    ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
+    EXPECT_EQ(Read("data/MZHM.DTA"), "hm v1");
+
+    // A backup that completes takes the copy's place.
+    WriteData({{"MZHM.DTA", std::string(10000, 'h')}});
+    const BackupOutcome done = Backup(Packing::Plain);
+    ASSERT_EQ(done.result, BackupResult::Done) << done.message;
+    EXPECT_EQ(done.copyNumber, 1);
+    EXPECT_EQ(Read(fs::relative(copy / "MZHM.DTA", dir_)), std::string(10000, 'h'));
+    EXPECT_EQ(NamesIn(RootOnDisk()), (std::set<std::string>{"CISLO.TXT", "kopie.001"}));
+    EXPECT_NE(Read("data/PROTOKOL.PRT").find("Kopie OK"), std::string::npos);
+}
+
+// What a backup cut off left in the set root is settled by the next backup
+// or restore: the copy half made goes, a replaced copy whose place stayed
+// empty comes back to it.
+TEST_F(GlobKop, ABackupCutOffBetweenItsTwoCopiesIsSettled) {
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    const Snapshot second = FolderFiles(RootOnDisk() / "kopie.002");
+    // Cut off when copy 002 had left its place and the new one had not yet
+    // taken it, with a copy 003 half made as well.
+    fs::rename(RootOnDisk() / "kopie.002", RootOnDisk() / ".stara.kopie.002");
+    fs::create_directories(RootOnDisk() / ".nova.kopie.002");
+    fs::create_directories(RootOnDisk() / ".nova.kopie.003");
+    Write(fs::relative(RootOnDisk() / ".nova.kopie.003" / "ZAM.DTA", dir_), "half");
+    EXPECT_EQ(CopyListLines(SetRootD()).size(), 1u);  // a backup's own places are no copies
+    SettleCopyFolders(SetRootD());
+    EXPECT_EQ(NamesIn(RootOnDisk()), (std::set<std::string>{"CISLO.TXT", "kopie.001", "kopie.002"}));
+    EXPECT_EQ(FolderFiles(RootOnDisk() / "kopie.002"), second);
+}
+
+// A copy whose files are not whole is refused before anything is written,
+// with the file named, as a damaged archive is: a file cut or changed since
+// the backup noted its size and sum, one the list names and the copy lacks,
+// a list cut short. A copy made without the list (by an earlier version)
+// is checked by the records of its files alone, and restores when they are
+// whole.
+TEST_F(GlobKop, ACopyThatIsNotWholeIsRefusedBeforeAnythingIsWritten) {
+    // ZAM.DTA holds records of 3 bytes here.
+    Modules().Register(handover::kSetRecordSize,
+                       [](std::string_view name) { return std::size_t{name == "ZAM.DTA" ? 3u : 0u}; });
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    const fs::path copy = RootOnDisk() / "kopie.001";
+    const Snapshot made = FolderFiles(copy);
+    ASSERT_EQ(made.count("__ORBENA.LST"), 1u);
+    const std::string list = made.at("__ORBENA.LST");
+    WriteData({{"ZAM.DTA", "zam v2"}, {"MZHM.DTA", "hm v2"}});
+    const Snapshot current = Data();
+    const auto inCopy = [&](const char* name) { return fs::relative(copy / name, dir_); };
+    const std::string failed = "Obnova dat z čísla kopie 001 se nezdařila, data zůstala beze změny. "_cp;
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string refusal;  // empty: the copy restores
+    };
+    const Case cases[] = {
+        {"a file cut", [&] { Write(inCopy("ZAM.DTA"), std::string("zam", 3)); },
+         "Soubor ZAM.DTA v kopii má 3 byte, zabezpečeno bylo 6 byte"_cp},
+        {"a file changed, its size kept", [&] { Write(inCopy("MZHM.DTA"), "hm v9"); },
+         "Soubor MZHM.DTA v kopii se liší od zabezpečeného (kontrolní součet)"_cp},
+        {"a file missing", [&] { fs::remove(copy / "MZ.PAR"); }, "Soubor MZ.PAR v kopii chybí"_cp},
+        {"the list cut short", [&] { Write(inCopy("__ORBENA.LST"), list.substr(0, list.size() - 5)); },
+         "Seznam souborů kopie __ORBENA.LST je poškozen"_cp},
+        {"without the list, a file of records cut",
+         [&] {
+             fs::remove(copy / "__ORBENA.LST");
+             Write(inCopy("ZAM.DTA"), std::string("zam\0", 4));
+         },
+         "Soubor ZAM.DTA je poškozen (neúplná věta)."_cp},
+        {"without the list, whole", [&] { fs::remove(copy / "__ORBENA.LST"); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        for (const auto& [name, content] : made) Write(inCopy(name.c_str()), content);
+        c.damage();
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        const RestoreOutcome r = Restore(1);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(r.result, RestoreResult::Done) << r.message;
+            EXPECT_EQ(Read("data/ZAM.DTA"), std::string("zam\0v1", 6));
+            WriteData(current);
+            continue;
+        }
+        EXPECT_EQ(r.result, RestoreResult::Damaged);
+        EXPECT_EQ(r.message, failed + c.refusal);
+        EXPECT_EQ(LastProtocolMessage(), r.message);
+        EXPECT_EQ(Data(), current);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
+        EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
+    }
 }
 
 // A folder that nobody may add to while the object lives: immutable where
@@ -1026,7 +1211,10 @@ TEST_F(GlobKopDiskettes, WithoutAConfirmedArchiveTheFilesAreCopiedUnpacked) {
         std::vector<std::string> inCopy;
         for (const auto& e : fs::directory_iterator(copy)) inCopy.push_back(e.path().filename().string());
         std::sort(inCopy.begin(), inCopy.end());
-        EXPECT_EQ(inCopy, (std::vector<std::string>{"MZ.PAR", "MZHM.DTA", "ZAM.DTA", "__ORBENA.001"}));
+        // A copy folder notes its files in its list; a diskette holds none.
+        std::vector<std::string> expected = {"MZ.PAR", "MZHM.DTA", "ZAM.DTA", "__ORBENA.001"};
+        if (c.drive != 'A') expected.push_back("__ORBENA.LST");
+        EXPECT_EQ(inCopy, expected);
         EXPECT_EQ(Read(fs::relative(copy / "ZAM.DTA", dir_)), std::string("zam\0v1", 6));
     }
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -19,6 +22,7 @@
 #include "services/common/startup.h"
 #include "ui/backup/GlobKop.h"
 #include "app/shell/Prog_gates.h"
+#include "app/shell/SetRecordFiles.h"
 #include "ui/base/Handovers.h"
 #include "app/shell/tests/prog_fixture.h"
 
@@ -32,17 +36,37 @@ using forms::ScriptFrontEnd;
 const auto Stage = testing::StageOf;
 const auto Bytes = testing::BytesOf;
 
-// The data files of the set and what they hold.
+// The data files of the set and what they hold (files of no record the
+// restore knows: it checks the payroll's files of records whole).
 using Files = std::map<std::string, std::string>;
-const Files kCurrent = {{"ZAM.DTA", "zam now"}, {"MZHM.DTA", "hm now"}, {"MZ.PAR", "par : now\r\n"}};
+const Files kCurrent = {{"ZAM.DTA", "zam now"}, {"HODINY.DTA", "hm now"}, {"MZ.PAR", "par : now\r\n"}};
 // How long the backup window's timed messages stay up.
 constexpr int kTimedMs = 3000;
+
+// A disk with room for files of `bytes` bytes at most (a file size limit
+// stands in for a disk that fills), until Unlimited.
+rlimit g_fileSize{};
+void DiskFillsAt(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &g_fileSize);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = g_fileSize;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+void Unlimited() {
+    if (g_fileSize.rlim_max != 0) setrlimit(RLIMIT_FSIZE, &g_fileSize);
+    signal(SIGXFSZ, SIG_DFL);
+}
 
 class BackupCommands : public testing::ProgTest {
 protected:
     void SetUp() override {
         ProgTest::SetUp();
         Prepare();
+    }
+    void TearDown() override {
+        Unlimited();
+        ProgTest::TearDown();
     }
     // The station, the program folder, the drives and the current data.
     void Prepare() {
@@ -118,24 +142,19 @@ TEST(BackupNotes, OneProgramTextForWriterAndChecker) {
 
 TEST(BackupNotes, TheMarkAfterARestore) {
     struct Case {
-        const char* copy_ok;
         const char* before;
         RestoreEnd end;
         const char* after;
     };
     const Case cases[] = {
-        {"", "", RestoreEnd::kDone, ""},
-        {"", "V", RestoreEnd::kDone, ""},
-        {"S", "", RestoreEnd::kLeft, ""},
-        {"S", "V", RestoreEnd::kLeft, "V"},
-        {"V", "", RestoreEnd::kLeft, ""},
-        {"A", "", RestoreEnd::kFailed, "D"},
-        {"A", "V", RestoreEnd::kFailed, "D"},
+        {"", RestoreEnd::kDone, ""},
+        {"V", RestoreEnd::kDone, ""},
+        {"", RestoreEnd::kLeft, ""},
+        {"V", RestoreEnd::kLeft, "V"},
+        {"", RestoreEnd::kFailed, "D"},
+        {"V", RestoreEnd::kFailed, "D"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(RestoreEndOf(c.copy_ok), c.end) << c.copy_ok;
-        EXPECT_EQ(RestoreMarkAfter(c.end, c.before), c.after) << c.copy_ok << "/" << c.before;
-    }
+    for (const Case& c : cases) EXPECT_EQ(RestoreMarkAfter(c.end, c.before), c.after) << c.before;
 }
 
 TEST_F(BackupCommands, TheBackupCommand) {
@@ -319,7 +338,10 @@ TEST_F(BackupCommands, TheRestoreCommand) {
             EXPECT_EQ(Main().StageRecord().month.str(), c.restored ? "03" : "04");
         });
         rig_.script.Key(kVkEscape);
-        Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) { ADD_FAILURE() << "closing ran"; });
+        Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) {
+            ADD_FAILURE() << "closing ran";
+            return false;
+        });
         RunMenu();
 
         std::vector<std::string> protocol = {"  START - OBNOVA MEZD "_cp + Settings().UserCode};
@@ -380,7 +402,10 @@ TEST_F(BackupCommands, TheMonthClosingBacksUpThroughTheWindow) {
     Start();
     InstallBackupCommands();
     std::optional<tProcessingStage> ran;
-    Modules().Register(handover::kMonthClosing, [&](const tProcessingStage& s) { ran = s; });
+    Modules().Register(handover::kMonthClosing, [&](const tProcessingStage& s) {
+        ran = s;
+        return true;
+    });
     rig_.script.Click("BNR").Type("D").Key(kVkReturn).Wait(kTimedMs).Key(kVkEscape);
     RunMenu();
     ASSERT_TRUE(ran);
@@ -453,12 +478,175 @@ TEST_F(BackupCommands, TheRestoreForTheUnifiedReport) {
         .Key(kVkEscape);
     RunMenu();
     EXPECT_EQ(Read(CopyOnD(2) / "ZAM.DTA"), "zam changed");
-    EXPECT_EQ(DataFiles(), (Files{{"ZAM.DTA", "zam changed"}, {"MZHM.DTA", "hm now"}, {"MZ.PAR", "par : now\r\n"}}));
+    EXPECT_EQ(DataFiles(), (Files{{"ZAM.DTA", "zam changed"}, {"HODINY.DTA", "hm now"}, {"MZ.PAR", "par : now\r\n"}}));
     EXPECT_EQ(Read("KOPIE/ZAM.DTA"), "zam changed");
     // Where the copy of the current data is, then the two notes of the restore.
     ASSERT_EQ(Messages().size(), 4u);
     EXPECT_EQ(Messages()[1], "Kopie dat jsou ve složce "_cp + Utf8ToCp1250((dir_ / "d" / "or3" / "ZIDO").string()));
     EXPECT_EQ(Mark("MZCOPYOK"), "");
+}
+
+// The month closing on a disk that fills while its backup copies (even the
+// marks of master.job cannot be written, so "COPYOK" keeps the empty value
+// of the last good backup): the backup's failure is named and the question
+// asked. No leaves the stage, the data files and the earlier copy as they
+// were. Yes goes on without the copy; a step that stops the closing then
+// leaves no end line, and the closing resumed once there is room offers
+// the backup before it goes on.
+TEST_F(BackupCommands, TheMonthClosingOnAFullDisk) {
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn ? "Ano" : "Ne");
+        ClearFolder();
+        Prepare();
+        WriteFiles({{"BIG.DTA", std::string(10000, 'b')}});
+        Write("MZRozpr.dta", Bytes(Stage("CM", "03", "2026", '0')));
+        Start();
+        InstallBackupCommands();
+        // The copy of the month before, which the closing's copy replaces.
+        ASSERT_TRUE(fGlobKop().Backup("ZIDO", "out", "D", Packing::Plain));
+        Write("d/or3/ZIDO/CISLO.TXT", "020\r\n");
+        const std::map<std::string, std::string> earlier = {{"ZAM.DTA", Read(CopyOnD(1) / "ZAM.DTA")},
+                                                            {"BIG.DTA", Read(CopyOnD(1) / "BIG.DTA")},
+                                                            {"__ORBENA.001", Read(CopyOnD(1) / "__ORBENA.001")}};
+        fs::remove(dir_ / "PROTOKOL.PRT");
+        const Files before = DataFiles();
+        std::vector<std::string> ran;
+        Modules().Register(handover::kMonthClosing, [&](const tProcessingStage& stage) {
+            ran.push_back(stage.stage.str() + "/" + stage.step);
+            // The first closing stops at a step (a disk still full).
+            return ran.size() > 1;
+        });
+
+        rig_.script.Then([] { DiskFillsAt(3000); }).Click("BNR").Type("D").Key(kVkReturn);
+        rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows("došlo místo při kopírování souboru BIG.DTA"_cp)); })
+            .Key(kVkReturn);
+        rig_.script.Then([&] {
+            EXPECT_TRUE(rig_.script.Shows("Při zabezpečení dat došlo k chybě ERR= 1.Pokračovat ve zpracování?"_cp));
+        });
+        rig_.script.Click(goOn ? "Button1" : "Button2").Then([] { Unlimited(); });
+        if (goOn) {
+            // Pressed again with room on the disk: the backup first.
+            rig_.script.Click("BNR")
+                .Then([&] { EXPECT_TRUE(rig_.script.Shows("Vyberte mechaniku"_cp)); })
+                .Type("D")
+                .Key(kVkReturn)
+                .Wait(kTimedMs);
+        }
+        rig_.script.Key(kVkEscape);
+        RunMenu();
+        EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+
+        const std::vector<std::string> lines = CommandLines();
+        const auto logged = [&](const std::string& line) {
+            return std::count(lines.begin(), lines.end(), line);
+        };
+        const std::string step = "            ";
+        EXPECT_EQ(logged(step + "Při zabezpečení dat došlo k chybě ERR= 1"_cp), 1);
+        if (!goOn) {
+            EXPECT_EQ(logged(step + "Zastaveno uživatelem"_cp), 1);
+            EXPECT_TRUE(ran.empty());
+            EXPECT_EQ(Bytes(ReadStageForDisplay()), Bytes(Stage("CM", "03", "2026", '0')));
+            Files now = DataFiles();
+            EXPECT_EQ(now, before);
+            EXPECT_EQ(Read("BIG.DTA"), std::string(10000, 'b'));
+            for (const auto& [name, content] : earlier) EXPECT_EQ(Read(CopyOnD(1) / name), content) << name;
+            EXPECT_EQ(logged("  KONEC - Přenos mezd do nárustu"_cp), 0);
+            EXPECT_EQ(Mark(std::string(kClosingBackupKey).c_str()), "");
+            continue;
+        }
+        EXPECT_EQ(logged(step + "Pokračovat bez vytvořené kopie"_cp), 1);
+        EXPECT_EQ(ran, (std::vector<std::string>{"NR/A", "NR/A"}));
+        EXPECT_EQ(logged(step + "Přenos mezd do nárustu - pokračování"_cp), 1);
+        // One end line: of the resumed closing, after its backup.
+        EXPECT_EQ(logged("          KONEC - Zabezpečení dat na D"_cp), 1);
+        EXPECT_EQ(logged("  KONEC - Přenos mezd do nárustu"_cp), 1);
+        EXPECT_EQ(lines.back(), "  KONEC - Přenos mezd do nárustu"_cp);
+        EXPECT_EQ(Mark(std::string(kClosingBackupKey).c_str()), "032026");
+        // The time of day in the note moves with the clock of the table.
+        EXPECT_NE(Read(CopyOnD(1) / "__ORBENA.001").find(" P ZIDO   | :000MZDYNR  03/2026 - 02.03.26 08:"),
+                  std::string::npos);
+    }
+}
+
+// The restore for the unified report whose restore is refused (a copy cut
+// since the backup) or stopped by a disk that fills: it says so and copies
+// nothing over; the period stays the current one and no end line is written.
+TEST_F(BackupCommands, TheRestoreForTheUnifiedReportThatFailsCopiesNothing) {
+    const std::string notRestored =
+        "Obnova dat pro JMHZ nebyla provedena, data zůstala beze změny a aktuální údaje o pracovnících nebyly kopírovány."_cp;
+    struct Case {
+        const char* what;
+        bool diskFills;
+        std::string refusal;  // the beginning of what the restore says
+    };
+    const Case cases[] = {
+        {"a copy cut since the backup", false, "Obnova dat z čísla kopie 001 se nezdařila, data zůstala beze změny. Soubor HODINY.DTA"_cp},
+        {"a disk that fills", true, "Na disku datové složky došlo místo, Obnova dat z čísla kopie 001 se nezdařila"_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        Prepare();
+        WriteFiles({{"BIG.DTA", std::string(10000, 'b')}});
+        Start();
+        InstallBackupCommands();
+        BackUpMarch();
+        if (!c.diskFills) Write(CopyOnD(1) / "HODINY.DTA", "h");
+        WriteFiles({{"BIG.DTA", "now"}});
+        const Files before = DataFiles();
+        rig_.script.Click("bobnovaJMHZ").Type("D").Key(kVkReturn).Click("Button2").Wait(kTimedMs);
+        if (c.diskFills) rig_.script.Then([] { DiskFillsAt(4096); });
+        rig_.script.Type("D").Key(kVkReturn).Key(forms::kVkUp).Key(kVkReturn).Click("Button1");
+        rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(c.refusal)) << rig_.script.ScreenText(); })
+            .Key(kVkReturn)
+            .Then([&] {
+                Unlimited();
+                EXPECT_EQ(PeriodLabel(), "Nastavené období : 04/2026"_cp);
+            })
+            .Key(kVkEscape);
+        RunMenu();
+        EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+        EXPECT_EQ(DataFiles(), before);
+        EXPECT_EQ(Read("BIG.DTA"), "now");
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back(), notRestored);
+        for (const std::string& message : Messages()) EXPECT_EQ(message.find("DO VRÁCENÝCH DAT"_cp), std::string::npos);
+        const std::vector<std::string> lines = CommandLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "  " + notRestored);
+        for (const std::string& line : lines) EXPECT_EQ(line.find("KONEC - OBNOVA"), std::string::npos) << line;
+        EXPECT_EQ(Mark("MZCOPYOK"), "");
+    }
+}
+
+// The restore knows the payroll's files of records: a copy without the list
+// of its files' sizes (made by an earlier version) whose code list 60 was
+// cut to 1 000 bytes since is refused by its records, the data kept.
+TEST_F(BackupCommands, ACopyWhoseFileOfRecordsWasCutIsRefused) {
+    const std::pair<const char*, std::size_t> sizes[] = {
+        {"CI60.DTA", 357}, {"ci60.dta", 357}, {"Mzpr2025.dta", 1812}, {"JHVyk2504.DTA", 79},
+        {"MZRozpr.dta", 12}, {"Mzpr20x5.dta", 0}, {"POZN.TXT", 0}};
+    for (const auto& [name, size] : sizes) EXPECT_EQ(SetRecordSizeOf(name), size) << name;
+
+    WriteFiles({{"CI60.DTA", std::string(357 * 214, 'k')}});
+    Start();
+    InstallBackupCommands();
+    BackUpMarch();
+    fs::remove(CopyOnD(1) / "__ORBENA.LST");
+    Write(CopyOnD(1) / "CI60.DTA", std::string(1000, 'k'));
+    const Files before = DataFiles();
+    const std::string refusal =
+        "Obnova dat z čísla kopie 001 se nezdařila, data zůstala beze změny. Soubor CI60.DTA je poškozen (neúplná věta)."_cp;
+    rig_.script.Click("bObnovaDat").Type("D").Key(kVkReturn).Key(kVkReturn).Click("Button1");
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows("Soubor CI60.DTA je poškozen"_cp)); })
+        .Key(kVkReturn)
+        .Key(kVkEscape);
+    RunMenu();
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_EQ(Read("CI60.DTA").size(), 357u * 214);
+    const std::vector<std::string> lines = CommandLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), refusal), lines.end());
 }
 
 }  // namespace

@@ -135,8 +135,10 @@ protected:
 };
 
 TEST_F(Gates, MonthClosingGate) {
-    // kOtherStation: another station begins the closing during the backup.
-    enum class Backup { kNotCalled, kSucceeds, kFails, kOtherStation };
+    // kOtherStation: another station begins the closing during the backup;
+    // kFailsMarkCleared: the backup fails, and "COPYOK" reads as if it had
+    // not (the mark "A" could not be written before it).
+    enum class Backup { kNotCalled, kSucceeds, kFails, kFailsMarkCleared, kOtherStation };
     struct Case {
         const char* what;
         std::optional<tProcessingStage> stage;
@@ -150,6 +152,10 @@ TEST_F(Gates, MonthClosingGate) {
         std::string backed_up_to;  // drive and 'C' for compression
         tProcessingStage file_after;
         std::string mark_after;
+        // The month whose closing backup was made, before the click.
+        const char* closing_backup = "";
+        // The closing window reaches its end (false: a step stops it).
+        bool closing_ends = true;
     };
     const std::string start = "  START - Přenos mezd do nárustu"_cp;
     const std::string end = "  KONEC - Přenos mezd do nárustu"_cp;
@@ -157,7 +163,17 @@ TEST_F(Gates, MonthClosingGate) {
     const std::string failure = "Při zabezpečení dat došlo k chybě ERR= 1"_cp;
     const tProcessingStage done = GatesStage("CM", "03", "2026", '0');
     const tProcessingStage closing = GatesStage("NR", "03", "2026", 'A');
+    const tProcessingStage stoppedAtF = GatesStage("NR", "03", "2026", 'F');
     const auto nothing = [](ScriptFrontEnd&) {};
+    // Enter in the drive question, then the question after the failed
+    // backup answered with the button given.
+    const auto asked = [](const char* button) {
+        return [button](ScriptFrontEnd& s) {
+            s.Key(kVkReturn).Then(
+                [&s] { EXPECT_TRUE(s.Shows("Při zabezpečení dat došlo k chybě ERR= 1.Pokračovat"_cp)); });
+            s.Click(button);
+        };
+    };
     const auto enter_then_diskettes = [](std::string month) {
         return [month](ScriptFrontEnd& s) {
             s.Key(kVkReturn).Then([&s] { EXPECT_TRUE(s.Shows("Vyjměte disketu z mechaniky \"A\""_cp)); });
@@ -169,19 +185,58 @@ TEST_F(Gates, MonthClosingGate) {
         };
     };
     const Case cases[] = {
-        {"an interrupted closing resumes at its letter without a backup",
-         GatesStage("NR", "03", "2026", 'F'),
+        {"an interrupted closing whose backup was made resumes at its letter without a backup",
+         stoppedAtF,
          "",
          Backup::kNotCalled,
          nothing,
          {"Přenos mezd do nárustu - pokračování"_cp},
          {start, kStep + "Přenos mezd do nárustu - pokračování"_cp, end},
-         GatesStage("NR", "03", "2026", 'F'),
+         stoppedAtF,
          "",
-         GatesStage("NR", "03", "2026", 'F'),
+         stoppedAtF,
+         "",
+         "032026"},
+        {"an interrupted closing whose backup was not made offers it, then resumes",
+         stoppedAtF,
+         "",
+         Backup::kSucceeds,
+         [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn); },
+         {"Přenos mezd do nárustu - pokračování"_cp},
+         {start, kStep + "Přenos mezd do nárustu - pokračování"_cp, backup_start,
+          kBackup + "KONEC - Zabezpečení dat na D"_cp, end},
+         stoppedAtF,
+         "D",
+         stoppedAtF,
          ""},
+        {"a backup of another month's closing is not this one's",
+         stoppedAtF,
+         "",
+         Backup::kFails,
+         [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn).Click("Button2"); },
+         {"Přenos mezd do nárustu - pokračování"_cp},
+         {start, kStep + "Přenos mezd do nárustu - pokračování"_cp, backup_start, kStep + failure,
+          kStep + "Zastaveno uživatelem"_cp},
+         std::nullopt,
+         "D",
+         stoppedAtF,
+         "V",
+         "022026"},
+        {"a closing that a step stops writes no end line",
+         stoppedAtF,
+         "",
+         Backup::kNotCalled,
+         nothing,
+         {"Přenos mezd do nárustu - pokračování"_cp},
+         {start, kStep + "Přenos mezd do nárustu - pokračování"_cp},
+         stoppedAtF,
+         "",
+         stoppedAtF,
+         "",
+         "032026",
+         false},
         {"an unfinished restore stops everything",
-         GatesStage("NR", "03", "2026", 'F'),
+         stoppedAtF,
          "D",
          Backup::kNotCalled,
          nothing,
@@ -189,7 +244,7 @@ TEST_F(Gates, MonthClosingGate) {
          {start, kStep + "Není dokončena obnova mezd z kopie"_cp},
          std::nullopt,
          "",
-         GatesStage("NR", "03", "2026", 'F'),
+         stoppedAtF,
          "D"},
         {"gross wages under way",
          GatesStage("HM", "03", "2026", '0'),
@@ -285,22 +340,19 @@ TEST_F(Gates, MonthClosingGate) {
          done,
          "",
          Backup::kFails,
-         [](ScriptFrontEnd& s) {
-             s.Key(kVkReturn).Then(
-                 [&s] { EXPECT_TRUE(s.Shows("Při zabezpečení dat došlo k chybě ERR= 1.Pokračovat"_cp)); });
-             s.Click("Button1");
-         },
+         asked("Button1"),
          {},
          {start, backup_start, kStep + failure, kStep + "Pokračovat bez vytvořené kopie"_cp, end},
          closing,
          "AC",
          closing,
          ""},
+        // The backup's own result decides, not "COPYOK" reading as done.
         {"a failed backup answered no: nothing changes, no end line",
          done,
          "",
-         Backup::kFails,
-         [](ScriptFrontEnd& s) { s.Key(kVkReturn).Click("Button2"); },
+         Backup::kFailsMarkCleared,
+         asked("Button2"),
          {},
          {start, backup_start, kStep + failure, kStep + "Zastaveno uživatelem"_cp},
          std::nullopt,
@@ -324,11 +376,16 @@ TEST_F(Gates, MonthClosingGate) {
         ClearFolder();
         WriteStageFile(c.stage);
         if (*c.restore_mark) JobSetIn(DataPath(""), "MZCOPYOK", c.restore_mark);
+        if (*c.closing_backup) JobSetIn(DataPath(""), kClosingBackupKey, c.closing_backup);
         Start();
 
         std::optional<tProcessingStage> ran_with;
         std::string backed_up_to;
-        Modules().Register(handover::kMonthClosing, [&](const tProcessingStage& s) { ran_with = s; });
+        Modules().Register(handover::kMonthClosing, [&](const tProcessingStage& s) {
+            ran_with = s;
+            return c.closing_ends;
+        });
+        const bool made = c.backup == Backup::kSucceeds || c.backup == Backup::kOtherStation;
         if (c.backup != Backup::kNotCalled)
             Modules().Register(handover::kBackup, [&](std::string_view set, std::string_view direction,
                                                       std::string_view drive, Compression compression) {
@@ -336,9 +393,9 @@ TEST_F(Gates, MonthClosingGate) {
                 EXPECT_EQ(direction, "out");
                 EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "V");
                 backed_up_to = std::string(drive) + (compression == Compression::kOn ? "C" : "");
-                if (c.backup == Backup::kSucceeds || c.backup == Backup::kOtherStation)
-                    JobSetIn(DataPath(""), "COPYOK", "");
+                if (made || c.backup == Backup::kFailsMarkCleared) JobSetIn(DataPath(""), "COPYOK", "");
                 if (c.backup == Backup::kOtherStation) WriteStageFile(GatesStage("NR", "03", "2026", 'B'));
+                return made;
             });
         rig_.script.Click("BNR");
         c.person(rig_.script);
@@ -355,6 +412,9 @@ TEST_F(Gates, MonthClosingGate) {
         ASSERT_TRUE(StageFile());
         EXPECT_EQ(GatesBytes(*StageFile()), GatesBytes(c.file_after));
         EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), c.mark_after);
+        // The month's backup is noted only once it was made.
+        EXPECT_EQ(JobGetIn(DataPath(""), kClosingBackupKey),
+                  made ? ClosingBackupMonth(c.file_after) : std::string(c.closing_backup));
         if (c.backup != Backup::kNotCalled) {
             EXPECT_EQ(Read("pruvodka.abc"),
                       ":000MZDYNR  " + c.file_after.month.str() + "/2026 - 02.03.26 08:00:00\r\n");
@@ -371,13 +431,14 @@ TEST_F(Gates, AClosingWhoseInputsAreDamagedIsNotBegun) {
     Start();
     bool ran = false;
     std::string checkedYear;
-    Modules().Register(handover::kMonthClosing, [&](const tProcessingStage&) { ran = true; });
+    Modules().Register(handover::kMonthClosing, [&](const tProcessingStage&) { return ran = true; });
     Modules().Register(handover::kMonthClosingInputs, [&](const tProcessingStage& s) {
         checkedYear = s.year.str();
         return refusal;
     });
     Modules().Register(handover::kBackup, [](std::string_view, std::string_view, std::string_view, Compression) {
         ADD_FAILURE() << "backed up";
+        return false;
     });
     rig_.script.Click("BNR").Key(kVkEscape);
     RunMenu();
@@ -391,8 +452,9 @@ TEST_F(Gates, AClosingWhoseInputsAreDamagedIsNotBegun) {
 
 TEST_F(Gates, AfterTheClosingTheFocusIsOnThePrintListAndThenOnTheUnifiedReport) {
     Write("MZRozpr.dta", GatesBytes(GatesStage("NR", "03", "2026", 'F')));
+    JobSetIn(DataPath(""), kClosingBackupKey, "032026");
     Start();
-    Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) {});
+    Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) { return true; });
     FakeList reports(3);
     Modules().Register(handover::kStoredReports, [&]() -> TfRol* { return &reports; });
     rig_.script.Click("BNR")

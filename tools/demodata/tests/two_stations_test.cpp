@@ -189,7 +189,7 @@ TEST_F(TwoStations, GrossWagesWaitOrAreRefusedWhileAnotherStationClosesAndNothin
     const auto window = *Modules().Find(handover::kMonthClosing);
     Modules().Register(handover::kMonthClosing, [&, window](const tProcessingStage& stage) {
         handedOver = rig.clock.Now();
-        window(stage);
+        return window(stage);
     });
     Files closedAlone;
     closing.queue(rig.script);
@@ -289,7 +289,7 @@ TEST_F(TwoStations, GrossWagesWaitOrAreRefusedWhileAnotherStationClosesAndNothin
         Modules().Register(handover::kMonthClosing, [&, window](const tProcessingStage& stage) {
             answered = Receive(fromStation02[0]);
             rig.clock.Set(handedOver);
-            window(stage);
+            return window(stage);
         });
         Files closedTogether;
         closing.queue(rig.script);
