@@ -235,7 +235,7 @@ TEST_F(ElectronicPayslips, FilesNotWrittenAreNamedAndTheRepeatMakesThem) {
     os::CheckSyncs(nullptr);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(),
-              "Výplatní lístky pro elektronické rozeslání nejsou připraveny, ve složce VYPLATY\\202603\\ nelze zapsat "
+              "Výplatní lístky pro elektronické rozeslání nejsou připraveny, ve složce VYPLATY\\202603\\ nelze zapsat "_cp
               "(chyba 112): 00001_HORAK_PETR.txt, 00003_KUCERA_TOM.txt.\n"
               "Soubor mz71_zap.txt nelze zapsat (chyba 112)."_cp)
         << Cp1250ToUtf8(failed.error());

@@ -26,6 +26,7 @@
 #include "tax/EpoFiles.h"
 #include "app/shell/Prog_outputs.h"
 #include "tools/demodata/tests/demo_filings.h"
+#include "ui/base/FormPage.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/InOut.h"
 
@@ -105,7 +106,14 @@ TEST_F(EscOnThePlace, EveryFilingWritesNothingAndKeepsItsPlace) {
          }},
         {"the premium overview (PVPOJ)", none, [] { WritePvpojXml(fmzsp2025()); }},
         {"an insurer's overview", none, [] { fMZZPCN().WriteDataset(); }},
-        {"the insurers' bulk notice", none, [] { fMZHrO().ExportForInsurer(); }},
+        // A line to send, so that the place is asked.
+        {"the insurers' bulk notice",
+         none,
+         [] {
+             for (const auto& [box, text] : {std::pair{"jm1", "Petr"}, {"dat1", "10"}, {"me1", "03"}, {"ro1", "2026"}})
+                 SetPageText(fMZHrO(), box, text);
+             fMZHrO().ExportForInsurer();
+         }},
         {"the tax bonus request",
          none,
          [] {
