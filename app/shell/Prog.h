@@ -61,10 +61,12 @@ public:
     // ---- life cycle (Prog_life.cpp) ----
     // Every activation: the start-up work once, then the repaint.
     void FormActivate();
-    // Re-reads the stage record and rewrites the period label and PeriodYear.
+    // Re-reads the stage record and rewrites the period label and PeriodYear;
+    // a record that cannot be read shows the period unknown, and nothing is
+    // told (the action that meets the failure tells it).
     void FormPaint();
     void FormClose();
-    // Esc closes the window, which ends the program.
+    // Esc and Alt+X close the window, which ends the program.
     void FormKeyDown(int& key, forms::ShiftState shift);
     void FormKeyPress(char& ch);
     void FormMouseDown(forms::MouseButton button, forms::ShiftState shift);
@@ -118,6 +120,9 @@ private:
     void ScrollToButton(std::string_view name);
     void WireCommands();
     void FirstActivation();
+    // The period label and PeriodYear of the record; the period unknown
+    // for nothing.
+    void ShowPeriod(const std::optional<tProcessingStage>& stage);
     void ApplyUserRights();
     // The window's colour, and label colours that read on it.
     void ApplyBackground(forms::Colour background);
@@ -140,6 +145,8 @@ private:
     bool BackUpBeforeClosing(const tProcessingStage& stage);
     bool first_activation_ = true;
     bool starting_ = false;
+    // The shut-down has begun.
+    bool closing_ = false;
     int next_step_hint_ = 0;
     tProcessingStage stage_;
     forms::Form* info2026_ = nullptr;

@@ -7,6 +7,7 @@
 #include "services/common/journal.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/fatal.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
 #include "services/scope_exit.h"
@@ -49,6 +50,10 @@ int RunStation(forms::FrontEnd& front, const MessageSink& unattended, const std:
         });
     else
         app.OnEventError(ShowEventError);
+    // An end requested from outside that the windows' closing does not
+    // bring about within moments ends the program the fatal way: the
+    // terminal given back, the locks released, the key files written.
+    app.OnEndOverdue([] { FatalExit(); });
     // The wait window belongs to the application of the run: the shared
     // services wait headless again once it is gone.
     InstallWaitWindow();

@@ -45,25 +45,28 @@ void ShowHelp(std::string_view file, std::string_view topic) {
 }  // namespace
 
 void TForm1::FormActivate() {
-    // An activation is not an event of the loop, whose error box would show
-    // a failure that ends an action: it is shown here and the menu stays.
-    try {
-        if (first_activation_) {
-            first_activation_ = false;
-            // The windows the start-up shows (the lock server's messages,
-            // the rights message) activate the main window again when they
-            // close; the start-up itself decides what follows.
-            starting_ = true;
+    if (first_activation_) {
+        first_activation_ = false;
+        // An activation is not an event of the loop, whose error box would
+        // show a failure that ends an action: it is shown here and the menu
+        // stays. The windows the start-up shows (the lock server's
+        // messages, the rights message) activate the main window again when
+        // they close; the start-up itself decides what follows.
+        starting_ = true;
+        try {
             FirstActivation();
+        } catch (const ActionFailed& failure) {
             starting_ = false;
-            return;
+            ShowMessage(failure.what());
         }
-        if (starting_) return;
-        FormPaint();
-    } catch (const ActionFailed& failure) {
         starting_ = false;
-        ShowMessage(failure.what());
+        return;
     }
+    // The windows the shut-down shows (a protocol that cannot be written)
+    // activate the main window again as they close: nothing is read for a
+    // window that is going.
+    if (starting_ || closing_) return;
+    FormPaint();
 }
 
 void TForm1::FirstActivation() {
@@ -86,9 +89,10 @@ void TForm1::FirstActivation() {
         [] { WriteProtocol("* START - Zido"); },
         // Window geometry that an installation may carry in its program folder.
         [] { EraseFiles(ProgPath("\\mz8\\par\\okna2.par")); },
+        // The start is an action: a period it cannot read is told, once.
         [this] {
             next_step_hint_ = 0;
-            FormPaint();
+            ShowPeriod(ReadStageTold());
         },
         [this] { MenuButton("bzaldan").SetEnabled(ParGet(DataPath("MZ.par"), "ZALDAN") == "A"); },
         [this] { ApplyUserRights(); },
@@ -134,19 +138,42 @@ void TForm1::ApplyUserRights() {
 }
 
 void TForm1::FormPaint() {
-    stage_ = ReadStageForDisplay();
+    // Every message box that closes activates the main window and so
+    // repaints it: a failure told here would come back after each of them.
+    try {
+        ShowPeriod(GlanceAtStage());
+    } catch (const ActionFailed&) {
+        ShowPeriod(std::nullopt);
+    }
+}
+
+void TForm1::ShowPeriod(const std::optional<tProcessingStage>& stage) {
+    if (!stage) {
+        // The year the modules were given stays: those that need the
+        // period read the file themselves and say what they meet.
+        SetPeriodLabel(UnknownPeriodLabel());
+        return;
+    }
+    stage_ = *stage;
     SetPeriodLabel(PeriodLabelOf(stage_));
     SetPeriodYear(stage_.year.str());
 }
 
 void TForm1::FormClose() {
+    closing_ = true;
     KeepAlive.Stop();
     CloseLookupsAndFlush();
     WriteProtocol("* KONEC - Zido");
     fClient().Close();
 }
 
-void TForm1::FormKeyDown(int& key, forms::ShiftState) {
+void TForm1::FormKeyDown(int& key, forms::ShiftState shift) {
+    // Alt+X ends the program as Esc does, whatever has the focus.
+    if (forms::CombinedKeyCode(key, shift) == forms::kAltCode + 'X') {
+        key = 0;
+        Close();
+        return;
+    }
     forms::Control* focused = ActiveControl();
     const bool onButton = focused && dynamic_cast<forms::Button*>(focused);
     if (key == forms::kVkF1) {

@@ -4,11 +4,14 @@
 // the scrambled storage with its one-off conversion.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "employee_fixture.h"
 #include "employees/EmployeeScramble.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "services/common/scramble.h"
+#include "services/common/tests/file_size_limit.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -173,6 +176,53 @@ TEST_F(EmployeeList, SpaceEditsTheEmployeeAndF2SavesIt) {
     list.ShowModal();
     EXPECT_EQ(CutBlanksRight(Employees()[1].name.view()), "Svoboda Karel");
     EXPECT_EQ(Employees()[1].personalNo.str(), "00002");
+}
+
+// A save is written and shown as saved, or not written and told with its
+// reason. A new card on a full disk is told once ("nic se nezměnilo") and
+// leaves the file, the counter and the rows as they were: no read of a row
+// that is not there follows, and leaving the list sorts nothing. A card
+// saved after the data folder was moved away is refused, and the moved file
+// keeps what it had.
+TEST_F(EmployeeList, ASaveThatCannotBeWrittenIsToldAndChangesNothing) {
+    TfPr& list = Open(5);
+    const std::string five = Read("data/pr2000.dta");
+    std::optional<ScopedFileSizeLimit> full;
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("00777")
+        .Key(kVkReturn)
+        .Type("Nový Petr"_cp)
+        .Then([&] { full.emplace(five.size() + 100); })
+        .Key(FunctionKey(2))
+        .Then([&] {
+            full.reset();
+            ASSERT_EQ(messages_.messages().size(), 1u);
+            EXPECT_NE(messages_.messages()[0].find("nelze zapsat (chyba 112), nic se nezměnilo"_cp), std::string::npos)
+                << messages_.messages()[0];
+            EXPECT_EQ(list.GetRowCount(), 5);
+            messages_.clear();
+        })
+        .Key(kVkHome)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Type("Svoboda Karel")
+        .Then([&] { std::filesystem::rename(dir_ / "data", dir_ / "moved"); })
+        .Key(FunctionKey(2))
+        .Then([&] {
+            std::filesystem::rename(dir_ / "moved", dir_ / "data");
+            // The lock, whose table was in the folder, says why; the save
+            // says it is not written, once.
+            ASSERT_EQ(messages_.messages().size(), 2u);
+            EXPECT_EQ(messages_.messages()[0], "ERR 3 - neexistuje složka "_cp + ShownPath(DataPath("")));
+            EXPECT_EQ(messages_.messages()[1], "Uz: 01 pise soubor: pr2000.dta err      3");
+        })
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(Read("data/pr2000.dta"), five);
+    EXPECT_EQ(Counter("PR2000"), "");
+    EXPECT_FALSE(list.FileChanged());
+    for (const std::string& m : messages_.messages()) EXPECT_EQ(m.find("err     38"), std::string::npos) << m;
 }
 
 TEST_F(EmployeeList, F8DeletesTheEmployeeAndTheSortDropsHim) {

@@ -10,7 +10,9 @@
 #include "platform/forms/script_front_end.h"
 #include "platform/forms/screen_painter.h"
 #include "platform/forms/timer.h"
+#include "platform/os/clock.h"
 #include "platform/os/end_request.h"
+#include "services/scope_exit.h"
 
 namespace zido::forms {
 
@@ -70,6 +72,10 @@ ModalResult Application::RunModal(Form& form) {
     if (form.Modal()) throw std::logic_error("window " + form.Name() + " is shown modally already");
     if (form.Visible()) HideForm(form);
     auto life = form.Life();
+    // Counted until the window is down: its closing activates the window
+    // below, which may show another inside it.
+    ++modal_depth_;
+    ScopeExit depth([this] { --modal_depth_; });
     ModalScope scope(*this, form);
     for (;;) {
         if (life.expired()) return ModalResult::kCancel;
@@ -90,10 +96,12 @@ void Application::Turn(Form& waiting) {
     // shown over it without waiting close first, the top one first, so that
     // each does what its close does (a page saves its values).
     if (os::EndRequested()) {
+        if (EndOverdue() && on_end_overdue_) on_end_overdue_();
         CloseWindowsAbove(waiting);
         waiting.Close();
         return;
     }
+    end_seen_ms_.reset();
     Repaint();
     WaitInfo wait;
     wait.deadline = Timer::NextDue();
@@ -111,6 +119,12 @@ void Application::Turn(Form& waiting) {
         return;
     }
     FireTimers();
+}
+
+bool Application::EndOverdue() {
+    const std::int64_t now = os::CurrentClock().MonotonicMs();
+    if (!end_seen_ms_) end_seen_ms_ = now;
+    return now - *end_seen_ms_ > kEndGraceMs || modal_depth_ > kEndingDepth;
 }
 
 template <class F>

@@ -9,6 +9,7 @@
 // the window below.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -61,6 +62,16 @@ public:
     using ErrorHandler = std::function<bool(const std::exception& error)>;
     void OnEventError(ErrorHandler handler) { on_error_ = std::move(handler); }
 
+    // What ends the program when an end requested from outside does not
+    // come about by the windows' closing: they are still open kEndGraceMs
+    // after the request was first seen (a window that will not close), or
+    // their closing nests modal loops deeper than kEndingDepth (a window
+    // that shows another each time one closes). The handler does not
+    // return; without one the loop goes on closing.
+    static constexpr std::int64_t kEndGraceMs = 5000;
+    static constexpr int kEndingDepth = 32;
+    void OnEndOverdue(std::function<void()> handler) { on_end_overdue_ = std::move(handler); }
+
     ScreenSize Screen() const { return front_.Size(); }
     // The screen in pixels, the work area the windows are placed in.
     int WorkAreaWidth() const;
@@ -83,6 +94,8 @@ private:
 
     // One turn of the modal loop of a window.
     void Turn(Form& waiting);
+    // Whether an end requested from outside is overdue (see OnEndOverdue).
+    bool EndOverdue();
     void UpdateActive();
     // Closes the windows shown over a window, the top one first.
     void CloseWindowsAbove(const Form& waiting);
@@ -99,6 +112,10 @@ private:
     Form* active_ = nullptr;
     std::unique_ptr<EventRouter> router_;
     ErrorHandler on_error_;
+    std::function<void()> on_end_overdue_;
+    // The modal loops running, and when the loop first saw the end requested.
+    int modal_depth_ = 0;
+    std::optional<std::int64_t> end_seen_ms_;
     int screen_dpi_ = 96;
 };
 

@@ -43,22 +43,26 @@ bool SoundStage(const tProcessingStage& s) {
 
 namespace {
 
-// The check of StageFileSound; `once`: a damage is told only when it is not
-// the one told last, by a module or by the main window itself (which reads
-// the file at every activation, also after the message box closed).
-bool CheckStageFile(bool once) {
+// How the check tells what it finds: always (a module that needs the
+// period), unless it is the damage told last (a module that only shows the
+// period), or never (the main window's repaint, which is no action: what
+// it cannot read is told by the action that meets it).
+enum class Telling { kAlways, kUnlessToldLast, kNever };
+
+bool CheckStageFile(Telling telling) {
     static std::string toldLast;
     const std::string path = DataPath(kStageFile);
     const std::int64_t size = FileSizeRetry(path);
     if (size == 0 || size == -os::kErrFileNotFound) return true;
     if (size < 0) {
         // A file held too long by another station was told already.
-        if (size != -os::kErrSharingViolation) ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
+        if (size != -os::kErrSharingViolation && telling != Telling::kNever)
+            ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
         return false;
     }
     std::string bytes;
     if (int rc = ReadWholeFile(path, bytes, 4096); rc != os::kErrNone) {
-        ReportFailure(rc, " při čtení "_cp, path);
+        if (telling != Telling::kNever) ReportFailure(rc, " při čtení "_cp, path);
         return false;
     }
     const std::string unusable = " Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp;
@@ -74,15 +78,58 @@ bool CheckStageFile(bool once) {
         if (!SoundStage(stage)) damage = "Soubor "_cp + path + " je poškozen: jeho věta neudává platné období."_cp + unusable;
     }
     if (damage.empty()) return true;
+    if (telling == Telling::kNever) return false;
     const std::string told = path + '\0' + bytes;
-    if (!once || told != toldLast) ShowMessage(damage);
+    if (telling == Telling::kAlways || told != toldLast) ShowMessage(damage);
     toldLast = told;
     return false;
 }
 
+// The read of the record to show it: the record, the default for a missing
+// or empty file (a missing one made empty), nothing when the file cannot be
+// read or made or is damaged.
+std::optional<tProcessingStage> ReadStageToShow(Telling telling) {
+    const auto report = [telling](int code, std::string_view doing, const std::string& path) {
+        if (telling != Telling::kNever) ReportFailure(code, doing, path);
+    };
+    const std::string path = DataPath(kStageFile);
+    const std::int64_t size = FileSizeRetry(path);
+    if (size == 0) return DefaultStage();
+    // Only a missing file is created; any other failure was either reported
+    // already (a file held too long) or is reported here, and the file, which
+    // may well exist, is left alone.
+    const bool missing = size == -os::kErrFileNotFound;
+    if (size > 0 && !CheckStageFile(telling)) return std::nullopt;
+    if (size < 0 && !missing) {
+        if (size != -os::kErrSharingViolation) report(static_cast<int>(-size), " při otevírání "_cp, path);
+        return std::nullopt;
+    }
+    // A glance: no lock and no protocol line.
+    tRecFile file;
+    int rc = RecFileOpenShared(file, path, kRecordSize,
+                               {.lock = RecFileShare::Lock::None,
+                                .create = RecFileShare::Create::WhenMissing,
+                                .write = false,
+                                .protocol = false});
+    if (missing) {
+        if (rc != os::kErrNone) {
+            report(rc, " při zakládání "_cp, path);
+            return std::nullopt;
+        }
+        return DefaultStage();
+    }
+    tProcessingStage stage;
+    if (rc == os::kErrNone) rc = RecFileReadAt(file, 1, &stage);
+    if (rc != os::kErrNone) {
+        report(rc, " při čtení "_cp, path);
+        return std::nullopt;
+    }
+    return stage;
+}
+
 }  // namespace
 
-bool StageFileSound() { return CheckStageFile(false); }
+bool StageFileSound() { return CheckStageFile(Telling::kAlways); }
 
 tProcessingStage StageOf(std::string_view stage, std::string_view month, std::string_view year, char step) {
     tProcessingStage s;
@@ -99,38 +146,15 @@ std::string PeriodLabelOf(const tProcessingStage& stage) {
     return "Nastavené období : "_cp + stage.month.str() + "/" + stage.year.str();
 }
 
+std::string UnknownPeriodLabel() { return "Nastavené období : --/----"_cp; }
+
 tProcessingStage ReadStageForDisplay() {
-    const std::string path = DataPath(kStageFile);
-    const std::int64_t size = FileSizeRetry(path);
-    if (size == 0) return DefaultStage();
-    // Only a missing file is created; any other failure was either reported
-    // already (a file held too long) or is reported here, and the file, which
-    // may well exist, is left alone.
-    const bool missing = size == -os::kErrFileNotFound;
-    if (size > 0 && !CheckStageFile(true)) return DefaultStage();
-    if (size < 0 && !missing) {
-        if (size != -os::kErrSharingViolation) ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
-        return DefaultStage();
-    }
-    // A glance: no lock and no protocol line.
-    tRecFile file;
-    int rc = RecFileOpenShared(file, path, kRecordSize,
-                               {.lock = RecFileShare::Lock::None,
-                                .create = RecFileShare::Create::WhenMissing,
-                                .write = false,
-                                .protocol = false});
-    if (missing) {
-        if (rc != os::kErrNone) ReportFailure(rc, " při zakládání "_cp, path);
-        return DefaultStage();
-    }
-    tProcessingStage stage;
-    if (rc == os::kErrNone) rc = RecFileReadAt(file, 1, &stage);
-    if (rc != os::kErrNone) {
-        ReportFailure(rc, " při čtení "_cp, path);
-        return DefaultStage();
-    }
-    return stage;
+    return ReadStageToShow(Telling::kUnlessToldLast).value_or(DefaultStage());
 }
+
+std::optional<tProcessingStage> ReadStageTold() { return ReadStageToShow(Telling::kUnlessToldLast); }
+
+std::optional<tProcessingStage> GlanceAtStage() { return ReadStageToShow(Telling::kNever); }
 
 bool ReadStageLocked(std::optional<tProcessingStage>& stage) {
     stage.reset();

@@ -4,10 +4,10 @@
 // month closing "NR" with the letters 'A' to 'P'; the main menu reads the
 // record to show the period and to decide whether a month step may begin.
 //
-// The main window reads it at every activation without a lock and without a
-// protocol line (a glance of the record-file object's shared use: the record
-// is read in one piece; the writers hold a write lock while they write). The
-// menu's commands read and write it through the record-file object under the
+// The main window glances at it at every activation without a lock, a
+// protocol line or a message (a glance of the record-file object's shared
+// use: the record is read in one piece; the writers hold a write lock while
+// they write). The menu's commands read and write it through the record-file object under the
 // lock of "mzrozpr.dta".
 #pragma once
 
@@ -51,6 +51,8 @@ tProcessingStage StageOf(std::string_view stage, std::string_view month, std::st
 tProcessingStage DefaultStage();
 // "Nastavené období : " + month + "/" + year.
 std::string PeriodLabelOf(const tProcessingStage& stage);
+// The label while the record cannot be read: "Nastavené období : --/----".
+std::string UnknownPeriodLabel();
 
 // Whether the file can be used: true when it is missing or empty (a new
 // data folder) or holds its record whole and sound (its first 12 bytes, the
@@ -61,13 +63,20 @@ std::string PeriodLabelOf(const tProcessingStage& stage);
 // it is for the user to restore.
 bool StageFileSound();
 
-// The main window's read: the record, or the default when the file is
-// missing or empty (a missing file is then created empty). A file that
-// cannot be read or created is reported in a message and the default is
-// shown; a damaged one is told unless it is the damage told last (not
-// again at every activation while it stays as it is). The modules that use the period check the file
-// themselves.
+// The read of a module that shows the period: the record, or the default
+// when the file is missing or empty (a missing file is then created empty).
+// A file that cannot be read or created is reported in a message and the
+// default is given; a damaged one is told unless it is the damage told last.
+// The modules that use the period check the file themselves.
 tProcessingStage ReadStageForDisplay();
+// The same, told the same way, without a stand-in: nothing when the file
+// cannot be read or created, or is damaged (the main window's start).
+std::optional<tProcessingStage> ReadStageTold();
+// The main window's repaint: as ReadStageTold, but nothing is ever told. A
+// repaint is no action: what it cannot read is told by the action that
+// meets it, never at each repaint (a message box that closes activates the
+// window below it, which would repaint and tell again without end).
+std::optional<tProcessingStage> GlanceAtStage();
 
 // The gross-wage gate's read, under a read lock: the record when the file
 // holds one, nothing when the file is missing or empty. False (after the

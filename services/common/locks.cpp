@@ -105,6 +105,10 @@ struct FolderState {
     bool is_work_folder = false;
     bool in_program_folder = false;  // the program folder or a folder in it
     bool first_use_done = false;
+    // The folder was told missing and has not been found since: each lock,
+    // unlock and look of an action (and of the windows it closes) would tell
+    // it again.
+    bool missing_told = false;
     os::File presence;            // our marker, open while the station runs
     os::KeptFile table_file;      // "FOT.tab", held exclusively during each operation
 };
@@ -313,6 +317,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
     for (;;) {
         const std::string path = TablePath(s);
         int rc = s.table_file.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
+        if (rc != os::kErrPathNotFound) s.missing_told = false;
         if (rc == os::kErrNone) {
             table.kept = &s.table_file;
             read_code = table.Read();
@@ -339,7 +344,8 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
             return Opened::GaveUp;
         }
         if (rc == os::kErrPathNotFound) {
-            ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(s.place));
+            if (!s.missing_told) ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(s.place));
+            s.missing_told = true;
             return Opened::GaveUp;
         }
         if (rc == os::kErrSharingViolation) {

@@ -40,12 +40,16 @@ os::KeptFile g_protocol;
 
 // The protocol at its program path: tried first as the path spells it,
 // which an existing protocol almost always is, so that a line costs no
-// look at the folder's names; otherwise through the mapping.
-int OpenForAppend(const std::string& programPath) {
+// look at the folder's names; otherwise through the mapping. `alone` tells
+// whether the file is held alone for the append (else it is appended
+// beside someone who keeps it open, another station perhaps appending too).
+int OpenForAppend(const std::string& programPath, bool& alone) {
+    alone = true;
     if (std::optional<std::string> spelled = SpelledHostPath(programPath))
         if (g_protocol.Use(*spelled, os::OpenMode::ReadWrite, os::Sharing::Exclusive) == os::kErrNone) return 0;
     const std::string path = HostPath(programPath);
     for (;;) {
+        alone = true;
         for (int i = 0; i < kExclusiveTries; ++i) {
             int rc = g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
             if (rc == os::kErrFileNotFound) {
@@ -56,6 +60,7 @@ int OpenForAppend(const std::string& programPath) {
             os::CurrentClock().Sleep(kExclusivePauseMs);
         }
         const int rc = g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::DenyNone);
+        alone = false;
         if (rc != os::kErrSharingViolation) return rc;
         // Held alone all this while: another station's append, which ends.
         // The line waits for it in the wait window rather than being lost.
@@ -100,15 +105,19 @@ void WriteProtocolLines(std::span<const std::string_view> messages) {
     if (messages.empty()) return;
     const std::string path = DataPath("PROTOKOL.PRT");
     const std::string prefix = LogPrefix();
-    if (int rc = OpenForAppend(path)) {
+    bool alone = true;
+    if (int rc = OpenForAppend(path, alone)) {
         ShowMessage("Uz: " + Settings().UserCode + " otvira protokol: - err " + Code6(rc));
         return;
     }
     os::File& f = g_protocol.file();
     const std::int64_t size = g_protocol.size();
-    // A record cut short (a station that stopped in the middle of an
-    // append) is kept: the next line goes after it.
-    std::int64_t end = (size + kRecord - 1) / kRecord;
+    // The file holds whole records. Part of a record at its end, held
+    // alone, is what a station stopped in the middle of an append left (no
+    // line, only its beginning): the next line takes its place. Beside
+    // another opener it may be an append under way, and the line goes after
+    // it.
+    std::int64_t end = alone ? size / kRecord : (size + kRecord - 1) / kRecord;
     // The lines go out in one write, each put together in one text.
     std::string records, line;
     records.reserve((messages.size() + 1) * sizeof(tProtocolRecord));
@@ -124,6 +133,9 @@ void WriteProtocolLines(std::span<const std::string_view> messages) {
     }
     for (std::string_view message : messages) add(message);
     const int rc = f.WriteAt(end * kRecord, records.data(), records.size());
+    // A line is whole or not there: what part of the lines a full disk let
+    // through is taken back (held alone, nobody has appended after it).
+    if (rc != 0 && alone) f.Truncate(end * kRecord);
     g_protocol.EndUse();
     if (rc != 0) ShowMessage("Uz: " + Settings().UserCode + " pis protokol: - err " + Code6(rc));
 }

@@ -295,6 +295,19 @@ RecFileReopened RecFileReopen(tRecFile& f) {
     return r;
 }
 
+int RecFileReopenToWrite(tRecFile& f, bool& another) {
+    another = false;
+    if (!f.shared_ || !f.IsOpen()) return os::kErrInvalidHandle;
+    bool same = false;
+    std::int64_t size = 0;
+    if (int rc = f.file_.StillAtPath(same, size)) return rc;
+    os::File fresh;
+    if (int rc = fresh.Open(HostPath(f.path_), os::OpenMode::ReadWrite)) return rc;
+    another = !same;
+    f.file_ = std::move(fresh);
+    return RecFileRecount(f);
+}
+
 int RecFileCloseHandle(tRecFile& f) {
     if (!f.shared_) return os::kErrInvalidHandle;
     return f.IsOpen() ? f.file_.Close() : os::kErrNone;
@@ -345,17 +358,30 @@ int RecFileReadRun(tRecFile& f, std::int32_t n, std::span<char> buffer, std::int
     return os::kErrNone;
 }
 
+void tRecFile::TakeBackPartRecord(std::int64_t offset, std::size_t bytes) {
+    std::int64_t size = 0;
+    if (record_size_ < 1 || file_.Size(size) != os::kErrNone) return;
+    const std::int64_t whole = size - size % record_size_;
+    if (whole != size && whole >= offset && whole < offset + static_cast<std::int64_t>(bytes)) file_.Truncate(whole);
+}
+
 int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record) {
     if (!f.shared_ || !f.IsOpen() || f.record_size_ < 1) return os::kErrInvalidHandle;
     if (n < 1) return os::kErrHandleEof;
-    return f.file_.WriteRecord(std::int64_t{n} - 1, record, static_cast<std::size_t>(f.record_size_));
+    const auto size = static_cast<std::size_t>(f.record_size_);
+    const int rc = f.file_.WriteRecord(std::int64_t{n} - 1, record, size);
+    if (rc != os::kErrNone) f.TakeBackPartRecord((std::int64_t{n} - 1) * f.record_size_, size);
+    return rc;
 }
 
 int RecFileWriteRun(tRecFile& f, std::int32_t n, std::span<const char> records) {
     if (!f.shared_ || !f.IsOpen() || f.record_size_ < 1) return os::kErrInvalidHandle;
     if (n < 1) return os::kErrHandleEof;
     if (records.size() % static_cast<std::size_t>(f.record_size_) != 0) return os::kErrInvalidData;
-    return f.file_.WriteAt((std::int64_t{n} - 1) * f.record_size_, records.data(), records.size());
+    const std::int64_t offset = (std::int64_t{n} - 1) * f.record_size_;
+    const int rc = f.file_.WriteAt(offset, records.data(), records.size());
+    if (rc != os::kErrNone) f.TakeBackPartRecord(offset, records.size());
+    return rc;
 }
 
 int RecFileAppend(tRecFile& f, const void* record, std::int32_t& n) {

@@ -119,6 +119,7 @@ private:
     friend bool RecFileOpen(tRecFile&, std::string_view, char, std::int32_t);
     friend int RecFileOpenShared(tRecFile&, std::string_view, std::int32_t, const RecFileShare&);
     friend RecFileReopened RecFileReopen(tRecFile&);
+    friend int RecFileReopenToWrite(tRecFile&, bool&);
     friend int RecFileCloseHandle(tRecFile&);
     friend int RecFileRecount(tRecFile&);
     friend int RecFileRecountIfSame(tRecFile&, bool&);
@@ -139,6 +140,10 @@ private:
     void FillBuffer();
     void ReleaseLock();
     int OpenSharedHandle();
+    // After a write of the bytes from `offset` on that failed: part of a
+    // record at the end of the file that begins among them (a full disk
+    // stopped the write in the middle of a record it added) is taken back.
+    void TakeBackPartRecord(std::int64_t offset, std::size_t bytes);
 
     os::File file_;
     char mode_ = 0;
@@ -206,6 +211,14 @@ int RecFileOpenShared(tRecFile& f, std::string_view path, std::int32_t recordSiz
 // file replaced meanwhile is then the new file, and one that went missing is
 // made as at the open. Counts the records anew.
 RecFileReopened RecFileReopen(tRecFile& f);
+// Opens the path anew for reading and writing and puts the new handle in
+// the old one's place, so that a write reaches the file the path names
+// now: never one moved away with its folder, erased, or made read-only
+// since the use opened it. A file that cannot be opened so is never made:
+// its code is returned and the use keeps its handle as it was. `another`
+// tells that the path named another file than the one open (one put in its
+// place meanwhile). The records are counted anew.
+int RecFileReopenToWrite(tRecFile& f, bool& another);
 // Closes the file's handle only, keeping the use and its lock, so that the
 // file can be replaced meanwhile; RecFileReopen opens it again.
 int RecFileCloseHandle(tRecFile& f);
@@ -227,10 +240,13 @@ int RecFileReadAt(tRecFile& f, std::int32_t n, void* record);
 // whole records as the buffer takes and the file holds, in one read:
 // records gets their number (0 at the end of the file).
 int RecFileReadRun(tRecFile& f, std::int32_t n, std::span<char> buffer, std::int32_t& records);
-// Writes record n (from 1) straight into the file.
+// Writes record n (from 1) straight into the file. A record written past
+// the end is whole or not there: what part of it a full disk let through is
+// taken back.
 int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record);
 // Writes whole records from n (from 1) on straight into the file in one
-// write: the records that follow one another in the file.
+// write: the records that follow one another in the file. Past the end, as
+// RecFileWriteAt: a record the write could not finish is taken back.
 int RecFileWriteRun(tRecFile& f, std::int32_t n, std::span<const char> records);
 // Writes the record after the records in the file now (also those other
 // stations appended since the last count): n gets its number and count()

@@ -73,8 +73,10 @@ std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& s
             if (took) UnlockForUpdate();
         });
         ++opens_;
+        open_failure_told_ = 0;
         if (int rc = RecFileOpenShared(file_, full_path_, record_size_, kListUse)) {
             failures.push_back(Status::Failed(FileError(" otvira soubor: ", file_name_, rc), rc));
+            open_failure_told_ = rc;
         } else if (file_.created() && !counter_key.empty()) {
             JobSetIn(data_folder, counter_key, "");
         }
@@ -131,7 +133,11 @@ std::vector<Status> tRecordTable::Reopen() {
     const RecFileReopened r = RecFileReopen(file_);
     if (took) UnlockForUpdate();
     if (r.closed) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.closed), r.closed));
-    if (r.opened) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.opened), r.opened));
+    // A failure told already (by a write it refused, or by the reopen
+    // before) is not told again while it lasts.
+    if (r.opened && r.opened != open_failure_told_)
+        failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.opened), r.opened));
+    open_failure_told_ = r.opened;
     // A damaged file is told once a use: it stays refused until it is whole.
     const bool told = damaged_;
     if (Status whole = RefuseCutOffRecord(); !whole && !told) failures.push_back(std::move(whole));
@@ -310,17 +316,35 @@ Status tRecordTable::Write(std::int32_t row, std::span<const char> record) {
         return {};
     }
     DropReadAhead();
-    const int rc = record.size() < static_cast<std::size_t>(record_size_)
-                       ? kErrInvalidParameter
-                       : RecFileWriteAt(file_, RecordOf(row), record.data());
-    if (rc) return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
+    if (record.size() < static_cast<std::size_t>(record_size_))
+        return Status::Failed(FileError(" pise soubor: ", file_name_, kErrInvalidParameter), kErrInvalidParameter);
+    if (Status there = ToFileAtPath(); !there) return there;
+    const std::int32_t n = RecordOf(row);
+    if (const int rc = RecFileWriteAt(file_, n, record.data()))
+        return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
+    if (n == appending_) append_written_ = true;
     return {};
 }
 
 Status tRecordTable::WriteRecords(std::int32_t first, std::span<const char> records) {
     DropReadAhead();
+    if (Status there = ToFileAtPath(); !there) return there;
     if (const int rc = RecFileWriteRun(file_, first, records))
         return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
+    return {};
+}
+
+Status tRecordTable::OpenForWriteFailed(int code) {
+    open_failure_told_ = code;
+    return Status::Failed(FileError(" pise soubor: ", file_name_, code), code);
+}
+
+Status tRecordTable::ToFileAtPath() {
+    if (!IsOpen()) return {};
+    bool another = false;
+    if (const int rc = RecFileReopenToWrite(file_, another)) return OpenForWriteFailed(rc);
+    // Its records are not the records the rows were read from.
+    if (another) return Status::Failed(std::string(kChangedByAnotherUser));
     return {};
 }
 
@@ -429,6 +453,7 @@ std::int32_t tRecordTable::Append(const std::function<void(std::int32_t row)>& w
         // The new record's row: after the rows of every record before it.
         TakeAppended(record, true);
         if (mode_ != KeyOrderMode::Physical) key_order_.Grow(before);
+        bool written = false;
         if (CountsInJournal()) {
             // The view's write of the new row is kept and goes in with the
             // counter.
@@ -438,13 +463,27 @@ std::int32_t tRecordTable::Append(const std::function<void(std::int32_t row)>& w
             write(count_);
             capture_row_ = 0;
             if (!captured_.empty()) {
-                if (const Status s = AppendWithCounter(record, captured_); !s) ShowMessage(s.error());
-            } else {
-                BumpCounter();
+                const Status s = AppendWithCounter(record, captured_);
+                if (!s) ShowMessage(s.error());
+                written = s.ok();
             }
         } else {
+            // The view writes the new row itself and tells its failure.
+            appending_ = record;
+            append_written_ = false;
+            ScopeExit stop([&] { appending_ = 0; });
             write(count_);
-            BumpCounter();
+            written = append_written_;
+            if (written) BumpCounter();
+        }
+        // A record not written has no row and is not counted.
+        if (!written) {
+            if (LeavesRecordsOut()) {
+                rows_.pop_back();
+                mapped_ = before;
+            }
+            count_ = LeavesRecordsOut() ? static_cast<std::int32_t>(rows_.size()) : before;
+            return 0;
         }
     }
     if (mode_ != KeyOrderMode::Physical) AddToKeyOrder();
@@ -467,6 +506,7 @@ Result<std::int32_t> tRecordTable::Append(std::span<const char> record) {
             n = RecordsNow() + 1;
             if (Status s = AppendWithCounter(n, record.first(static_cast<std::size_t>(record_size_))); !s) return s;
         } else {
+            if (Status there = ToFileAtPath(); !there) return there;
             if (int rc = RecFileAppend(file_, record.data(), n))
                 return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
         }
@@ -487,8 +527,16 @@ Status tRecordTable::WriteIfUnchanged(std::span<const char> before, const Reread
         if (took) UnlockForUpdate();
     });
     // The reread goes to the file: the edit is compared with the record as
-    // it is there now, never with a record held by a scan.
+    // it is there now, never with a record held by a scan. The file is the
+    // one the path names now, opened anew for writing: one moved away with
+    // its folder, or made read-only, since the use opened it takes no write
+    // through the handle still open on it, and the edit is refused with the
+    // failure of that open.
     DropReadAhead();
+    if (IsOpen()) {
+        bool another = false;
+        if (const int rc = RecFileReopenToWrite(file_, another)) return OpenForWriteFailed(rc);
+    }
     const Result<std::span<const char>> now = reread();
     if (!now) return now.status();
     const std::span<const char> bytes = *now;

@@ -131,7 +131,9 @@ public:
     // Closes the file's handle and opens it again (a file replaced meanwhile
     // is then the new one), keeping the use and its lock; counts the rows
     // anew, the key order grown by the records appended meanwhile, and reads
-    // the appended-record counter again. Nothing without a use.
+    // the appended-record counter again. Nothing without a use. A failure to
+    // open the file is returned once while it lasts (also after a write it
+    // refused).
     std::vector<Status> Reopen();
     // Reopen for a reader that asks often: while the path still names the
     // file open (one look at the path), the file stays open and only the
@@ -186,7 +188,10 @@ public:
     // counted a moment ago that is not whole in the file now) is a failure,
     // that of reading the first alone, else the end of the file.
     Status ReadCountedRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records);
-    // Writes the first RecordSize() bytes as the record of a row.
+    // Writes the first RecordSize() bytes as the record of a row. Every
+    // write goes to the file the path names at that moment (see
+    // ToFileAtPath): a file that cannot be opened there for writing, or
+    // another file put in the place of the one open, takes no write.
     Status Write(std::int32_t row, std::span<const char> record);
     // Writes whole records as records first, first + 1, ... (records of the
     // file, not rows of the key order) in one write.
@@ -226,7 +231,9 @@ public:
     // anew, the key order grown to them, and write(row) writes the new record
     // as the row after them (a row outside the key order, so its record
     // number is the row); then the counter counts it and the key order takes
-    // the row in as the last. Returns the new row. Nothing without a use.
+    // the row in as the last. Returns the new row; 0 when nothing was
+    // appended (no use, or the write failed and was told): the row is then
+    // taken back and nothing is counted.
     std::int32_t Append(const std::function<void(std::int32_t row)>& write);
     // The append of a record: the same, the record written by the table. The
     // row and its counting stay out when the write fails; a record the
@@ -234,11 +241,13 @@ public:
     Result<std::int32_t> Append(std::span<const char> record);
 
     // ---- edits ----
-    // The edit rule, under the update lock: reread() reads the record of the
+    // The edit rule, under the update lock: the file is opened anew at its
+    // path (a failure refuses the edit), reread() reads the record of the
     // edit again and gives its bytes now; when they are byte for byte
     // `before` (the record as the edit began), write() writes the edit.
-    // Otherwise nothing is written: the failure of the reread, or
-    // kChangedByAnotherUser.
+    // Otherwise nothing is written: the failure of the open or the reread,
+    // or kChangedByAnotherUser. The edit counts as written only by what
+    // write() returns.
     using Reread = std::function<Result<std::span<const char>>()>;
     Status WriteIfUnchanged(std::span<const char> before, const Reread& reread, const std::function<Status()>& write);
     // The same for a row and its new record bytes.
@@ -278,6 +287,16 @@ private:
     std::string FileError(std::string_view doing, std::string_view file, int code) const {
         return RecordFileError(doing, file, code);
     }
+    // Before a write: the file the path names now, opened anew for writing
+    // in the place of the handle (RecFileReopenToWrite), so that no write
+    // lands in a file moved away with its folder, or goes through a handle
+    // opened before the file was made read-only. That open's failure, or
+    // another file in the place of the one open (kChangedByAnotherUser: its
+    // records are not those the rows were read from), refuses the write.
+    Status ToFileAtPath();
+    // The refusal of a write whose file could not be opened at its path;
+    // the reopen that follows does not tell the same failure again.
+    Status OpenForWriteFailed(int code);
     // Counts the whole records in the file now; the count held when the
     // file is not open.
     std::int32_t RecordsNow();
@@ -324,10 +343,16 @@ private:
     std::int32_t counter_value_ = 0;
     bool update_locked_ = false;
     bool damaged_ = false;
+    // The code of the failure to open the file told last (0: none).
+    int open_failure_told_ = 0;
     // While a view writes the row it appends: the row, and its bytes as
     // written (they go in with the counter).
     std::int32_t capture_row_ = 0;
     std::string captured_;
+    // While a view writes the record it appends outside the journal: its
+    // number, and whether its write succeeded.
+    std::int32_t appending_ = 0;
+    bool append_written_ = false;
     std::string update_lock_name_;
     // The read-ahead: ReadAheads alive, the window of records
     // ahead_first_ + 1 .. ahead_first_ + ahead_records_, and the record read

@@ -280,7 +280,10 @@ void TfSoub::WriteRecordRaw(int n) {
     LastRecordRead = r;
     const Status s = table_.Write(r, record_);
     if (scramble) std::copy(plain.begin(), plain.end(), record_.begin());
-    if (!s) ShowMessage(s.error());
+    if (!s) {
+        write_failed_ = true;
+        ShowMessage(s.error());
+    }
 }
 
 bool TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill) {
@@ -322,31 +325,46 @@ bool TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(in
     return written;
 }
 
-void TfSoub::EditRowOutsideWindow(int row, const std::function<bool()>& change) {
-    if (row < 1 || row > RowCount || !ReadRecordTold(row)) return;
-    const std::vector<char> before(record_.begin(), record_.end());
-    if (!change()) return;
-    const std::vector<char> edited(record_.begin(), record_.end());
-    const Status written = table_.WriteIfUnchanged(
+Status TfSoub::WriteRowIfUnchanged(int row, std::span<const char> before, const std::function<void()>& fill) {
+    // The record is read again and written under the table's update lock,
+    // so that no other station's edit slips in between; the edit counts by
+    // its own write, which has told why it failed.
+    write_failed_ = false;
+    return table_.WriteIfUnchanged(
         before,
         [this, row]() -> Result<std::span<const char>> {
             // A failed read has shown its message.
             if (!ReadRecordTold(row)) return Status::Failed({});
             return std::span<const char>(record_);
         },
-        [this, row, &edited] {
-            std::copy(edited.begin(), edited.end(), record_.begin());
+        [this, row, &fill] {
+            fill();
             WriteRecord(row);
+            if (write_failed_) return Status::Failed({});
             return Status();
         });
-    if (!written && !read_failed_) ShowMessage(written.error());
+}
+
+void TfSoub::TellUnwritten(const Status& written) const {
+    if (!written && !read_failed_ && !write_failed_) ShowMessage(written.error());
+}
+
+void TfSoub::EditRowOutsideWindow(int row, const std::function<bool()>& change) {
+    if (row < 1 || row > RowCount || !ReadRecordTold(row)) return;
+    const std::vector<char> before(record_.begin(), record_.end());
+    if (!change()) return;
+    const std::vector<char> edited(record_.begin(), record_.end());
+    TellUnwritten(WriteRowIfUnchanged(row, before, [this, &edited] {
+        std::copy(edited.begin(), edited.end(), record_.begin());
+    }));
 }
 
 void TfSoub::AppendRecord(int) {
     // The table appends under its update lock, at the end of the file as it
     // is now (another station may have appended since the rows were
     // counted); the window writes the record there.
-    table_.Append([this](std::int32_t row) {
+    append_failed_ = false;
+    const std::int32_t appended = table_.Append([this](std::int32_t row) {
         RowCount = row;
         // The new row lies beyond every order, so it is written as itself.
         const int shown_order = ActiveOrder;
@@ -354,6 +372,11 @@ void TfSoub::AppendRecord(int) {
         ScopeExit restore([&] { ActiveOrder = shown_order; });
         WriteRecord(RowCount);
     });
+    if (appended == 0 && table_.InUse()) {
+        append_failed_ = true;
+        RowCount = table_.Count();
+        return;
+    }
     if (ShownRows < VisibleRows) ++ShownRows;
     ShownRows = std::min(ShownRows, RowCount);
     CurrentRow = table_.Mode() != KeyOrderMode::Physical ? MoveIntoKeyOrder(RowCount) : RowCount;

@@ -187,6 +187,9 @@ public:
     // else "Vaše opravy neplatí, větu změnil jiný uživatel" is shown and
     // nothing is written.
     void EditRowOutsideWindow(int row, const std::function<bool()>& change);
+    // Appends the record buffer as the new last record and makes its row
+    // the current row; a record that cannot be written leaves the rows as
+    // they were, its failure told (append_failed_).
     virtual void AppendRecord(int n);
     // Closes and reopens the data file and recounts the rows (records
     // appended by other stations are counted).
@@ -481,6 +484,14 @@ private:
     std::span<char> given_record_, given_display_;
     std::vector<char> own_record_, own_display_;
     bool read_failed_ = false;   // the last read of the record buffer failed
+    // The record of a row, filled by fill() into the record buffer, written
+    // only when the record read again under the table's update lock is
+    // byte for byte `before` and only as far as the write itself succeeds;
+    // TellUnwritten says why not, where no read or write said it already.
+    Status WriteRowIfUnchanged(int row, std::span<const char> before, const std::function<void()>& fill);
+    void TellUnwritten(const Status& written) const;
+    bool write_failed_ = false;  // a write of the record buffer failed (its failure told)
+    bool append_failed_ = false; // the last AppendRecord wrote nothing (its failure told)
     // Fields flagged by a refusal (RefuseFieldText), and the text each
     // field's box held when the field was entered.
     std::set<int> refused_;

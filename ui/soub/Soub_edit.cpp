@@ -839,29 +839,22 @@ void TfSoub::EditRecord() {
         KeepStartValues();
         EditWindow();
         if (!CancelledFlag) {
-            // The record is read again and written under the table's update
-            // lock, so that no other station's edit slips in between.
-            const Status written = table_.WriteIfUnchanged(
-                before,
-                [this]() -> Result<std::span<const char>> {
-                    // A failed read has shown its message.
-                    if (!ReadRecordTold(CurrentRow)) return Status::Failed({});
-                    return std::span<const char>(record_);
-                },
-                [this] {
-                    PackFields();
-                    KeepFieldValues();
-                    ChangedFlag = true;
-                    WriteRecord(CurrentRow);
-                    return Status();
-                });
+            // The flag goes with the write (a window's own write may look at
+            // it, and clear it); a write that failed leaves it as it was.
+            const bool changed = ChangedFlag;
+            const Status written = WriteRowIfUnchanged(CurrentRow, before, [this] {
+                PackFields();
+                KeepFieldValues();
+                ChangedFlag = true;
+            });
             if (written) {
                 Redraw();
             } else {
                 // Nothing was stored: what a window does after a confirmed
                 // edit (a journal, a posting, a second write) is not done.
+                ChangedFlag = changed;
                 CancelledFlag = true;
-                if (!read_failed_) ShowMessage(written.error());
+                TellUnwritten(written);
             }
         }
     }
@@ -879,7 +872,15 @@ void TfSoub::NewRecord(int code) {
         KeepStartValues();
         KeepFieldValues();
         ReopenFile();
+        append_failed_ = false;
         AppendRecord(0);
+        // A record not written has no row: nothing changed, and what a
+        // window does after a stored record is not done.
+        if (append_failed_) {
+            CancelledFlag = true;
+            EditExisting = true;
+            return;
+        }
         // The new record's row at the bottom of the list (in a key order it
         // stands at its key's place).
         GoToRow(CurrentRow, static_cast<int>(RowPlacement::kBottom));

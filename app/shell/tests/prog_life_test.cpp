@@ -4,8 +4,10 @@
 // names a lock server, once not running and once running.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
+#include "platform/os/end_request.h"
 #include "platform/os/socket.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -55,6 +57,24 @@ protected:
         fClient().SetPort(port);
     }
 
+    // A station of its own working folder whose data folder, "data", is
+    // named by "data.adr".
+    void StationOnDataFolder() {
+        JobSet("UZIVATEL", "01");
+        std::filesystem::create_directories(dir_ / "data");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        Forget();
+    }
+    // Runs the program over the script in a process of its own, which ends
+    // with 0 when the run ended the normal way, the script used up and
+    // `held` true. A message that came back at each activation would recurse
+    // until the stack overflows: run apart, it fails this test alone.
+    // (The script is used up in that process only.)
+    static void RunApart(testing::ProgScript& rig, const std::function<bool()>& held = [] { return true; }) {
+        EXPECT_EXIT(std::exit(RunProgram(rig.script) == 0 && rig.script.Finished() && held() ? 0 : 1),
+                    ::testing::ExitedWithCode(0), "");
+    }
+
     ScopedModules modules_;
     testing::ProgScript rig_;
 };
@@ -94,6 +114,53 @@ TEST_F(Program, ChangedKeyFilesAreWrittenBackAtTheEnd) {
     EXPECT_EQ(RunProgram(rig_.script), 0);
     EXPECT_EQ(Read("MZ.par"), "ZALDAN : A\r\n");
     EXPECT_EQ(Protocol(), (std::vector<std::string>{"* START - Zido", "* KONEC - Zido"}));
+}
+
+// A data folder that goes away under the menu (a network drive lost) is
+// told by the action that meets it, once. The repaint that follows each
+// closed window shows the period unknown and tells nothing, so every key
+// reaches the window it was meant for; Esc and Alt+X end the program, whose
+// end line, which cannot be written, is told once.
+TEST_F(Program, ADataFolderGoneUnderTheMenuIsToldOnlyByTheActionThatMeetsIt) {
+    Modules().Register(handover::kPayrollParametersCommand, [] { ShowMessage("Hotovo"); });
+    for (const int leave : {kVkEscape, forms::kAltCode + 'X'}) {
+        SCOPED_TRACE(leave);
+        StationOnDataFolder();
+        testing::ProgScript rig;
+        bool known = false, unknown = false;
+        rig.script
+            .Then([&] {
+                known = rig.script.Shows("Nastavené období : 01/2026"_cp);
+                std::filesystem::remove_all(dir_ / "data");
+            })
+            .Click("bMZPar")
+            .Key(kVkReturn)  // the command's message
+            .Then([&] { unknown = rig.script.Shows("Nastavené období : --/----"_cp); })
+            .Key(leave)
+            .Key(kVkReturn);  // the end line of the protocol
+        RunApart(rig, [&] {
+            // Six steps, the two checks among them: the key to leave is the
+            // menu's, the last Enter closes the end line's failure.
+            const std::vector<forms::ScriptFrontEnd::Snapshot>& steps = rig.script.Snapshots();
+            bool told = false;
+            for (const auto& step : steps) told = told || step.screen.find("MZRozpr.dta") != std::string::npos;
+            return known && unknown && !told && steps.size() == 6 && steps[4].window.rfind("Form1 ", 0) == 0 &&
+                   steps[5].screen.find("otvira protokol: - err      3") != std::string::npos;
+        });
+    }
+}
+
+// An end requested from outside (SIGHUP, SIGTERM) while the data folder is
+// gone closes the menu and ends the program: the end line that cannot be
+// written is told and its box closed by the same request, and nothing comes
+// back when it closes.
+TEST_F(Program, AnEndRequestWithTheDataFolderGoneEndsTheProgram) {
+    StationOnDataFolder();
+    rig_.script.Then([&] {
+        std::filesystem::remove_all(dir_ / "data");
+        os::RequestEnd();
+    });
+    RunApart(rig_);
 }
 
 TEST_F(Program, LockServerNotRunningEndsTheProgram) {

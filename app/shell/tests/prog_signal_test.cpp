@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,24 +30,37 @@ std::string FileText(const std::filesystem::path& file) {
 
 enum class Ending { kSigterm, kTerminalClosed };
 
+#ifdef ZIDO_PROGRAM
+// A station of a shared data folder in the session's folder: "work" holds
+// "data.adr", which names "data", and the station's settings (user 01 on
+// station 1).
+struct SharedStation {
+    std::filesystem::path data, work;
+};
+SharedStation MakeSharedStation(const TmuxSession& tmux) {
+    const SharedStation s{tmux.Folder() / "data", tmux.Folder() / "work"};
+    std::filesystem::create_directories(s.data);
+    std::filesystem::create_directories(s.work);
+    std::ofstream(s.work / "data.adr", std::ios::binary) << s.data.string() << "/\r\n";
+    JobSetIn(s.work.string() + "/", "UZIVATEL", "01");
+    JobSetIn(s.work.string() + "/", "POCITAC", "1");
+    return s;
+}
+#endif
+
 void EndFromOutside(Ending ending) {
 #ifndef ZIDO_PROGRAM
     GTEST_SKIP() << "the program is not built with the tests";
 #else
     if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
     TmuxSession tmux;
-    const std::filesystem::path data = tmux.Folder() / "data", work = tmux.Folder() / "work";
-    std::filesystem::create_directories(data);
-    std::filesystem::create_directories(work);
     // A station of a shared data folder (so files there are locked), and a
     // stored report in the data folder, listed through "_sestavy.kde".
-    std::ofstream(work / "data.adr", std::ios::binary) << data.string() << "/\r\n";
+    const auto [data, work] = MakeSharedStation(tmux);
     testing::CopyReadOnly(ZIDO_DELIVERED_PROGRAM_FOLDER, tmux.Folder() / "prog");
     std::ofstream(work / "prog.adr", std::ios::binary) << (tmux.Folder() / "prog").string() << "/\r\n";
     std::ofstream(work / "_sestavy.kde", std::ios::binary) << data.string() << "/\r\n";
     std::ofstream(data / "MZ38.TXT", std::ios::binary) << "Sestava v datech\r\n";
-    JobSetIn(work.string() + "/", "UZIVATEL", "01");
-    JobSetIn(work.string() + "/", "POCITAC", "1");
     tmux.Start(ZIDO_PROGRAM, work);
     int col = 0, row = 0;
 
@@ -79,6 +93,50 @@ void EndFromOutside(Ending ending) {
     EXPECT_EQ(FileText(data / "FOT.tab").find("MZ38.TXT"), std::string::npos) << "the lock is released";
     testing::MakeWritable(tmux.Folder() / "prog");
 #endif
+}
+
+// The data folder gone under the menu (a network drive lost), then the end
+// requested: the program ends at once with exit code 0 and gives the
+// terminal back as it found it, though neither its period nor its end line
+// can be read or written. A shell runs the program and notes how it ended
+// and the terminal's modes after it.
+void EndWithTheDataFolderGone(Ending ending) {
+#ifndef ZIDO_PROGRAM
+    GTEST_SKIP() << "the program is not built with the tests";
+#else
+    if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    const auto [data, work] = MakeSharedStation(tmux);
+    const std::filesystem::path shell = tmux.Folder() / "run.sh", rc = tmux.Folder() / "rc",
+                                modes = tmux.Folder() / "modes";
+    // The shell outlives the closed terminal to write the code down.
+    std::ofstream(shell, std::ios::binary) << "trap '' HUP\n\"$@\"\necho $? > " << rc.string()
+                                           << ".part && mv " << rc.string() << ".part " << rc.string()
+                                           << "\nstty -a > " << modes.string() << " 2>&1\n";
+    tmux.Start("sh " + shell.string() + " " + ZIDO_PROGRAM, work);
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Nastaven\xC3\xA9 obdob\xC3\xAD : 01/") != std::string::npos; }))
+        << tmux.Screen();
+    std::filesystem::remove_all(data);
+    const std::string program = tmux_testing::Run("pgrep -P " + std::to_string(tmux.Pid()));
+    ASSERT_GT(std::atoi(program.c_str()), 0) << program;
+    if (ending == Ending::kSigterm) ASSERT_EQ(::kill(std::atoi(program.c_str()), SIGTERM), 0);
+    else tmux.CloseTerminal();
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(rc); })) << tmux.Screen();
+    EXPECT_EQ(FileText(rc), "0\n");
+    if (ending == Ending::kSigterm) {
+        ASSERT_TRUE(WaitFor([&] { return FileText(modes).find("icanon") != std::string::npos; })) << FileText(modes);
+        EXPECT_EQ(FileText(modes).find("-icanon"), std::string::npos) << FileText(modes);
+        EXPECT_EQ(FileText(modes).find("-echo "), std::string::npos) << FileText(modes);
+    }
+#endif
+}
+
+TEST(ProgramEndedFromOutside, SigtermWithTheDataFolderGoneEndsItAndGivesTheTerminalBack) {
+    EndWithTheDataFolderGone(Ending::kSigterm);
+}
+
+TEST(ProgramEndedFromOutside, AClosedTerminalWithTheDataFolderGoneEndsIt) {
+    EndWithTheDataFolderGone(Ending::kTerminalClosed);
 }
 
 TEST(ProgramEndedFromOutside, SigtermEndsItAsEscWould) { EndFromOutside(Ending::kSigterm); }

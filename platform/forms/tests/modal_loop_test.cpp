@@ -2,6 +2,7 @@
 // and a script that runs dry.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,46 @@ TEST(ModalLoop, AnEndRequestClosesTheWindowsShownOverTheOneWaitedOn) {
     EXPECT_TRUE(held.Visible());
     EXPECT_TRUE(rig.script.Finished());
     held.Hide();
+}
+
+// An end that the windows' closing does not bring about is overdue: a
+// window that will not close, still open past the grace, or a window that
+// shows another each time one closes over it, nesting loop in loop. The
+// program's handler then ends it (here by throwing, or, where the loop is
+// inside a window's closing, by ending the process with the count of the
+// windows shown).
+TEST(ModalLoop, AnEndTheWindowsDoNotBringAboutIsOverdue) {
+    struct Overdue {};
+    {
+        Rig rig;
+        rig.app.OnEndOverdue([] { throw Overdue{}; });
+        Form stubborn("fStubborn");
+        int refused = 0;
+        stubborn.OnCloseQuery([&](bool& canClose) {
+            canClose = false;
+            ++refused;
+            rig.clock.Advance(1000);
+        });
+        rig.script.Then([] { os::RequestEnd(); });
+        EXPECT_THROW(stubborn.ShowModal(), Overdue);
+        os::ForgetEndRequest();
+        EXPECT_EQ(refused, Application::kEndGraceMs / 1000 + 1);
+    }
+    Rig rig;
+    int boxes = 0;
+    rig.app.OnEndOverdue([&] { std::_Exit(boxes); });
+    Form main("fMain");
+    const auto box = [&] {
+        ++boxes;
+        Form shown("fBox");
+        shown.ShowModal();
+    };
+    main.OnClose([&](CloseAction&) { box(); });
+    main.OnActivate([&] {
+        if (os::EndRequested()) box();
+    });
+    rig.script.Then([] { os::RequestEnd(); });
+    EXPECT_EXIT(main.ShowModal(), ::testing::ExitedWithCode(Application::kEndingDepth), "");
 }
 
 TEST(ModalLoop, ScriptThatRunsDryNamesTheWindowAndTheStep) {

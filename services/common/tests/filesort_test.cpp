@@ -16,11 +16,13 @@
 #include "platform/os/files.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/tests/file_size_limit.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 #include "services/pstr.h"
 
 using namespace zido;
+using zido::testing::ScopedFileSizeLimit;
 
 namespace {
 
@@ -279,26 +281,6 @@ TEST_F(FileSort, RefusesBadRecordSizesAndTooManyRecordsWithoutHandingOutAny) {
         }
     }
 }
-
-// Lowers the largest file this process may write, as a full disk would stop it.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~ScopedFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t old_handler_{};
-};
 
 TEST_F(FileSort, AFailedSortLeavesTheTargetAsItWasAndErasesItsWorkFile) {
     std::vector<Rec> in = RandomRecs(2000, 5);

@@ -576,6 +576,28 @@ TEST_F(Locks, ATableThatCannotBeUsedIsReportedAndNothingLocked) {
     }
 }
 
+// A folder that went away (a network drive lost) is told once while it
+// stays away, not at every lock and unlock of the action and of the windows
+// it closes; once it is back and gone again, it is told again.
+TEST_F(Locks, AMissingFolderIsToldOnceWhileItStaysAway) {
+    Seed({});
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    std::filesystem::rename(dir_ / "data", dir_ / "moved");
+    const std::vector<std::string> told{"ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "data").string())};
+    EXPECT_EQ(LockDataFile(Path("MZ.PAR"), "W"), LockResult::GaveUp);
+    UnlockDataFile(Path("PR2000.DTA"));
+    EXPECT_EQ(LockDataFile(Path("MZ.PAR"), "W"), LockResult::GaveUp);
+    EXPECT_EQ(messages_.messages(), told);
+    std::filesystem::rename(dir_ / "moved", dir_ / "data");
+    EXPECT_EQ(LockDataFile(Path("MZ.PAR"), "W"), LockResult::Granted);
+    UnlockDataFile(Path("MZ.PAR"));
+    std::filesystem::rename(dir_ / "data", dir_ / "moved");
+    messages_.clear();
+    EXPECT_EQ(LockDataFile(Path("MZ.PAR"), "W"), LockResult::GaveUp);
+    EXPECT_EQ(messages_.messages(), told);
+    std::filesystem::rename(dir_ / "moved", dir_ / "data");
+}
+
 // While another station has the table open, the station waits a second at a
 // time; the user may give up with the right click, and nothing is locked.
 TEST_F(Locks, ATableHeldByAnotherStationIsWaitedFor) {

@@ -11,6 +11,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
+#include "services/common/tests/file_size_limit.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 
@@ -157,21 +158,41 @@ TEST_F(Protocol, LinesAtOnceAreTheLinesOneByOne) {
     }
 }
 
-// A protocol of 0 or 1 byte starts again; a record cut short stays and the
-// next line follows it.
-TEST_F(Protocol, DamagedEndsLoseNothing) {
+// A protocol of 0 or 1 byte starts again; part of a record at the end (a
+// station stopped in the middle of an append) gives its place to the next
+// line, so the file goes on holding whole records.
+TEST_F(Protocol, DamagedEndsGiveWayToWholeRecords) {
     Write("data/PROTOKOL.PRT", "x");
     WriteProtocol("A");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"27.08.26 14:05:33 12 01  Prázdný protokol"_cp,
                                                  "27.08.26 14:05:33 12 01 A"}));
-    std::string bytes = Read("data/PROTOKOL.PRT");
-    const std::string half = bytes.substr(80, 30);
+    const std::string bytes = Read("data/PROTOKOL.PRT");
     Write("data/PROTOKOL.PRT", bytes.substr(0, 110));
     WriteProtocol("B");
-    bytes = Read("data/PROTOKOL.PRT");
-    ASSERT_EQ(bytes.size(), 240u);
-    EXPECT_EQ(bytes.substr(80, 30), half);
+    ASSERT_EQ(Read("data/PROTOKOL.PRT").size(), 160u);
+    EXPECT_EQ(Read("data/PROTOKOL.PRT").substr(0, 80), bytes.substr(0, 80));
     EXPECT_EQ(Lines().back(), "27.08.26 14:05:33 12 01 B");
+}
+
+// On a full disk a line is whole or not there: what part of it was written
+// is taken back and the failure told; the next line, with room again,
+// follows the last whole one.
+TEST_F(Protocol, ALineThatDoesNotFitIsNotThereAtAll) {
+    WriteProtocol("A");
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{30}, std::size_t{79}}) {
+        SCOPED_TRACE(room);
+        const std::string before = Read("data/PROTOKOL.PRT");
+        messages_.clear();
+        {
+            testing::ScopedFileSizeLimit full(before.size() + room);
+            WriteProtocol("=17.12.26 0:08: KONEC - Zido");
+        }
+        EXPECT_EQ(Read("data/PROTOKOL.PRT"), before);
+        EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Uz: 01 pis protokol: - err    112"}));
+    }
+    WriteProtocol("B");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"27.08.26 14:05:33 12 01  Prázdný protokol"_cp,
+                                                 "27.08.26 14:05:33 12 01 A", "27.08.26 14:05:33 12 01 B"}));
 }
 
 // The protocol stays open from one line to the next, yet every line goes

@@ -22,6 +22,7 @@
 #include "services/common/locks.h"
 #include "services/common/numbers.h"
 #include "services/common/startup.h"
+#include "services/common/tests/file_size_limit.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
@@ -813,6 +814,100 @@ TEST_F(RecordTable, ACountedAppendBesideADamagedJobFileStoresTheRecordAndSaysSo)
     EXPECT_EQ(Read("data/master.job"), std::string(100, 'x'));
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_NE(messages_.messages().front().find("master.job"), std::string::npos) << messages_.messages().front();
+}
+
+// A write counts only by its own result and goes to the file the data
+// folder holds under its name at that moment. A folder moved away while the
+// table is in use (a handle still open on the moved file) takes no write,
+// edit or append: each is refused with the failure of the path, and the
+// moved file stays as it was. A file put in the place of the one open takes
+// an edit only when its record is still the one the edit began with.
+TEST_F(RecordTable, AWriteGoesToTheFileAtItsPathOrIsRefused) {
+    const std::filesystem::path data = dir_ / "data", moved = dir_ / "moved";
+    WriteRecords(Numbered(3));
+    const std::string three = Bytes(Numbered(3));
+    const tInsurer mine = Insurer("02", "Moje oprava");
+    tInsurer before{};
+    {
+        tRecordTable table;
+        ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+        ASSERT_TRUE(table.Read(2, RecordBytes(before)));
+        std::filesystem::rename(data, moved);
+        messages_.clear();
+        const std::string refused = "Uz: 01 pise soubor: zdravpoj.dta err      3";
+        EXPECT_EQ(table.WriteIfUnchanged(2, RecordBytes(before), RecordBytes(mine)).error(), refused);
+        EXPECT_EQ(table.Write(2, RecordBytes(mine)).error(), refused);
+        const Result<std::int32_t> appended = table.Append(RecordBytes(mine));
+        ASSERT_FALSE(appended);
+        EXPECT_EQ(appended.error(), refused);
+        EXPECT_EQ(table.Append([&](std::int32_t row) { EXPECT_FALSE(table.Write(row, RecordBytes(mine))); }), 0);
+        EXPECT_EQ(table.Count(), 3);
+        EXPECT_EQ(Read("moved/zdravpoj.dta"), three);
+        // The update lock, whose table was in the folder, said why.
+        ASSERT_FALSE(messages_.messages().empty());
+        EXPECT_EQ(messages_.messages()[0].rfind("ERR 3 - neexistuje složka "_cp, 0), 0u) << messages_.messages()[0];
+        std::filesystem::rename(moved, data);
+        table.Close();
+    }
+    // Another file in the place of the one open.
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    ASSERT_TRUE(table.Read(2, RecordBytes(before)));
+    std::filesystem::rename(data / "zdravpoj.dta", data / "zdravpoj.old");
+    std::vector<tInsurer> other = Numbered(3);
+    other[1] = Insurer("02", "Jiná"_cp);
+    WriteRecords(other);
+    EXPECT_EQ(table.Write(2, RecordBytes(mine)).error(), std::string(kChangedByAnotherUser));
+    EXPECT_EQ(table.WriteIfUnchanged(2, RecordBytes(before), RecordBytes(mine)).error(),
+              std::string(kChangedByAnotherUser));
+    EXPECT_EQ(Read("data/zdravpoj.dta"), Bytes(other));
+    EXPECT_EQ(Read("data/zdravpoj.old"), three);
+    // The edit of a record still as it began goes into the file there now.
+    ASSERT_TRUE(table.Read(3, RecordBytes(before)));
+    const tInsurer third = Insurer("03", "Třetí"_cp);
+    EXPECT_TRUE(table.WriteIfUnchanged(3, RecordBytes(before), RecordBytes(third)));
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"01", "02", "03"}));
+    EXPECT_EQ(Read("data/zdravpoj.dta").substr(2 * sizeof(tInsurer)), Bytes({third}));
+    EXPECT_EQ(Read("data/zdravpoj.old"), three);
+    table.Close();
+}
+
+// An append that a full disk stops is not there at all: the file keeps its
+// whole records (no part of the new one) and the table its rows, and the
+// failure goes back to the caller (a view's own write tells it); with room
+// again the next append goes where the failed one would have gone. (A
+// counted append goes through the journal, which refuses as a whole.) The
+// file is larger than the lock table, which the full disk leaves alone.
+TEST_F(RecordTable, AnAppendStoppedByAFullDiskLeavesTheFileAndTheRowsAsTheyWere) {
+    const std::string before = Bytes(Numbered(200));
+    const tInsurer added = Insurer("07", "Nová"_cp);
+    for (const bool view : {false, true}) {
+        SCOPED_TRACE(view);
+        Write("data/zdravpoj.dta", before);
+        tRecordTable table;
+        ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+        std::string failure;
+        const auto append = [&] {
+            if (view)
+                return table.Append([&](std::int32_t row) { failure = table.Write(row, RecordBytes(added)).error(); });
+            const Result<std::int32_t> row = table.Append(RecordBytes(added));
+            failure = row ? std::string() : row.error();
+            return row ? *row : 0;
+        };
+        {
+            testing::ScopedFileSizeLimit full(before.size() + 10);
+            EXPECT_EQ(append(), 0);
+        }
+        EXPECT_EQ(failure, "Uz: 01 pise soubor: zdravpoj.dta err    112");
+        EXPECT_EQ(table.Count(), 200);
+        EXPECT_EQ(Read("data/zdravpoj.dta"), before);
+        EXPECT_EQ(append(), 201);
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(table.Count(), 201);
+        EXPECT_EQ(Read("data/zdravpoj.dta"), before + Bytes({added}));
+        EXPECT_TRUE(waits_.shown().empty());
+        table.Close();
+    }
 }
 }  // namespace
 }  // namespace zido
