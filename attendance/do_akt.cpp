@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -52,6 +53,24 @@ constexpr std::string_view kNoPermission = "K této akci nemáte oprávnění."_
 bool BreakTooLong(long double hm) { return TimeToMinutes(hm) > 60; }
 
 std::string HourMinutesText(Real48 hm) { return FormatNum("##.##", hm); }
+
+// The two arrivals and departures and the break, asked under `title` with
+// the day's own values shown; a break above an hour becomes half an hour.
+// Nothing when the question is left.
+std::optional<ArrivalFillValues> AskArrivalTimes(const tAttendanceDay& shown, std::string_view title) {
+    if (!AskValues(10, 10, NoHelp,
+                   {"Příchod"_cp, HourMinutesText(shown.arrival1), "Odchd", HourMinutesText(shown.departure1),
+                    "Příchod"_cp, HourMinutesText(shown.arrival2), "Odchd", HourMinutesText(shown.departure2),
+                    "Přestávka"_cp, HourMinutesText(shown.breakTime)},
+                   title))
+        return std::nullopt;
+    const long double pause = StrToFloatLoose(DialogResults(5));
+    return ArrivalFillValues{.arrival1 = StrToFloatLoose(DialogResults(1)),
+                             .departure1 = StrToFloatLoose(DialogResults(2)),
+                             .arrival2 = StrToFloatLoose(DialogResults(3)),
+                             .departure2 = StrToFloatLoose(DialogResults(4)),
+                             .breakTime = BreakTooLong(pause) ? 0.30L : pause};
+}
 
 // The order of two day records' bytes: personal number and day as the
 // key text, compared without building it (a sort compares millions of
@@ -453,18 +472,13 @@ void Tfdo_akt::KeyLetter(int code) {
 void Tfdo_akt::KeyF5(int) {
     if (RowCount < 1 || CurrentRow < 1) return;
     EditRowOutsideWindow(CurrentRow, [this] {
-        if (!AskValues(10, 10, NoHelp,
-                       {"Příchod"_cp, HourMinutesText(rec_.arrival1), "Odchd", HourMinutesText(rec_.departure1),
-                        "Příchod"_cp, HourMinutesText(rec_.arrival2), "Odchd", HourMinutesText(rec_.departure2),
-                        "Přestávka"_cp, HourMinutesText(rec_.breakTime)},
-                       "Doplňte"_cp))
-            return false;
-        rec_.arrival1 = StrToFloatLoose(DialogResults(1));
-        rec_.departure1 = StrToFloatLoose(DialogResults(2));
-        rec_.arrival2 = StrToFloatLoose(DialogResults(3));
-        rec_.departure2 = StrToFloatLoose(DialogResults(4));
-        const long double pause = StrToFloatLoose(DialogResults(5));
-        rec_.breakTime = BreakTooLong(pause) ? 0.30L : pause;
+        const std::optional<ArrivalFillValues> typed = AskArrivalTimes(rec_, "Doplňte"_cp);
+        if (!typed) return false;
+        rec_.arrival1 = typed->arrival1;
+        rec_.departure1 = typed->departure1;
+        rec_.arrival2 = typed->arrival2;
+        rec_.departure2 = typed->departure2;
+        rec_.breakTime = typed->breakTime;
         return true;
     });
     Redraw();
@@ -682,18 +696,10 @@ void Tfdo_akt::FillArrivals() {
     ArrivalFillValues values;
     GroupPlans plans(period_);
     const auto ask = [&](const tAttendanceDay& shown) {
-            if (!AskValues(10, 10, NoHelp,
-                           {"Příchod"_cp, HourMinutesText(shown.arrival1), "Odchd", HourMinutesText(shown.departure1),
-                            "Příchod"_cp, HourMinutesText(shown.arrival2), "Odchd", HourMinutesText(shown.departure2),
-                            "Přestávka"_cp, HourMinutesText(shown.breakTime)},
-                           "Údaje pro pracovníky,kteří je nemají v kmenovém souboru"_cp))
-                return false;
-            const long double pause = StrToFloatLoose(DialogResults(5));
-            values = {.arrival1 = StrToFloatLoose(DialogResults(1)),
-                      .departure1 = StrToFloatLoose(DialogResults(2)),
-                      .arrival2 = StrToFloatLoose(DialogResults(3)),
-                      .departure2 = StrToFloatLoose(DialogResults(4)),
-                      .breakTime = BreakTooLong(pause) ? 0.30L : pause};
+            const std::optional<ArrivalFillValues> typed =
+                AskArrivalTimes(shown, "Údaje pro pracovníky,kteří je nemají v kmenovém souboru"_cp);
+            if (!typed) return false;
+            values = *typed;
             plans.Open();
             return true;
     };
