@@ -15,6 +15,8 @@
 // commands and their patterns), Prog_gatecmds.cpp (the month-state gates).
 #pragma once
 
+#include <functional>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,6 +48,9 @@ public:
     forms::Label& lobdobi;  // the period label
     // Drives the lock-server client's keep-alive from the event loop.
     forms::Timer KeepAlive{*this};
+    // Runs while releases of locks are owed to a table that could not be
+    // used (locks.h): tries them every second until they are made.
+    forms::Timer OwedReleases{*this};
 
     // The menu button of that name; std::logic_error when there is none.
     forms::Button& MenuButton(std::string_view name) const;
@@ -70,6 +75,10 @@ public:
     void FormKeyDown(int& key, forms::ShiftState shift);
     void FormKeyPress(char& ch);
     void FormMouseDown(forms::MouseButton button, forms::ShiftState shift);
+    // A command of the menu as one action (action.h): what it locked goes
+    // when it ends, however it ends; releases it could not make are tried
+    // again while the menu waits.
+    void RunAction(const std::function<void()>& command);
     // The help of a menu button (F1 or the right mouse button).
     void ShowButtonHelp(std::string_view button);
 

@@ -76,6 +76,9 @@ int RunStation(forms::FrontEnd& front, const MessageSink& unattended, const std:
     window();
     // Anything changed after the main window's close is written back too.
     EndSharedServices();
+    // No lock outlives the program: what is still held is released, and the
+    // releases owed to a table that could not be used are tried once more.
+    EndStation();
     return 0;
 }
 

@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "services/common/Error.h"
+#include "services/common/action.h"
 #include "services/common/fieldlists.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -26,6 +28,8 @@ namespace {
 // The keep-alive timer looks at the lock-server client this often; the
 // client itself sends every 10 seconds.
 constexpr int kKeepAliveLookMs = 1000;
+// Releases of locks owed to a table are tried this often.
+constexpr int kOwedReleasesLookMs = 1000;
 
 // Light text on a dark background, dark text on a light one.
 bool Dark(forms::Colour c) {
@@ -69,7 +73,24 @@ void TForm1::FormActivate() {
     FormPaint();
 }
 
+void TForm1::RunAction(const std::function<void()>& command) {
+    {
+        ActionScope action;
+        command();
+    }
+    if (OwedReleaseCount() == 0 || OwedReleases.Enabled()) return;
+    OwedReleases.SetInterval(kOwedReleasesLookMs);
+    OwedReleases.OnTimer([this] {
+        MakeOwedReleases();
+        if (OwedReleaseCount() == 0) OwedReleases.Stop();
+    });
+    OwedReleases.Start();
+}
+
 void TForm1::FirstActivation() {
+    // The start is an action of its own: what it locks goes with it, and a
+    // failure it meets again is told once.
+    ActionScope start;
     const StationSettings& settings = Settings();
     if (!settings.LockServerAddress.empty()) {
         if (fClient().Connect() != 0) {
@@ -162,6 +183,7 @@ void TForm1::ShowPeriod(const std::optional<tProcessingStage>& stage) {
 void TForm1::FormClose() {
     closing_ = true;
     KeepAlive.Stop();
+    OwedReleases.Stop();
     CloseLookupsAndFlush();
     WriteProtocol("* KONEC - Zido");
     fClient().Close();

@@ -41,7 +41,7 @@ int TForm1::Recount(TfRol& list) {
 void TForm1::WireCommands() {
     using namespace handover;
     auto on = [this](std::string_view button, std::function<void()> command) {
-        MenuButton(button).OnClick(std::move(command));
+        MenuButton(button).OnClick([this, command = std::move(command)] { RunAction(command); });
     };
     auto later = [this, &on](std::string_view button, Handover<Action> module) {
         on(button, [this, button, module] { LaterCommand(button, module); });

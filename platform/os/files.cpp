@@ -347,6 +347,8 @@ unsigned Forks() {
 
 }  // namespace
 
+unsigned ForkCount() { return Forks(); }
+
 int KeptFile::Use(const std::string& path, OpenMode mode, Sharing sharing) {
     if (file_.IsOpen() && forks_ != Forks()) {
         // Inherited, with the parent's use if one was under way: closing

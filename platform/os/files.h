@@ -67,6 +67,10 @@ public:
     int Open(const std::string& path, OpenMode mode, Sharing sharing = Sharing::DenyNone);
     bool IsOpen() const { return fd_ >= 0; }
     int Close();
+    // Forgets the descriptor without closing it: a process made by fork
+    // leaves its parent's files alone (their descriptor may be closed or
+    // reused by then) and opens its own.
+    void Abandon() { fd_ = -1; }
 
     int Size(std::int64_t& size) const;
     // Whether the path the file was opened by still names this file (one
@@ -159,6 +163,10 @@ private:
     bool in_use_ = false;
     std::int64_t size_ = 0;
 };
+
+// How many times this process's line was forked: a file opened at another
+// count was inherited from a parent.
+unsigned ForkCount();
 
 // The exclusive open of the lock table: kErrSharingViolation while another
 // opener (this process or another) has the file open.

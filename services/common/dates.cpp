@@ -26,8 +26,6 @@ std::string Sub(std::string_view s, std::size_t pos, std::size_t n = std::string
     return std::string(s.substr(pos, n));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool AllDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
 }

@@ -10,8 +10,6 @@ namespace zido {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The characters from the 1-based position `from` on, at most `count` of
 // them; positions beyond the end give fewer characters or none, so a short
 // number never reads past its end.

@@ -15,6 +15,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 
 namespace zido {
 
@@ -274,14 +275,19 @@ void RegisterLookup(int codeList, std::function<void()> close) {
 }
 
 void CloseLookupsAndFlush() {
+    CloseLookups();
+    ParFlush();
+}
+
+void CloseLookups() {
     for (const std::string& name : Modules().NamesWithPrefix(kLookupPrefix)) {
         const int codeList = StrToIntLoose(name.substr(kLookupPrefix.size()));
         if (LookupState(codeList) != 1) continue;
         SetLookupState(codeList, -1);
+        // Left closed also when its close fails, so that it opens anew.
+        ScopeExit closed([codeList] { SetLookupState(codeList, 0); });
         if (const auto* close = Modules().Find(Handover<void()>{name})) (*close)();
-        SetLookupState(codeList, 0);
     }
-    ParFlush();
 }
 
 int KeyFileContentWith(std::string_view file, std::string_view key, std::string_view value, std::string& content) {

@@ -63,6 +63,9 @@ bool ParFlush();
 // 1, startup.h) are closed in the order of their code-list numbers, each
 // under state -1 and left with state 0, and the key files written back.
 void CloseLookupsAndFlush();
+// The same without writing the key files back: the end of an action closes
+// the look-ups it opened.
+void CloseLookups();
 // Registers the closing of the resident look-up window of a code list (1 to
 // 99) in the module registry (ModuleRegistry.h), under the hand-over
 // LookupHandoverName(codeList); an empty operation removes it.

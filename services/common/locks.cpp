@@ -12,6 +12,7 @@
 #include "platform/os/end_request.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
+#include "services/common/action.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -38,6 +39,23 @@ constexpr int kUserNameRecords = 100;
 // Who we are and what we hold.
 
 std::string Owner() { return (Settings().UserCode + "  ").substr(0, 4); }
+
+// The number of this station as the table keeps it beside its entries;
+// empty for a station without a number (1 to 9999), which is told by its
+// user code alone.
+std::string OwnStation() {
+    return Settings().StationNumber >= 1 ? std::to_string(Settings().StationNumber) : std::string();
+}
+
+// Who took an entry: its owner (user code and two blanks) and the number of
+// its station, empty when the table does not know it (an older station).
+struct Holder {
+    std::string owner;
+    std::string station;
+    bool operator==(const Holder&) const = default;
+};
+
+Holder Me() { return {Owner(), OwnStation()}; }
 
 std::string UserCodeOf(std::string_view owner) { return std::string(owner.substr(0, 2)); }
 
@@ -67,21 +85,38 @@ struct Held {
     std::string place;
     std::string name;
     char mode;
+    unsigned action;  // the action that took it (action.h), 0 outside any
+    Holder holder;    // the station as it took it
 };
 std::vector<Held> g_held;
 
 // The place of the latest lock held on a file, or -1.
 int LatestHeld(const std::string& where, const std::string& name) {
+    const Holder me = Me();
     for (int i = static_cast<int>(g_held.size()) - 1; i >= 0; --i)
-        if (g_held[i].where == where && g_held[i].name == name) return i;
+        if (g_held[i].where == where && g_held[i].name == name && g_held[i].holder == me) return i;
     return -1;
 }
 
-void NoteHeld(const Target& t, char mode) { g_held.push_back({t.where, t.place, t.name, mode}); }
+void NoteHeld(const Target& t, char mode) { g_held.push_back({t.where, t.place, t.name, mode, ActionNumber(), Me()}); }
 
 void ForgetHeld(const Target& t) {
     int i = LatestHeld(t.where, t.name);
     if (i >= 0) g_held.erase(g_held.begin() + i);
+}
+
+// Releases that could not be written (the folder gone, the table not to be
+// opened or written): the station no longer holds these locks, but their
+// entries still stand in the table until the release is made, once the
+// table can be used again.
+std::vector<Held> g_owed;
+
+// The latest lock held on a file stops being held and is owed to the table.
+void OweHeld(const Target& t) {
+    int i = LatestHeld(t.where, t.name);
+    if (i < 0) return;
+    g_owed.push_back(g_held[static_cast<std::size_t>(i)]);
+    g_held.erase(g_held.begin() + i);
 }
 
 // How many locks of each mode this station holds on a file in a folder.
@@ -89,12 +124,42 @@ struct OwnCounts {
     int read = 0;
     int write = 0;
 };
-std::map<std::string, OwnCounts> HeldIn(const std::string& where) {
+std::map<std::string, OwnCounts> HeldIn(const std::string& where, const Holder& holder = Me()) {
     std::map<std::string, OwnCounts> m;
     for (const Held& h : g_held)
-        if (h.where == where) ++(h.mode == 'W' ? m[h.name].write : m[h.name].read);
+        if (h.where == where && h.holder == holder) ++(h.mode == 'W' ? m[h.name].write : m[h.name].read);
     return m;
 }
+
+// A marker file this station keeps open while it runs (its presence in a
+// folder). A process made by fork has not announced itself by its parent's
+// markers: it forgets them and opens its own.
+class Marker {
+public:
+    os::File& file() {
+        if (file_.IsOpen() && forks_ != os::ForkCount()) file_.Abandon();
+        return file_;
+    }
+    bool IsOpen() { return file().IsOpen(); }
+    int Open(const std::string& path, os::OpenMode mode) {
+        forks_ = os::ForkCount();
+        return file().Open(path, mode);
+    }
+    // Opens the marker, making it when it is missing.
+    void Hold(const std::string& path) {
+        if (IsOpen()) return;
+        int rc = Open(path, os::OpenMode::Read);
+        if (rc == os::kErrFileNotFound) {
+            rc = Open(path, os::OpenMode::CreateNew);
+            if (rc == os::kErrFileExists) Open(path, os::OpenMode::Read);
+        }
+    }
+    void Close() { file().Close(); }
+
+private:
+    os::File file_;
+    unsigned forks_ = 0;
+};
 
 // What this station knows of a folder whose lock table it used.
 struct FolderState {
@@ -105,11 +170,11 @@ struct FolderState {
     bool is_work_folder = false;
     bool in_program_folder = false;  // the program folder or a folder in it
     bool first_use_done = false;
-    // The folder was told missing and has not been found since: each lock,
-    // unlock and look of an action (and of the windows it closes) would tell
-    // it again.
-    bool missing_told = false;
-    os::File presence;            // our marker, open while the station runs
+    // The folder was told missing in this action (its number, action.h) and
+    // has not been found since: each lock, unlock and look of an action (and
+    // of the windows it closes) would tell it again.
+    std::optional<unsigned> missing_told;
+    Marker presence;              // our user code's marker, open while the station runs
     os::KeptFile table_file;      // "FOT.tab", held exclusively during each operation
 };
 std::map<std::string, FolderState> g_folders;
@@ -297,7 +362,7 @@ struct LockTable {
     }
 };
 
-enum class Op { Lock, Unlock, WhoHolds, Clear };
+enum class Op { Lock, Unlock, WhoHolds, Clear, Settle };
 
 // The message of a table that can neither be opened nor made.
 std::string ReadFailurePrefix(Op op) {
@@ -308,16 +373,25 @@ std::string ReadFailurePrefix(Op op) {
     }
 }
 
+// A failure of a folder's table is told once in an action: every lock,
+// unlock and look of the action (and of the windows it closes) meets it
+// again. The making of owed releases tells nothing.
+void TellTable(const FolderState& s, Op op, const std::string& text) {
+    if (op == Op::Settle) return;
+    if (FirstTellingInAction("FOT.tab " + s.where + " " + text)) ShowMessage(text);
+}
+
 enum class Opened { Yes, GaveUp };
 
 // Opens the folder's table exclusively, making it when it is missing. Waits
-// while another station has it open; the user may give that wait up.
+// while another station has it open; the user may give that wait up. The
+// making of owed releases (Op::Settle) neither waits nor tells.
 Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
     FolderState& s = StateOf(t);
     for (;;) {
         const std::string path = TablePath(s);
         int rc = s.table_file.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
-        if (rc != os::kErrPathNotFound) s.missing_told = false;
+        if (rc != os::kErrPathNotFound) s.missing_told.reset();
         if (rc == os::kErrNone) {
             table.kept = &s.table_file;
             read_code = table.Read();
@@ -340,31 +414,35 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
                 s.table_file.Close();
             }
             if (made == os::kErrFileExists || made == os::kErrSharingViolation) continue;
-            ShowMessage(ReadFailurePrefix(op) + Code5(made));
+            TellTable(s, op, ReadFailurePrefix(op) + Code5(made));
             return Opened::GaveUp;
         }
         if (rc == os::kErrPathNotFound) {
-            if (!s.missing_told) ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(s.place));
-            s.missing_told = true;
+            // Told once while it stays away in an action (outside any
+            // action, once while it stays away).
+            if (op != Op::Settle && s.missing_told != ActionNumber())
+                ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(s.place));
+            if (op != Op::Settle) s.missing_told = ActionNumber();
             return Opened::GaveUp;
         }
         if (rc == os::kErrSharingViolation) {
+            if (op == Op::Settle) return Opened::GaveUp;
             WaitMessage("Je blokován přístup k tabulce sdílení souborů, čekám na uvolnění"_cp, kRetryMs);
             if (LockWaitCancelled() || os::EndRequested()) return Opened::GaveUp;
             continue;
         }
         // Anything else (no right to the folder, for example) does not pass
         // by waiting: it is reported and the operation goes on without it.
-        ShowMessage(ReadFailurePrefix(op) + Code5(rc));
+        TellTable(s, op, ReadFailurePrefix(op) + Code5(rc));
         return Opened::GaveUp;
     }
 }
 
 // A table that could not be read is reported and left alone: writing back
 // what little was read would wipe the other stations' locks.
-bool Unreadable(LockTable& table, int read_code, Op op) {
+bool Unreadable(const Target& t, LockTable& table, int read_code, Op op) {
     if (read_code == 0 || read_code == kLockTableShortRead) return false;
-    ShowMessage(ReadFailurePrefix(op) + Code5(read_code));
+    TellTable(StateOf(t), op, ReadFailurePrefix(op) + Code5(read_code));
     table.Close("");
     return true;
 }
@@ -372,54 +450,119 @@ bool Unreadable(LockTable& table, int read_code, Op op) {
 // ---------------------------------------------------------------------------
 // Working stations and the entries of ended ones.
 
-// The marker of a user code: "FOT01.tab" beside the table.
-std::string MarkerPath(const FolderState& s, const std::string& owner) {
+Holder HolderOf(const LockTable& table, std::size_t i) {
+    return {table.entries[i].owner.str(), table.StationOf(i)};
+}
+
+// Whether entry i is this station's: its user code and its station. A
+// station without a number owns the entries of its user code whose station
+// is not known.
+bool Mine(const LockTable& table, std::size_t i) {
+    return !IsFree(table.entries[i]) && HolderOf(table, i) == Me();
+}
+
+std::string MarkerCode(const std::string& owner) {
     std::string code = UserCodeOf(owner);
     for (char& c : code)
         if (c == ' ') c = '_';
-    return HostPath(s.place + "FOT" + code + ".tab");
+    return code;
 }
 
+std::string StationDigits(const std::string& station) {
+    return station.size() < 3 ? std::string(3 - station.size(), '0') + station : station;
+}
+
+// The marker of a user code ("FOT01.tab") beside the table.
+std::string MarkerPath(const FolderState& s, const std::string& owner) {
+    return HostPath(s.place + "FOT" + MarkerCode(owner) + ".tab");
+}
+
+// The marker of one station of a user code ("FOT01S009.tab" for station 9
+// of user 01) in a folder.
+std::string StationMarkerName(const std::string& owner, const std::string& station) {
+    return "FOT" + MarkerCode(owner) + "S" + StationDigits(station) + ".tab";
+}
+
+std::string AbsoluteHost(const std::string& programPath) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(HostPath(programPath), ec);
+    return ec ? HostPath(programPath) : p.lexically_normal().string();
+}
+
+// This station's open station markers, by their path on this machine.
+std::map<std::string, Marker> g_station_markers;
+
+// Keeps this station's marker open in a folder (with its trailing '\').
+void HoldStationMarker(const std::string& folder) {
+    const std::string path = AbsoluteHost(folder + StationMarkerName(Owner(), StationDigits(OwnStation())));
+    g_station_markers[path].Hold(path);
+}
+
+// Every station announces itself in a folder whose table it uses: by the
+// marker of its user code, which tells the stations that read the entries
+// of an older station, and by the marker of its own station.
 void Announce(FolderState& s) {
-    if (s.presence.IsOpen()) return;
-    std::string marker = MarkerPath(s, Owner());
-    int rc = s.presence.Open(marker, os::OpenMode::Read);
-    if (rc == os::kErrFileNotFound) {
-        rc = s.presence.Open(marker, os::OpenMode::CreateNew);
-        if (rc == os::kErrFileExists) s.presence.Open(marker, os::OpenMode::Read);
-    }
+    HoldStationMarker(s.place);
+    s.presence.Hold(MarkerPath(s, Owner()));
 }
 
 enum class Stations { Working, NoneWorking, Unknown };
 
-// Whether a station of the owner's user code (other than this one) works in
-// the folder: such a station keeps the marker open, so it cannot be opened
-// exclusively. Called only while the table is held, which keeps the checks
-// of all stations in one order.
-Stations StationsOf(FolderState& s, const std::string& owner) {
-    const bool ours = owner == Owner();
-    std::string marker = MarkerPath(s, owner);
-    if (ours) s.presence.Close();
+// Whether a marker is held by a working station: such a station keeps it
+// open, so it cannot be opened exclusively. This station lets go of its own
+// marker (`own`) for the probe. A missing marker tells nothing (Unknown).
+Stations ProbeMarker(const std::string& path, Marker* own) {
+    const bool held = own && own->IsOpen();
+    if (held) own->Close();
     os::File probe;
-    int rc = os::OpenExclusive(probe, marker, os::OpenMode::Read);
-    // Our own marker is made when missing; another user code's missing
-    // marker proves nothing, so its entries are left alone.
-    if (rc == os::kErrFileNotFound && ours) rc = probe.Open(marker, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+    int rc = os::OpenExclusive(probe, path, os::OpenMode::Read);
     probe.Close();
-    if (ours) Announce(s);
+    if (held) own->Open(path, os::OpenMode::Read);
     if (rc == os::kErrNone) return Stations::NoneWorking;
     return rc == os::kErrSharingViolation ? Stations::Working : Stations::Unknown;
 }
 
-// Frees the entries of an owner, except (for our own user code) those that
-// this station holds. Returns whether anything changed.
-bool FreeEntriesOf(LockTable& table, const FolderState& s, const std::string& owner) {
+// Whether the station that took an entry still works in the folder (this
+// station asks about another run of itself). A station the table names is
+// judged by its own marker, so that the other stations of its user code do
+// not keep its leftovers alive; an older station's entry, and that of a
+// station that left no marker of its own here, by the marker of the user
+// code. Called only while the table is held, which keeps the checks of all
+// stations in one order.
+Stations StationsOf(FolderState& s, const Holder& holder) {
+    const bool ours_code = holder.owner == Owner();
+    if (!holder.station.empty()) {
+        const std::string path = AbsoluteHost(s.place + StationMarkerName(holder.owner, holder.station));
+        Marker* own = nullptr;
+        if (holder == Me())
+            if (auto m = g_station_markers.find(path); m != g_station_markers.end()) own = &m->second;
+        const Stations st = ProbeMarker(path, own);
+        if (st != Stations::Unknown) return st;
+        if (holder == Me()) return Stations::NoneWorking;  // this station made no marker here: nothing of it works
+    }
+    std::string marker = MarkerPath(s, holder.owner);
+    Stations st = ProbeMarker(marker, ours_code ? &s.presence : nullptr);
+    // Our own user code's marker is made when missing; another user code's
+    // missing marker proves nothing, so its entries are left alone.
+    if (st == Stations::Unknown && ours_code) {
+        os::File probe;
+        if (probe.Open(marker, os::OpenMode::CreateNew, os::Sharing::Exclusive) == os::kErrNone)
+            st = Stations::NoneWorking;
+        probe.Close();
+        Announce(s);
+    }
+    return st;
+}
+
+// Frees the entries a holder took, except (for this station) those that it
+// holds. Returns whether anything changed.
+bool FreeEntriesOf(LockTable& table, const FolderState& s, const Holder& holder) {
     std::map<std::string, OwnCounts> keep;
-    if (owner == Owner()) keep = HeldIn(s.where);
+    if (holder == Me()) keep = HeldIn(s.where);
     bool changed = false;
     for (std::size_t i = 0; i < table.entries.size(); ++i) {
         const tLockEntry& e = table.entries[i];
-        if (IsFree(e) || e.owner.view() != owner) continue;
+        if (IsFree(e) || !(HolderOf(table, i) == holder)) continue;
         auto k = keep.find(e.name.str());
         if (k != keep.end()) {
             int& n = ModeOf(e) == 'W' ? k->second.write : k->second.read;
@@ -438,20 +581,60 @@ void WriteCleared(LockTable& table) {
     if (int rc = table.Write()) ShowMessage("chyba " + std::to_string(rc));
 }
 
-// Our own user code's leftovers go when no other station of ours works here.
+// This station's leftovers (of an earlier run of it) go when no other run of
+// it works here.
 void ClearOwnLeftovers(FolderState& s, LockTable& table) {
-    if (StationsOf(s, Owner()) == Stations::NoneWorking && FreeEntriesOf(table, s, Owner()))
-        WriteCleared(table);
+    if (StationsOf(s, Me()) == Stations::NoneWorking && FreeEntriesOf(table, s, Me())) WriteCleared(table);
 }
 
-// The first use of a folder's table in this run: clear what our user code
-// left there, then announce this station.
-void FirstUse(const Target& t, LockTable& table) {
+// The releases owed to a folder's table are made: for each, the first entry
+// of this station of its file and mode, while the table holds more of them
+// than the station holds locks. Returns whether the table changed; the
+// releases stay owed until it is written.
+bool MakeOwedReleases(const FolderState& s, LockTable& table) {
+    bool changed = false;
+    for (const Held& owed : g_owed) {
+        if (owed.where != s.where) continue;
+        const OwnCounts keep = HeldIn(s.where, owed.holder)[owed.name];
+        int entries = 0, first = -1;
+        for (std::size_t i = 0; i < table.entries.size(); ++i) {
+            const tLockEntry& e = table.entries[i];
+            if (IsFree(e) || !(HolderOf(table, i) == owed.holder) || e.name.view() != owed.name ||
+                ModeOf(e) != owed.mode)
+                continue;
+            if (entries++ == 0) first = static_cast<int>(i);
+        }
+        if (entries > (owed.mode == 'W' ? keep.write : keep.read)) {
+            table.Free(static_cast<std::size_t>(first));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// The owed releases of a folder's table once it is open: made and written;
+// they are no longer owed once written, or once the table holds nothing of
+// them.
+int SettleOwed(FolderState& s, LockTable& table) {
+    const bool any = std::any_of(g_owed.begin(), g_owed.end(), [&](const Held& h) { return h.where == s.where; });
+    if (!any) return 0;
+    if (MakeOwedReleases(s, table))
+        if (int rc = table.Write()) return rc;
+    std::erase_if(g_owed, [&](const Held& h) { return h.where == s.where; });
+    return 0;
+}
+
+// The first use of a folder's table in this run: clear what this station
+// left there, then announce it. Every use makes the releases owed to it
+// first; the code of writing them.
+int FirstUse(const Target& t, LockTable& table) {
     FolderState& s = StateOf(t);
-    if (s.first_use_done) return;
+    const int rc = SettleOwed(s, table);
+    if (s.first_use_done) return rc;
     s.first_use_done = true;
     ClearOwnLeftovers(s, table);
     Announce(s);
+    return rc;
 }
 
 // The entry that stands in the way of a lock, or -1. This station's own
@@ -459,12 +642,11 @@ void FirstUse(const Target& t, LockTable& table) {
 int Conflict(const LockTable& table, const Target& t, char mode) {
     OwnCounts ours;
     if (auto m = HeldIn(t.where); m.count(t.name)) ours = m[t.name];
-    const std::string owner = Owner();
     for (int i = 0; i < kLockEntries; ++i) {
         const tLockEntry& e = table.entries[i];
         if (IsFree(e) || e.name.view() != t.name) continue;
         const char held = ModeOf(e);
-        if (e.owner.view() == owner) {
+        if (Mine(table, static_cast<std::size_t>(i))) {
             int& n = held == 'W' ? ours.write : ours.read;
             if (n > 0) {
                 --n;
@@ -482,17 +664,18 @@ int FirstFree(const LockTable& table) {
     return -1;
 }
 
-// A full table: the entries of every user code none of whose stations works
-// here any more are cleared. Returns whether anything changed.
+// A full table: the entries of every station that works here no more are
+// cleared. Returns whether anything changed.
 bool ClearEndedStations(FolderState& s, LockTable& table) {
-    std::vector<std::string> owners;
-    for (const tLockEntry& e : table.entries)
-        if (!IsFree(e) && std::find(owners.begin(), owners.end(), e.owner.str()) == owners.end())
-            owners.push_back(e.owner.str());
+    std::vector<Holder> holders;
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        if (IsFree(table.entries[i])) continue;
+        Holder h = HolderOf(table, i);
+        if (std::find(holders.begin(), holders.end(), h) == holders.end()) holders.push_back(std::move(h));
+    }
     bool changed = false;
-    for (const std::string& owner : owners)
-        if (StationsOf(s, owner) == Stations::NoneWorking && FreeEntriesOf(table, s, owner))
-            changed = true;
+    for (const Holder& holder : holders)
+        if (StationsOf(s, holder) == Stations::NoneWorking && FreeEntriesOf(table, s, holder)) changed = true;
     if (changed) WriteCleared(table);
     return changed;
 }
@@ -500,14 +683,19 @@ bool ClearEndedStations(FolderState& s, LockTable& table) {
 // ---------------------------------------------------------------------------
 // The three operations on the table.
 
-// The wait text of a file that another holder has: the station that took
-// the entry when the table knows it ('Soubor MZROZPR.DTA   W užívá stanice
-// 2 uživatel 01   ÚČTÁRNA'), else the user code alone, as older stations
-// leave it to be told.
-std::string HolderText(const std::string& name, const tLockEntry& e, const std::string& station) {
+// Who holds a file, as a wait tells it: the station that took the entry when
+// the table knows it ('stanice 2 uživatel 01   ÚČTÁRNA'), else the user code
+// alone, as older stations leave it to be told.
+std::string HolderName(const tLockEntry& e, const std::string& station) {
     const std::string user = e.owner.str() + " " + UserNameOf(UserCodeOf(e.owner.view()));
-    if (station.empty()) return "Soubor "_cp + name + " " + e.mode.str() + " užívá "_cp + user;
-    return "Soubor "_cp + name + " " + e.mode.str() + " užívá stanice "_cp + station + " uživatel "_cp + user;
+    if (station.empty()) return user;
+    return "stanice "_cp + station + " uživatel "_cp + user;
+}
+
+// The wait text of a file that another holder has ('Soubor MZROZPR.DTA   W
+// užívá stanice 2 uživatel 01   ÚČTÁRNA').
+std::string HolderText(const std::string& name, const tLockEntry& e, const std::string& station) {
+    return "Soubor "_cp + name + " " + e.mode.str() + " užívá "_cp + HolderName(e, station);
 }
 
 // The end of a wait for a lock that the program, asked to end, does not
@@ -538,15 +726,14 @@ LockResult LockInTable(const Target& t, char mode) {
             if (os::EndRequested()) throw WaitEnded(t);
             return LockResult::GaveUp;
         }
-        if (Unreadable(table, read_code, Op::Lock)) return LockResult::GaveUp;
+        if (Unreadable(t, table, read_code, Op::Lock)) return LockResult::GaveUp;
         FirstUse(t, table);
 
         int i = Conflict(table, t, mode);
         while (i >= 0) {
-            // Entries of a user code with no working station are leftovers.
-            std::string holder = table.entries[i].owner.str();
-            if (StationsOf(s, holder) != Stations::NoneWorking || !FreeEntriesOf(table, s, holder))
-                break;
+            // Entries of a station that works here no more are leftovers.
+            const Holder holder = HolderOf(table, static_cast<std::size_t>(i));
+            if (StationsOf(s, holder) != Stations::NoneWorking || !FreeEntriesOf(table, s, holder)) break;
             WriteCleared(table);
             i = Conflict(table, t, mode);
         }
@@ -578,9 +765,9 @@ LockResult LockInTable(const Target& t, char mode) {
         e.mode = std::string(1, mode);
         // The station beside its entry; a station without a number (1 to
         // 9999) is told by its user code alone.
-        if (Settings().StationNumber >= 1) {
+        if (!OwnStation().empty()) {
             table.stations[free].entry = e;
-            table.stations[free].station = std::to_string(Settings().StationNumber);
+            table.stations[free].station = OwnStation();
         } else {
             table.stations[free] = FreeStation();
         }
@@ -596,33 +783,21 @@ LockResult LockInTable(const Target& t, char mode) {
     }
 }
 
+// Releases this station's latest lock on a file: the entry of its mode, else
+// another entry of this station on the file. Entries of other stations are
+// never touched, nor anything when the station holds no lock on the file. A
+// release that cannot be written is owed to the table and made at its next
+// use.
 void UnlockInTable(const Target& t) {
+    if (LatestHeld(t.where, t.name) < 0) return;
+    OweHeld(t);
     LockTable table;
     int read_code = 0;
     if (OpenTable(t, Op::Unlock, table, read_code) == Opened::GaveUp) return;
     if (read_code == kLockTableShortRead) ShowMessage("err cti FOT " + Code5(read_code));
-    if (Unreadable(table, read_code, Op::Unlock)) return;
-    FirstUse(t, table);
-
-    // Our latest lock on the file goes: the entry of its mode when there is
-    // one, else the first entry of ours, whatever its mode.
-    const std::string owner = Owner();
-    int latest = LatestHeld(t.where, t.name);
-    char mode = latest >= 0 ? g_held[latest].mode : 0;
-    int found = -1;
-    for (int i = 0; i < kLockEntries && found < 0; ++i) {
-        const tLockEntry& e = table.entries[i];
-        if (!IsFree(e) && e.name.view() == t.name && e.owner.view() == owner && ModeOf(e) == mode) found = i;
-    }
-    for (int i = 0; i < kLockEntries && found < 0; ++i) {
-        const tLockEntry& e = table.entries[i];
-        if (!IsFree(e) && e.name.view() == t.name && e.owner.view() == owner) found = i;
-    }
-    if (found >= 0) {
-        table.Free(static_cast<std::size_t>(found));
-        if (int rc = table.Write()) ShowMessage("chyba " + std::to_string(rc));
-    }
-    ForgetHeld(t);
+    if (Unreadable(t, table, read_code, Op::Unlock)) return;
+    // The owed releases, this one the last of them, are made together.
+    if (int rc = FirstUse(t, table)) TellTable(StateOf(t), Op::Unlock, "chyba " + std::to_string(rc));
     table.Close("odemkni ");
 }
 
@@ -632,22 +807,25 @@ std::string WhoHoldsInTable(const Target& t) {
     int read_code = 0;
     if (OpenTable(t, Op::WhoHolds, table, read_code) == Opened::GaveUp) return {};
     if (read_code == kLockTableShortRead) ShowMessage("err cti FOT 5 " + Code5(read_code));
-    if (Unreadable(table, read_code, Op::WhoHolds)) return {};
+    if (Unreadable(t, table, read_code, Op::WhoHolds)) return {};
     FirstUse(t, table);
 
-    const std::string my_code = UserCodeOf(Owner());
     std::string result;
     for (int i = 0; i < kLockEntries; ++i) {
         const tLockEntry& e = table.entries[i];
-        if (IsFree(e) || e.name.view() != t.name || UserCodeOf(e.owner.view()) == my_code) continue;
-        std::string holder = e.owner.str();
+        if (IsFree(e) || e.name.view() != t.name || Mine(table, static_cast<std::size_t>(i))) continue;
+        const Holder holder = HolderOf(table, static_cast<std::size_t>(i));
         if (StationsOf(s, holder) == Stations::NoneWorking && FreeEntriesOf(table, s, holder)) {
             WriteCleared(table);
             i = -1;  // look again from the start of the cleaned table
             continue;
         }
-        std::string code = UserCodeOf(holder);
-        result = UpperCz(std::string(1, ModeOf(e)) + " " + code + " " + UserNameOf(code));
+        // The mode, the user code, the station where the table knows it,
+        // and the user's name.
+        std::string code = UserCodeOf(holder.owner);
+        std::string text = std::string(1, ModeOf(e)) + " " + code + " ";
+        if (!holder.station.empty()) text += "stanice " + holder.station + " ";
+        result = UpperCz(text + UserNameOf(code));
         break;
     }
     table.Close("If volny ");
@@ -709,21 +887,63 @@ std::string UserNameOf(std::string_view userCode) {
     return record.str();
 }
 
-void ReleaseAllLocks() {
-    while (!g_held.empty()) {
+namespace {
+
+// Releases the locks held that `which` picks, the latest first.
+template <class Pick>
+void ReleaseHeld(Pick which) {
+    for (;;) {
+        auto it = std::find_if(g_held.rbegin(), g_held.rend(), which);
+        if (it == g_held.rend()) return;
         const std::size_t before = g_held.size();
-        const Held h = g_held.back();
+        const Held h = *it;
         try {
             UnlockDataFile(h.place + h.name);
         } catch (const ActionFailed&) {
             // The server is gone, and with its connection this station's locks.
         }
         // Whatever the unlock achieved, the lock is not held any longer.
-        if (g_held.size() == before) g_held.pop_back();
+        if (g_held.size() == before) g_held.erase(std::next(it).base());
     }
 }
 
+}  // namespace
+
+void ReleaseAllLocks() {
+    ReleaseHeld([](const Held&) { return true; });
+    MakeOwedReleases();
+}
+
+void EndStation() {
+    ReleaseAllLocks();
+    for (auto& [path, marker] : g_station_markers) marker.Close();
+    for (auto& [where, folder] : g_folders) folder.presence.Close();
+}
+
+void ReleaseLocksOfAction(unsigned action) {
+    if (action == 0) return;
+    ReleaseHeld([action](const Held& h) { return h.action == action; });
+}
+
 int HeldLockCount() { return static_cast<int>(g_held.size()); }
+
+int OwedReleaseCount() { return static_cast<int>(g_owed.size()); }
+
+void MakeOwedReleases() {
+    std::vector<std::string> folders;
+    for (const Held& h : g_owed)
+        if (std::find(folders.begin(), folders.end(), h.place) == folders.end()) folders.push_back(h.place);
+    for (const std::string& folder : folders) {
+        const std::optional<Target> t = TargetOf(folder, "");
+        if (!t) continue;
+        LockTable table;
+        int read_code = 0;
+        if (OpenTable(*t, Op::Settle, table, read_code) == Opened::GaveUp) continue;
+        if (Unreadable(*t, table, read_code, Op::Settle)) continue;
+        SettleOwed(StateOf(*t), table);
+        table.Close("");
+    }
+}
 
 void ClearStaleLocks(std::string_view folder) {
     if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
@@ -732,9 +952,10 @@ void ClearStaleLocks(std::string_view folder) {
     LockTable table;
     int read_code = 0;
     if (OpenTable(*t, Op::Clear, table, read_code) == Opened::GaveUp) return;
-    if (Unreadable(table, read_code, Op::Clear)) return;
+    if (Unreadable(*t, table, read_code, Op::Clear)) return;
     FolderState& s = StateOf(*t);
     s.first_use_done = true;
+    SettleOwed(s, table);
     ClearOwnLeftovers(s, table);
     Announce(s);
     table.Close("odemkni ");
@@ -747,19 +968,8 @@ namespace {
 
 std::string FolderOrWorking(std::string_view folder) { return folder.empty() ? std::string(".\\") : std::string(folder); }
 
-std::string StationDigits(int station) {
-    std::string digits = std::to_string(std::max(0, station));
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    return digits;
-}
-
 // "FOT<user code>S<station>.tab" of this station.
-std::string OwnStationMarker() {
-    std::string code = UserCodeOf(Owner());
-    for (char& c : code)
-        if (c == ' ') c = '_';
-    return "FOT" + code + "S" + StationDigits(Settings().StationNumber) + ".tab";
-}
+std::string OwnStationMarker() { return StationMarkerName(Owner(), OwnStation()); }
 
 // The user code and station of a station's marker name, or false.
 bool ParseStationMarker(const std::string& upperName, std::string& code, std::string& station) {
@@ -772,27 +982,9 @@ bool ParseStationMarker(const std::string& upperName, std::string& code, std::st
     return std::all_of(station.begin(), station.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// This station's open markers, by their path on this machine.
-std::map<std::string, os::File> g_station_markers;
-
-std::string AbsoluteHost(const std::string& programPath) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(HostPath(programPath), ec);
-    return ec ? HostPath(programPath) : p.lexically_normal().string();
-}
-
 }  // namespace
 
-void AnnounceStation(std::string_view folder) {
-    const std::string path = AbsoluteHost(FolderOrWorking(folder) + OwnStationMarker());
-    os::File& marker = g_station_markers[path];
-    if (marker.IsOpen()) return;
-    int rc = marker.Open(path, os::OpenMode::Read);
-    if (rc == os::kErrFileNotFound) {
-        rc = marker.Open(path, os::OpenMode::CreateNew);
-        if (rc == os::kErrFileExists) marker.Open(path, os::OpenMode::Read);
-    }
-}
+void AnnounceStation(std::string_view folder) { HoldStationMarker(FolderOrWorking(folder)); }
 
 std::vector<std::string> OtherStationsIn(std::string_view folder) {
     std::vector<std::string> stations;
@@ -805,16 +997,11 @@ std::vector<std::string> OtherStationsIn(std::string_view folder) {
         const std::string upper = UpperCz(Utf8ToCp1250(e.name));
         if (e.folder || !ParseStationMarker(upper, code, station)) continue;
         const std::string path = (std::filesystem::path(host) / e.name).string();
-        // A station that works holds its marker, so it cannot be opened
-        // exclusively; our own is let go for the probe.
+        // A station that works holds its marker; our own is let go for the
+        // probe.
         auto mine = upper == own ? g_station_markers.find(path) : g_station_markers.end();
-        const bool held = mine != g_station_markers.end() && mine->second.IsOpen();
-        if (held) mine->second.Close();
-        os::File probe;
-        const int rc = os::OpenExclusive(probe, path, os::OpenMode::Read);
-        probe.Close();
-        if (held) mine->second.Open(path, os::OpenMode::Read);
-        if (rc != os::kErrSharingViolation) continue;
+        if (ProbeMarker(path, mine != g_station_markers.end() ? &mine->second : nullptr) != Stations::Working)
+            continue;
         std::string text = "stanice "_cp + station + " uživatel "_cp + code;
         const std::string name = CutBlanks(UserNameOf(code));
         if (!name.empty()) text += " " + name;

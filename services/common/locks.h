@@ -17,16 +17,27 @@
 // again every second.
 //
 // Beyond the table's own rules:
+// - The holder of an entry is the station that took it. Every station of a
+//   company works under the company's user code, so the table keeps beside
+//   each entry the number of its station (locktable.h): a station releases
+//   only entries it took, and a wait and WhoHoldsFile name the station that
+//   holds the file, never the one asking. An entry an older station took
+//   names its user code alone.
 // - A station never waits for a lock it holds itself: it remembers its locks,
 //   and its own entries in the table do not stand in its way.
+// - A release that cannot be written (the folder gone, the table not to be
+//   used) is owed: the station no longer holds the lock, and the release is
+//   made at the next use of that table, by MakeOwedReleases, and at the end.
 // - Entries left behind by a station that ended without unlocking are
 //   cleared. Every station announces itself in a folder whose table it uses
-//   by keeping the marker file "FOT<user code>.tab" of that folder open (with
-//   the system's file locks) until it ends. The entries of a user code whose
-//   marker nobody holds belong to no working station: they are removed when
-//   they stand in another station's way, and a station clears its own user
-//   code's leftovers when it first uses a table in a run. The entries of
-//   working stations always stay.
+//   by keeping its marker files there open (with the system's file locks)
+//   until it ends: "FOT<user code>S<station>.tab" of its own, and
+//   "FOT<user code>.tab" of its user code. The entries of a station whose
+//   marker nobody holds belong to no working station, whatever the other
+//   stations of its user code do; those of an older station are judged by
+//   the marker of its user code. They are removed when they stand in
+//   another station's way, and a station clears its own leftovers when it
+//   first uses a table in a run. The entries of working stations always stay.
 #pragma once
 
 #include <string>
@@ -63,7 +74,8 @@ enum class LockResult {
 // Locks the file for reading or writing ("W"); returns when the lock is
 // granted or given up.
 LockResult LockDataFile(std::string_view path, std::string_view mode);
-// Removes one lock of this station's user code on the file.
+// Removes this station's latest lock on the file (nothing when it holds
+// none there).
 void UnlockDataFile(std::string_view path);
 
 // A lock held for a scope: taken at construction, released at the end of the
@@ -83,8 +95,9 @@ private:
     std::string path_;
     bool granted_;
 };
-// Empty when nobody else holds the file; else, upper case, the holder's mode,
-// a blank, user code, a blank and user name ('W 03 ÚČTÁRNA'); with a lock
+// Empty when no other station holds the file; else, upper case, the holder's
+// mode, a blank, user code, a blank, its station where the table knows it,
+// and user name ('W 03 ÚČTÁRNA', 'R 01 STANICE 2 ÚČTÁRNA'); with a lock
 // server, its reply.
 std::string WhoHoldsFile(std::string_view path);
 
@@ -92,15 +105,28 @@ std::string WhoHoldsFile(std::string_view path);
 // blanks when unknown. A missing file is created blank.
 std::string UserNameOf(std::string_view userCode);
 
-// Releases every lock this station holds, the latest first. The fatal exit
-// runs it before the program ends.
+// Releases every lock this station holds, the latest first, and makes the
+// releases it owes. The program's end and the fatal exit run it.
 void ReleaseAllLocks();
+// The station ends its work: every lock released (ReleaseAllLocks) and its
+// markers let go, so that no folder counts it as working any more. The
+// program's end runs it.
+void EndStation();
+// Releases the locks an action (action.h) took that are still held, the
+// latest first.
+void ReleaseLocksOfAction(unsigned action);
 // Number of locks this station holds.
 int HeldLockCount();
+// Makes the releases this station owes to tables it could not use before,
+// where the table can be used now; tells nothing and does not wait. The
+// main window tries it while it waits for a command.
+void MakeOwedReleases();
+// Number of releases still owed.
+int OwedReleaseCount();
 
-// Removes the entries that the station's own user code left in the lock table
-// of a folder (with its trailing '\') in an earlier run, unless another
-// station of the same user code is working there. The first lock in a folder
+// Removes the entries that this station left in the lock table of a folder
+// (with its trailing '\') in an earlier run, unless another run of it is
+// working there. The first lock in a folder
 // does it by itself; the main window calls it for the data folder at start.
 void ClearStaleLocks(std::string_view folder);
 

@@ -28,8 +28,6 @@ constexpr std::size_t kMaxCollected = 40;
 constexpr int kSignificant = 18;
 
 bool IsPlace(char c) { return c == '#' || c == '@'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 constexpr std::uint64_t kPow5[28] = {
     1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull, 9765625ull,
     48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull, 152587890625ull,

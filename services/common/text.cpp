@@ -14,8 +14,6 @@ namespace {
 
 using namespace bytemap;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // ---- upper case and plain letters ------------------------------------------
 
 constexpr ByteMap kUpperCz = [] {

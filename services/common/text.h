@@ -59,6 +59,8 @@ std::string RemoveBlanks(std::string_view text);
 std::string CutZeros(std::string_view text);
 // Leading '0' characters become blanks; the length stays.
 std::string ZerosToBlanks(std::string_view text);
+// One of '0' to '9'.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::string DigitsOnly(std::string_view text);
 // True when the text holds a character other than a digit or a blank.
 bool HasNonDigit(std::string_view text);

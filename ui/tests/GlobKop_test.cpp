@@ -950,6 +950,9 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepIsSettledAtTheNextStart) {
         SCOPED_TRACE("killed at step " + std::to_string(killAt));
         JobSetIn(DataPath(""), "MZCOPYOK", "D");
         JobSetIn(DataPath(""), "COPYOK", "A");
+        // The station is the child from here; this process starts it again
+        // after the kill.
+        EndStation();
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

@@ -14,6 +14,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
+#include "services/common/action.h"
 #include "services/common/paths.h"
 #include "services/common/fatal.h"
 #include "services/common/startup.h"
@@ -91,6 +92,43 @@ protected:
     }
     // A station of the user code that worked here once and has ended.
     void Ended(const std::string& code) { Write("data/FOT" + code + ".tab", ""); }
+
+    // Writes a table of entries with the station that took each ("" for an
+    // older station), as this program writes it.
+    void SeedStations(const std::vector<std::pair<tLockEntry, std::string>>& taken) {
+        std::vector<tLockEntry> entries(kLockEntries, Free());
+        std::vector<tLockStation> stations(kLockEntries);
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            stations[i].entry = Free();
+            stations[i].station = "";
+        }
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            entries[i] = taken[i].first;
+            if (!taken[i].second.empty()) {
+                stations[i].entry = taken[i].first;
+                stations[i].station = taken[i].second;
+            }
+        }
+        std::string bytes(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(tLockEntry));
+        bytes.append(reinterpret_cast<const char*>(stations.data()), stations.size() * sizeof(tLockStation));
+        Write("data/FOT.tab", bytes);
+    }
+    // A station of a user code working now (it holds its own marker and its
+    // user code's), or one that worked here and has ended.
+    os::File WorkingStation(const std::string& code, const std::string& station) {
+        os::File f;
+        EXPECT_EQ(f.Open((dir_ / "data" / ("FOT" + code + "S" + station + ".tab")).string(), os::OpenMode::Create), 0);
+        return f;
+    }
+    void EndedStation(const std::string& code, const std::string& station) {
+        Write("data/FOT" + code + "S" + station + ".tab", "");
+    }
+    // This station as station `number` of its user code.
+    ScopedSettings AsStation(int number) {
+        StationSettings s = Settings();
+        s.StationNumber = static_cast<std::int16_t>(number);
+        return ScopedSettings(s);
+    }
 
     void Names(const std::vector<std::pair<int, std::string>>& names) {
         std::string bytes(100 * 25, '\0');
@@ -451,11 +489,13 @@ TEST_F(Locks, ALongPathIsLockedWhole) {
 
 TEST_F(Locks, AnOlderShortTableIsCompletedTo99Entries) {
     os::File other = Working("02");
-    Seed({Entry("A.DTA", "02  ", "R")}, kOldLockEntries);
-    ASSERT_EQ(Read("data/FOT.tab").size(), 460u);
     // The unlock reports the short read first, then goes on.
+    ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    Seed({Entry("A.DTA", "02  ", "R"), Entry("PR2000.DTA", "01  ", "R")}, kOldLockEntries);
+    ASSERT_EQ(Read("data/FOT.tab").size(), 460u);
     UnlockDataFile(Path("PR2000.DTA"));
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"err cti FOT   100"}));
+    EXPECT_EQ(Used(), (std::vector<std::string>{"A.DTA       |02  |R"}));
     Seed({Entry("A.DTA", "02  ", "R")}, kOldLockEntries);
     EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
     EXPECT_EQ(Read("data/FOT.tab").size(), 1980u + 99u * 25);
@@ -643,6 +683,116 @@ TEST_F(Locks, WhoHoldsFileNamesTheFirstOtherUser) {
     for (const auto& c : cases) {
         Seed(c.table);
         EXPECT_EQ(WhoHoldsFile(Path("pr2000.dta")), c.want);
+    }
+}
+
+// Every station of a company works under its user code: the stations are
+// its holders. This station (1 of user 01) never takes, releases or names
+// another station's entry as its own; the leftovers of a station of its
+// user code that ended go although station 3 of that code works on, and an
+// older station's entry (its station not known) is judged by its user code.
+TEST_F(Locks, TheStationsOfOneUserCodeAreHoldersOfTheirOwn) {
+    ScopedSettings station1 = AsStation(1);
+    os::File three = WorkingStation("01", "003"), two_code = Working("01");
+    EndedStation("01", "002");
+    const auto entry = [](const char* name, const char* mode) { return Entry(name, "01  ", mode); };
+    SeedStations({{entry("PR2000.DTA", "R"), "3"}, {entry("MZHM.DTA", "W"), "2"}, {entry("CI30.DTA", "W"), "3"}});
+    const std::string user = "01   " + std::string(24, ' ');
+
+    // Station 3 is another holder: it is named, and its read lock lets ours be.
+    EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "R 01 STANICE 3 " + std::string(24, ' '));
+    ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    // Our release frees our entry, not station 3's before it.
+    UnlockDataFile(Path("PR2000.DTA"));
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R", "MZHM.DTA    |01  |W", "CI30.DTA    |01  |W"}));
+    EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "R 01 STANICE 3 " + std::string(24, ' '));
+    // Station 2 has ended: its entry goes once it stands in the way.
+    EXPECT_EQ(WhoHoldsFile(Path("MZHM.DTA")), "");
+    ASSERT_EQ(LockDataFile(Path("MZHM.DTA"), "W"), LockResult::Granted);
+    UnlockDataFile(Path("MZHM.DTA"));
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R", "CI30.DTA    |01  |W"}));
+
+    // A wait names station 3, never this one.
+    {
+        ScopedWaitRecorder waits;
+        waits.OnWait([&] { SeedStations({{entry("PR2000.DTA", "R"), "3"}}); });  // station 3 lets CI30 go
+        EXPECT_EQ(LockDataFile(Path("CI30.DTA"), "R"), LockResult::Granted);
+        ASSERT_EQ(waits.shown().size(), 1u);
+        EXPECT_EQ(waits.shown()[0].text, "Soubor CI30.DTA     W užívá stanice 3 uživatel "_cp + user);
+    }
+    ReleaseAllLocks();
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R"}));
+
+    // Station 3 ends without its release; its user code's marker stays held
+    // by station 1 itself: the entry still goes when it stands in the way.
+    three.Close();
+    EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "");
+    EXPECT_TRUE(Used().empty());
+
+    // An older station of the user code (its station not known) works while
+    // the user code's marker is held by another station.
+    SeedStations({{entry("PR2000.DTA", "W"), ""}});
+    EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "W 01 " + std::string(24, ' '));
+    two_code.Close();
+    EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "");
+}
+
+// A release the table could not take (its folder gone) is owed: the station
+// no longer holds the lock, and the release is made once the folder is back,
+// by the next use of the table or by MakeOwedReleases, which tells nothing.
+TEST_F(Locks, AReleaseThatCouldNotBeWrittenIsMadeOnceTheFolderIsBack) {
+    ScopedSettings station1 = AsStation(1);
+    ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    ASSERT_EQ(LockDataFile(Path("GLOB_PR"), "W"), LockResult::Granted);
+    std::filesystem::rename(dir_ / "data", dir_ / "moved");
+    UnlockDataFile(Path("GLOB_PR"));
+    UnlockDataFile(Path("PR2000.DTA"));
+    EXPECT_EQ(HeldLockCount(), 0);
+    EXPECT_EQ(OwedReleaseCount(), 2);
+    EXPECT_EQ(messages_.messages().size(), 1u) << "the missing folder, once";
+    MakeOwedReleases();
+    EXPECT_EQ(OwedReleaseCount(), 2);
+    std::filesystem::rename(dir_ / "moved", dir_ / "data");
+    messages_.clear();
+    MakeOwedReleases();
+    EXPECT_EQ(OwedReleaseCount(), 0);
+    EXPECT_TRUE(Used().empty());
+    EXPECT_TRUE(messages_.messages().empty());
+
+    // The same made by the next lock in the folder.
+    ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    std::filesystem::rename(dir_ / "data", dir_ / "moved");
+    UnlockDataFile(Path("PR2000.DTA"));
+    std::filesystem::rename(dir_ / "moved", dir_ / "data");
+    ASSERT_EQ(LockDataFile(Path("MZ.PAR"), "R"), LockResult::Granted);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"MZ.PAR      |01  |R"}));
+    EXPECT_EQ(OwedReleaseCount(), 0);
+}
+
+// What an action locked and did not release goes when the action ends,
+// however it ends; what was locked before it stays. A table that cannot be
+// used is told once in the action, however often the action meets it.
+TEST_F(Locks, AnActionsLocksEndWithItAndItsFailuresAreToldOnce) {
+    ASSERT_EQ(LockDataFile(Path("MZ.PAR"), "R"), LockResult::Granted);
+    try {
+        ActionScope action;
+        ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+        ASSERT_EQ(LockDataFile(Path("GLOB_PR"), "W"), LockResult::Granted);
+        throw ActionFailed("given up", 0);
+    } catch (const ActionFailed&) {
+    }
+    EXPECT_EQ(Used(), (std::vector<std::string>{"MZ.PAR      |01  |R"}));
+    EXPECT_EQ(HeldLockCount(), 1);
+
+    // A table that cannot be opened (in its place, a folder).
+    std::filesystem::remove(dir_ / "data" / "FOT.tab");
+    std::filesystem::create_directory(dir_ / "data" / "FOT.tab");
+    const std::vector<std::string> once{"err cti v zamkni FOT     5"};
+    for (int action = 0; action < 2; ++action) {
+        messages_.clear();
+        ActionScope scope;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::GaveUp);
+        EXPECT_EQ(messages_.messages(), once);
     }
 }
 

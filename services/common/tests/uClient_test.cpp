@@ -200,6 +200,8 @@ TEST_F(Client, WithoutAServerNothingGoesOverTheNetwork) {
     std::filesystem::create_directories(dir_ / "data");
     EXPECT_EQ(LockDataFile(ProgramFolder("data") + "PR2000.DTA", "W"), LockResult::Granted);
     EXPECT_TRUE(Exists("data/FOT.tab"));
+    ReleaseAllLocks();
+    EXPECT_EQ(OwedReleaseCount(), 0);
 }
 
 // The keep-alive goes every 10 seconds of idle time; a request restarts the

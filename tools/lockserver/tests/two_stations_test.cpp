@@ -52,9 +52,13 @@ protected:
     }
 
     // A station with its working folder and user code, ready for commands.
-    Child& Station(const fs::path& work, const std::string& user) {
+    Child& Station(const fs::path& work, const std::string& user, const std::string& station = "") {
         std::vector<std::string> argv{ZIDO_LOCKSTATION_BIN, "--work", work.string(), "--user", user,
                                       "--max-wait-ms", "400"};
+        if (!station.empty()) {
+            argv.push_back("--station");
+            argv.push_back(station);
+        }
         if (!port_.empty()) {
             argv.push_back("--server");
             argv.push_back(port_);
@@ -188,6 +192,52 @@ TEST_P(TwoStations, AWorkingStationOfTheSameUserKeepsItsLocks) {
     EXPECT_TRUE(b.WaitFor("CLEARED", 1000));
     b.Send("L R " + file_);
     WaitsUntilReleased(a, b, "W");
+}
+
+// Every station of a company works under the company's user code: the
+// stations are told apart by their numbers. Each releases only what it took,
+// a wait and a look name the station that holds the file (never the one
+// asking), and the leftovers of a station that ended go although another
+// station of its user code works on.
+TEST_P(TwoStations, StationsOfOneUserCodeAreToldApartByTheirNumbers) {
+    Child& one = Station(root_ / "a", "01", "1");
+    Child& two = Station(root_ / "b", "01", "2");
+    const auto holds = [this](Child& c) {
+        c.Send("H " + file_);
+        auto line = c.WaitFor("HOLDS", 1000);
+        std::string text = line ? *line : "no answer";
+        for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    one.Send("L R " + file_);
+    ASSERT_EQ(Result(one), "Granted");
+    two.Send("L R " + file_);
+    ASSERT_EQ(Result(two), "Granted");
+    EXPECT_EQ(holds(two), "HOLDS R 01 STANICE 1");
+    EXPECT_EQ(holds(one), "HOLDS R 01 STANICE 2");
+    // Station 2 leaves: station 1's lock stays, and only it.
+    two.Send("U " + file_);
+    ASSERT_TRUE(two.WaitFor("UNLOCKED", 1000));
+    EXPECT_EQ(holds(two), "HOLDS R 01 STANICE 1");
+    EXPECT_EQ(holds(one), "HOLDS");
+    // Station 2 waits for station 1, named as such, until it lets go.
+    two.Send("L W " + file_);
+    auto wait = two.WaitFor("WAIT ", 1500);
+    ASSERT_TRUE(wait);
+    // The table names the station and its user ('užívá stanice 1 uživatel
+    // 01'), the server the mode, user code and station.
+    const std::string named = GetParam() == Backend::Server ? std::string("R 01 stanice 1")
+                                                            : std::string("R u\x9e\xed" "v\xe1 stanice 1 u\x9eivatel 01");
+    EXPECT_NE(wait->find(named), std::string::npos) << *wait;
+    one.Send("U " + file_);
+    ASSERT_TRUE(one.WaitFor("UNLOCKED", 1000));
+    ASSERT_EQ(Result(two, 2000), "Granted");
+    // Station 2 ends without its release while station 1 works on: its
+    // write lock stands in nobody's way.
+    two.Kill();
+    one.Send("L R " + file_);
+    EXPECT_EQ(FirstAnswer(one), "LOCKED Granted");
+    EXPECT_EQ(holds(one), "HOLDS");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoStations, ::testing::Values(Backend::Table, Backend::Server),

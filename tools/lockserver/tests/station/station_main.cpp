@@ -2,15 +2,19 @@
 // standard input, so that tests can run several real stations on one data
 // folder (through the lock table or the lock server).
 //
-//     lockstation --work DIR --user UU [--server PORT] [--max-wait-ms N]
-//                 [--keepalive-ms N]
+//     lockstation --work DIR --user UU [--station N] [--server PORT]
+//                 [--max-wait-ms N] [--keepalive-ms N]
 //
 // Commands (one a line):    Answers:
 //     L <mode> <path>           LOCKED Granted | NotNeeded | GaveUp  ("-" = empty mode)
 //     U <path>                  UNLOCKED
 //     H <path>                  HOLDS <text>
 //     C <folder>                CLEARED
-//     Q                         (ends)
+//     A                         ACTION       (an action begins)
+//     E                         ENDED        (the action ends)
+//     O                         OWED <n>     (makes the owed releases)
+//     Q                         (ends, releasing nothing, as a killed station)
+//     X                         (ends as the program does: every lock released)
 // Every showing of the wait window is written as "WAIT <text>", every message
 // as "MSG <text>"; with --max-wait-ms a wait lasts at most N milliseconds,
 // so that tests of waiting stations stay short. With --keepalive-ms the
@@ -25,11 +29,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/os/clock.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/action.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/startup.h"
@@ -90,10 +96,11 @@ const char* ResultName(zido::LockResult r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string work, user, port, max_wait, keepalive;
+    std::string work, user, station, port, max_wait, keepalive;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--work") == 0) work = argv[i + 1];
         else if (std::strcmp(argv[i], "--user") == 0) user = argv[i + 1];
+        else if (std::strcmp(argv[i], "--station") == 0) station = argv[i + 1];
         else if (std::strcmp(argv[i], "--server") == 0) port = argv[i + 1];
         else if (std::strcmp(argv[i], "--max-wait-ms") == 0) max_wait = argv[i + 1];
         else if (std::strcmp(argv[i], "--keepalive-ms") == 0) keepalive = argv[i + 1];
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
     zido::StationSettings s;
     s.UserCode = user;
     s.UserNumber = static_cast<std::uint8_t>(std::atoi(user.c_str()));
+    s.StationNumber = static_cast<std::int16_t>(std::atoi(station.c_str()));
     // The working folder as the program writes it: '\' separated, upper case.
     std::string folder = work;
     for (char& c : folder)
@@ -126,6 +134,7 @@ int main(int argc, char** argv) {
     Say("READY");
 
     std::string line;
+    std::optional<zido::ActionScope> action;
     const int keepalive_ms = std::atoi(keepalive.c_str());
     while (NextLine(line, keepalive_ms)) {
         if (line.size() < 1) continue;
@@ -147,7 +156,23 @@ int main(int argc, char** argv) {
                 zido::ClearStaleLocks(arg);
                 Say("CLEARED");
                 break;
+            case 'A':
+                action.emplace();
+                Say("ACTION");
+                break;
+            case 'E':
+                action.reset();
+                Say("ENDED");
+                break;
+            case 'O':
+                zido::MakeOwedReleases();
+                Say("OWED " + std::to_string(zido::OwedReleaseCount()));
+                break;
             case 'Q': return 0;
+            case 'X':
+                action.reset();
+                zido::ReleaseAllLocks();
+                return 0;
             default: Say("ERR " + line);
         }
     }
