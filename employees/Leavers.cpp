@@ -9,6 +9,7 @@
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/journal.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
@@ -19,9 +20,6 @@
 namespace zido {
 
 namespace {
-
-constexpr EmployeeSortJob kItemJobs[] = {EmployeeSortJob::StandingItems, EmployeeSortJob::DeductionAccounts,
-                                         EmployeeSortJob::PayoutAccounts};
 
 std::string NewFileOf(const std::string& path) { return path + ".NEW"; }
 
@@ -42,10 +40,10 @@ Result<LeaversRemoved> RemoveLeaversOfYear(tRecordTable& employees, std::string_
                                            const EmployeeSortOptions& options) {
     LeaversRemoved removed;
     const std::string employeeFile = employees.FullPath();
-    std::vector<std::string> files{employeeFile};
-    for (EmployeeSortJob job : kItemJobs) files.push_back(DataPath(EmployeeItemFile(job)));
+    const std::string itemFile = DataPath(EmployeeItemFile(EmployeeSortJob::StandingItems));
+    const std::string files[] = {employeeFile, itemFile};
 
-    // Nothing is touched while another station works with any of the files.
+    // Nothing is touched while another station works with either file.
     for (const std::string& path : files)
         if (const std::string holder = WhoHoldsFile(path); !holder.empty())
             return Status::Failed("Soubor "_cp + FileNameOf(path) + " užívá jiný uživatel ("_cp + holder +
@@ -77,8 +75,8 @@ Result<LeaversRemoved> RemoveLeaversOfYear(tRecordTable& employees, std::string_
     }
     if (leavers.empty()) return removed;
 
-    // Every file is written into its new file first; a failure erases the
-    // new files and leaves every old one as it was.
+    // Each file is written into its new file first; a failure erases the
+    // new files and leaves both old ones as they were.
     std::vector<std::pair<std::string, std::string>> ready;  // new file, its place
     ScopeExit eraseNew([&] {
         for (const auto& [fresh, place] : ready) os::RemoveFile(HostPath(fresh));
@@ -94,30 +92,36 @@ Result<LeaversRemoved> RemoveLeaversOfYear(tRecordTable& employees, std::string_
         if (!r.ok()) return failed(r, employeeFile);
         ready.emplace_back(rewrite.target, employeeFile);
     }
-    std::int64_t* counts[] = {&removed.standingItems, &removed.deductionAccounts, &removed.payoutAccounts};
-    for (std::size_t i = 0; i < std::size(kItemJobs); ++i) {
-        const std::string path = DataPath(EmployeeItemFile(kItemJobs[i]));
-        if (FileSizeRetry(path) <= 0) continue;
-        EmployeeRewrite rewrite{.personalNos = &leavers, .target = NewFileOf(path), .dropped = counts[i]};
+    // The standing items of the leavers go with them (and the items of
+    // amount 0, which the file's sort drops). Their deduction and payout
+    // accounts are left alone: a payment after the leaving still finds them.
+    if (FileSizeRetry(itemFile) > 0) {
+        EmployeeRewrite rewrite{.personalNos = &leavers, .target = NewFileOf(itemFile), .dropped = &removed.standingItems};
         os::RemoveFile(HostPath(rewrite.target));
-        const SortResult r = CompactItemFile(kItemJobs[i], options, rewrite);
-        ready.emplace_back(rewrite.target, path);
-        if (!r.ok()) return failed(r, path);
+        const SortResult r = CompactItemFile(EmployeeSortJob::StandingItems, options, rewrite);
+        ready.emplace_back(rewrite.target, itemFile);
+        if (!r.ok()) return failed(r, itemFile);
         // A file that loses nothing stays as it is.
-        if (*counts[i] == 0) {
+        if (removed.standingItems == 0) {
             os::RemoveFile(HostPath(rewrite.target));
             ready.pop_back();
         }
     }
 
-    employees.Detach();
-    for (const auto& [fresh, place] : ready) {
-        if (const int rc = RenameReplace(fresh, place); rc != 0) {
-            employees.Reopen();
-            return Status::Failed("Chyba přejmenování "_cp + fresh + " na "_cp + place + ", kód "_cp + std::to_string(rc));
-        }
-    }
+    // The new files take the old ones' places together, through the journal,
+    // each under the name the old one has.
+    JournalAction action("propusteni");
+    for (const auto& [fresh, place] : ready) action.Put(fresh, place);
+    // The journal answers for the new files from here on: a commit cut off
+    // after its journal was in place puts them in place later.
     ready.clear();
+    employees.Detach();
+    const Status done = action.Commit();
+    if (!done) {
+        // The journal's message says whether anything changed.
+        employees.Reopen();
+        return done;
+    }
     if (!employees.CounterKey().empty()) JobSetIn(DataPath(""), employees.CounterKey(), "");
     employees.Reopen();
     WriteProtocol("          Zrušeni propuštění v roce "_cp + std::string(year) + ": "_cp +

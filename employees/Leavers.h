@@ -1,12 +1,11 @@
 // The year-end removal of leavers: every employee who left in a given year
-// goes from the employee file together with his standing items, deduction
-// accounts and payout accounts, so that a personal number given again later
-// inherits nothing of the old employee.
+// goes from the employee file together with his standing items. His
+// deduction accounts and payout accounts stay.
 //
-// Either everything goes or nothing changes: every file is checked for
-// another station and locked for writing before any is touched, each is
+// Either everything goes or nothing changes: both files are checked for
+// another station and locked for writing before either is touched, each is
 // written whole into a new file beside it, and the new files take the old
-// ones' places only when all of them were written.
+// ones' places together through the journal, under the old files' names.
 #pragma once
 
 #include <string>
@@ -27,15 +26,13 @@ bool LeftInYear(const tEmployee& e, std::string_view year);
 struct LeaversRemoved {
     std::int64_t employees = 0;
     std::int64_t standingItems = 0;
-    std::int64_t deductionAccounts = 0;
-    std::int64_t payoutAccounts = 0;
 };
 
 // Removes the leavers of the year from the employee file the table uses
 // (its deleted records go too, and its counter of appended records is
-// cleared) and their records from "PS.dta", "PSK.dta" and "MZKONTA.dta".
-// Refused, with nothing changed, while another station holds any of the
-// files or when a file cannot be written.
+// cleared) and their standing items from "PS.dta"; "PSK.dta" and
+// "MZKONTA.dta" are not touched. Refused, with nothing changed, while
+// another station holds either file or when a file cannot be written.
 Result<LeaversRemoved> RemoveLeaversOfYear(tRecordTable& employees, std::string_view year,
                                            const EmployeeSortOptions& options = {});
 

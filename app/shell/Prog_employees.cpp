@@ -20,6 +20,7 @@
 #include "services/common/scramble.h"
 #include "services/common/sort.h"
 #include "services/common/text.h"
+#include "services/common/wholerecords.h"
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
@@ -75,10 +76,40 @@ int EditEmployeeFile(TfRol& list) {
     return count;
 }
 
+// What keeps the employee file from replacing the archive of the year (a
+// file name of the data folder): the file is empty, or ends in part of a
+// record, while the archive holds employees. A file lost, emptied or cut
+// short would otherwise empty the year's copy too. Empty when nothing does.
+std::string ArchiveKeptFrom(const std::string& archive) {
+    const Result<std::string> archivePath = CheckedDataPath(archive);
+    if (!archivePath || FileSizeRetry(archivePath.value()) < kEmployeeRecordSize) return {};
+    const std::string employees(kEmployeeFile);
+    const std::int64_t size = FileSizeRetry(DataPath(employees));
+    if (size <= 0)
+        return "Soubor pracovníků "_cp + employees + " je prázdný; archiv "_cp + archive + " se jím nepřepíše."_cp;
+    if (!WholeRecords(size, kEmployeeRecordSize))
+        return "Archiv "_cp + archive + " se poškozeným souborem "_cp + employees + " nepřepíše."_cp;
+    return {};
+}
+
+// Said as the current employee list opens: what will keep the yearly copy
+// from replacing the archive of the stored year (its damage the list tells
+// itself). What was said, or an empty text.
+std::string TellArchiveKept() {
+    if (FileSizeRetry(DataPath(kStageFile)) <= 0) return {};
+    const std::optional<tProcessingStage> stage = GlanceAtStage();
+    if (!stage || !YearlyCopyAllowed(*stage)) return {};
+    std::string kept = ArchiveKeptFrom(YearlyArchiveName(*stage));
+    if (!kept.empty()) ShowMessage(kept);
+    return kept;
+}
+
 // The yearly copy of the current employees into the archive of the stored
 // year, under a read lock of the stage file and a write lock of the
-// employee file (which waits while another station reads it).
-void CopyEmployeesToYearlyArchive() {
+// employee file (which waits while another station reads it). An employee
+// file that must not replace the archive leaves it as it is; why is said
+// unless it was `told` as the list opened.
+void CopyEmployeesToYearlyArchive(const std::string& told) {
     const std::string stagePath = DataPath(kStageFile);
     if (FileSizeRetry(stagePath) <= 0) return;
     ScopedDataLock stageLock(stagePath, "R");
@@ -96,12 +127,18 @@ void CopyEmployeesToYearlyArchive() {
         return;
     }
     int rc = 0;
+    std::string kept;
     {
         const std::string employees = DataPath(kEmployeeFile);
         ScopedDataLock employeesLock(employees, "W");
+        kept = ArchiveKeptFrom(archive);
         // The copy goes into a new file beside the archive and replaces it
         // only when complete: the archive is never missing or half-written.
-        rc = CopyFileOver(employees, archivePath.value());
+        if (kept.empty()) rc = CopyFileOver(employees, archivePath.value());
+    }
+    if (!kept.empty()) {
+        if (kept != told) ShowMessage(kept);
+        return;
     }
     if (rc) {
         ShowMessage("Chyba "_cp + IntToStrWidth(rc, 3) + " při kopírování "_cp + std::string(kEmployeeFile) + " na " +
@@ -120,11 +157,12 @@ void CurrentEmployees() {
     Operation(handover::kEmployeeListPicker)(0);
     TfRol* list = Operation(handover::kEmployeeList)(kEmployeeFile);
     if (!list) return;
+    const std::string told = TellArchiveKept();
     const std::string name = "Pracovníci, n="_cp;
     WriteProtocol("  START - " + name + TForm1::ProtocolCount("#####", list->GetRowCount()));
     const int count = EditEmployeeFile(*list);
     WriteProtocol("  KONEC - " + name + TForm1::ProtocolCount("#####", count));
-    CopyEmployeesToYearlyArchive();
+    CopyEmployeesToYearlyArchive(told);
 }
 
 void ArchiveEmployees() {

@@ -114,6 +114,9 @@ void PayrollParametersCommand() {
     Store(kAdvanceTaxParameter, answers);
     ShowAdvanceTaxSwitch();
     for (std::size_t i = kAdvanceTaxParameter + 1; i < kPayrollParameters.size(); ++i) Store(i, answers);
+    // The settings confirmed are on disk when the command ends; a file that
+    // cannot be written is said by the write-back, naming it.
+    ParFlush();
 }
 
 void InstallPayrollParametersCommand() {

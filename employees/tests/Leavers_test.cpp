@@ -1,8 +1,13 @@
 // The removal of the leavers of a year: who goes, what of theirs goes with
-// them, and that a refused lock or a failed write changes nothing.
+// them and what stays, and that a refused lock or a failed write changes
+// nothing. The files are spelled on disk as an older installation left
+// them ("Ps.dta", "Mzkonta.dta"), and keep their names.
 #include "employees/Leavers.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include "employee_fixture.h"
 #include "services/common/locks.h"
@@ -39,12 +44,10 @@ protected:
         EmployeeTest::SetUp();
         WriteEmployees({Leaver("00001", "01012025"), Leaver("00002", "31122025"), Leaver("00003", "01012026"),
                         Leaver("00004", "00000000"), Leaver("00005", "        "), DeletedEmployee()});
-        WriteFile<tStandingItem>("PS.dta", {Item("00001", 220, 0, 500), Item("00001", 57, 0, 300),
+        WriteFile<tStandingItem>("Ps.dta", {Item("00001", 220, 0, 500), Item("00001", 57, 0, 300),
                                             Item("00003", 220, 0, 100), Item("00005", 101, 0, 50)});
         WriteFile<tDeductionAccount>("PSK.dta", {Deduction("00002"), Deduction("00003")});
-        std::vector<tPayoutAccount> payouts{Payout("00001")};
-        for (int i = 0; i < 8; ++i) payouts.push_back(Payout("00004"));
-        WriteFile<tPayoutAccount>("MZKONTA.dta", payouts);
+        WriteFile<tPayoutAccount>("Mzkonta.dta", {Payout("00001"), Payout("00002"), Payout("00004")});
         SetCounter("PR2000", "    2");
     }
     void TearDown() override {
@@ -56,8 +59,15 @@ protected:
         return RemoveLeaversOfYear(table_, year, o);
     }
     std::string AllFiles() const {
-        return Read("data/pr2000.dta") + "|" + Read("data/PS.dta") + "|" + Read("data/PSK.dta") + "|" +
-               Read("data/MZKONTA.dta");
+        return Read("data/pr2000.dta") + "|" + Read("data/Ps.dta") + "|" + Accounts();
+    }
+    std::string Accounts() const { return Read("data/PSK.dta") + "|" + Read("data/Mzkonta.dta"); }
+    // The names of the record files, as the folder spells them.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+            if (entry.path().extension() == ".dta") names.insert(entry.path().filename().string());
+        return names;
     }
     template <class T>
     std::vector<std::string> PersonalNos(const std::string& file) const {
@@ -84,19 +94,21 @@ TEST(LeaversYear, WhoLeftInTheYear) {
     }
 }
 
-TEST_F(Leavers, TheLeaversOfTheYearGoWithTheirItemsAndAccountsAndNobodyElse) {
+TEST_F(Leavers, TheLeaversOfTheYearGoWithTheirItemsAndNobodyElseTheirAccountsStay) {
+    const std::string accounts = Accounts();
+    const std::set<std::string> names = Names();
     const Result<LeaversRemoved> r = Remove("2025");
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(r.value().employees, 2);
     EXPECT_EQ(r.value().standingItems, 2);
-    EXPECT_EQ(r.value().deductionAccounts, 1);
-    EXPECT_EQ(r.value().payoutAccounts, 1);
     EXPECT_EQ(Keys(), (std::vector<std::string>{"00003", "00004", "00005"}));
-    EXPECT_EQ(PersonalNos<tStandingItem>("PS.dta"), (std::vector<std::string>{"00003", "00005"}));
-    EXPECT_EQ(PersonalNos<tDeductionAccount>("PSK.dta"), (std::vector<std::string>{"00003"}));
-    EXPECT_EQ(PersonalNos<tPayoutAccount>("MZKONTA.dta"), std::vector<std::string>(8, "00004"));
+    EXPECT_EQ(PersonalNos<tStandingItem>("Ps.dta"), (std::vector<std::string>{"00003", "00005"}));
     // The ones who stay keep every byte.
-    EXPECT_EQ(ReadFile<tStandingItem>("PS.dta")[0].amount.value(), 100);
+    EXPECT_EQ(ReadFile<tStandingItem>("Ps.dta")[0].amount.value(), 100);
+    // The deduction and payout accounts of the leavers 00001 and 00002 stay,
+    // and every file keeps its name.
+    EXPECT_EQ(Accounts(), accounts);
+    EXPECT_EQ(Names(), names);
     EXPECT_EQ(Counter("PR2000"), "");
     EXPECT_EQ(table_.Count(), 3);
     ExpectNoNewFiles();
@@ -113,12 +125,13 @@ TEST_F(Leavers, AYearThatMatchesNobodyChangesNothing) {
     EXPECT_EQ(Counter("PR2000"), "    2");
 }
 
-// A file whose new copy cannot be written (here the payout accounts, too
-// many for the record limit) leaves every file as it was, also the ones
-// whose new copies were already written.
+// A file whose new copy cannot be written (here the standing items, too
+// many for the record limit) leaves every file as it was, also the one
+// whose new copy was already written.
 TEST_F(Leavers, AFailedWriteLeavesEveryFileAsItWas) {
+    WriteFile<tStandingItem>("Ps.dta", std::vector<tStandingItem>(6, Item("00003", 220, 0, 100)));
     const std::string before = AllFiles();
-    const Result<LeaversRemoved> r = Remove("2025", {.recordLimit = 6});
+    const Result<LeaversRemoved> r = Remove("2025", {.recordLimit = 5});
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().find("nebyli zrušeni"_cp), std::string::npos) << r.error();
     EXPECT_EQ(AllFiles(), before);
@@ -126,20 +139,20 @@ TEST_F(Leavers, AFailedWriteLeavesEveryFileAsItWas) {
     ExpectNoNewFiles();
 }
 
-// This station holds the deduction accounts; station 02, a process of its
+// This station holds the standing items; station 02, a process of its
 // own, is refused before it changes any file.
 TEST_F(Leavers, AFileHeldByAnotherStationStopsItBeforeAnyChange) {
     const std::string before = AllFiles();
-    ASSERT_EQ(LockDataFile(DataPath("PSK.dta"), "R"), LockResult::Granted);
+    ASSERT_EQ(LockDataFile(DataPath("PS.dta"), "R"), LockResult::Granted);
     const int code = RunAsStation02([&] {
         tRecordTable t;
         t.Open("pr2000.dta", {.recordSize = sizeof(tEmployee), .counter = true});
         const Result<LeaversRemoved> r = RemoveLeaversOfYear(t, "2025");
         t.Close();
         if (r.ok()) return 1;
-        return r.error().find("PSK.dta") != std::string::npos ? 0 : 2;
+        return r.error().find("PS.dta") != std::string::npos ? 0 : 2;
     });
-    UnlockDataFile(DataPath("PSK.dta"));
+    UnlockDataFile(DataPath("PS.dta"));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(AllFiles(), before);
     ExpectNoNewFiles();

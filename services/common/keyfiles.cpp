@@ -165,10 +165,29 @@ int Merge(const tSetReg& reg, tSetReg& merged, bool& changed) {
     return 0;
 }
 
-tSetReg& Entry(std::string_view file) {
-    // 'par/okna2.par' and 'PAR\OKNA2.PAR' are one file.
+// The cache key of a path: 'par/okna2.par' and 'PAR\OKNA2.PAR' are one file.
+std::string CacheName(std::string_view file) {
     std::string name = UpperCz(file);
     std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+// The data folder, when the file lies in it and the folder is not there
+// (moved away, its drive not connected); empty otherwise. The data folder
+// is the company's, named by "data.adr": a write-back never makes it anew,
+// which would leave the settings in an empty folder where the company was
+// (and the program's next start working on that folder). The file's own
+// folders below it are made as ever.
+std::string GoneDataFolder(const tSetReg& reg) {
+    const std::string data = DataPath("");
+    if (data.empty()) return {};
+    const std::string prefix = CacheName(data);
+    if (reg.name.compare(0, prefix.size(), prefix) != 0) return {};
+    return os::IsFolder(HostPath(data)) ? std::string() : data;
+}
+
+tSetReg& Entry(std::string_view file) {
+    std::string name = CacheName(file);
     for (auto& reg : g_cache)
         if (reg->name == name) return *reg;
     if (static_cast<int>(g_cache.size()) >= kMaxCachedFiles) ParFlush();
@@ -240,6 +259,15 @@ bool ParFlush() {
     std::vector<std::unique_ptr<tSetReg>> kept;
     for (auto& reg : g_cache) {
         if (!reg->dirty) continue;
+        // Read now, the file of a folder that is gone would read empty and
+        // every key set over a value read at load would be taken for one
+        // another writer removed: nothing would be written, and nothing said.
+        if (const std::string gone = GoneDataFolder(*reg); !gone.empty()) {
+            ShowMessage("Soubor "_cp + ShownPath(reg->path) + " nelze zapsat, neexistuje složka "_cp +
+                        ShownPath(gone) + "; změny nastavení se do něj nezapsaly."_cp);
+            kept.push_back(std::move(reg));
+            continue;
+        }
         tSetReg merged;
         bool changed = false;
         if (Merge(*reg, merged, changed)) {

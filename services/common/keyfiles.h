@@ -55,8 +55,10 @@ int ParStartEmpty(std::string_view file);
 // merged content is what the disk holds is not rewritten. A file that cannot be
 // written does not stop the others: each failure is reported ('Uz: 01 Soub:
 // <file> err <code>') and the file stays cached and changed, so that nothing
-// set is lost and a later flush tries it again. Returns true when every
-// changed file was written.
+// set is lost and a later flush tries it again. So does a file of the data
+// folder while that folder is gone (moved away, its drive not connected):
+// the folder is never made anew, the failure is said naming the file and
+// the folder. Returns true when every changed file was written.
 bool ParFlush();
 
 // The resident look-up windows that are registered and open (look-up state

@@ -3,6 +3,7 @@
 // and record-sheet modules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -194,6 +195,60 @@ TEST_F(EmployeeCommands, CurrentEmployeesAndTheYearlyCopy) {
         }
         EXPECT_TRUE(Messages().empty());
         EXPECT_TRUE(rig_.script.Finished());
+    }
+}
+
+// An employee file that is empty (0 bytes, or missing and made empty by the
+// list) or ends in part of a record never replaces an archive of the year
+// that holds employees: said as the list opens, or at the copy when the
+// file became so while the list was open; said once.
+TEST_F(EmployeeCommands, AnEmptyOrCutEmployeeFileLeavesTheYearsArchive) {
+    const std::string three = Records({{"00001", false, "01011980", "1", "1"},
+                                       {"00002", true, "02021990", "2", "1"},
+                                       {"00003", false, "03031970", "3", "1"}});
+    const std::string empty = "Soubor pracovníků pr2000.dta je prázdný; archiv Mzpr2026.dta se jím nepřepíše."_cp;
+    const std::string cut = "Archiv Mzpr2026.dta se poškozeným souborem pr2000.dta nepřepíše."_cp;
+    const std::string damaged = "Soubor pr2000.dta je poškozen (neúplná věta)."_cp;
+    struct Case {
+        const char* what;
+        std::optional<std::string> employees;  // nullopt: missing
+        std::string archive;
+        bool emptied;            // the employee file emptied while the list is open
+        Lines at_opening;        // the messages said before the list is left
+        Lines messages;          // all the messages
+        bool copied;
+    };
+    const Case cases[] = {
+        {"an empty file", std::string(), three, false, {empty}, {empty}, false},
+        {"a missing file", std::nullopt, three, false, {empty}, {empty}, false},
+        {"a file cut short", three + std::string(100, 'x'), three, false, {damaged, cut}, {damaged, cut}, false},
+        {"less than a record", std::string(100, 'x'), three, false, {damaged, cut}, {damaged, cut}, false},
+        {"emptied while the list is open", three, three, true, {}, {empty}, false},
+        {"an archive without employees takes the empty file", std::string(), "", false, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NextCase();
+        StandIns s;
+        testing::PlugEmployeeList(s);
+        if (c.employees) Write("pr2000.dta", *c.employees);
+        Write("Mzpr2026.dta", c.archive);
+        Write("MZRozpr.dta", EmployeesBytes(EmployeesStage("CM", "03", "2026", '0')));
+        Start();
+        Lines at_opening;
+        rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Then([&] {
+            at_opening = Messages();
+            if (c.emptied) Write("pr2000.dta", "");
+        });
+        rig_.script.Key(kVkEscape).Key(kVkEscape);
+        RunMenu();
+        EXPECT_TRUE(rig_.script.Finished());
+        EXPECT_EQ(at_opening, c.at_opening);
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(Read("Mzpr2026.dta"), c.copied ? Read("pr2000.dta") : c.archive);
+        const Lines lines = CommandLines();
+        const std::string copyLine = " Překopírování pr2000.dta na Mzpr2026.dta"_cp;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), copyLine), c.copied ? 1 : 0);
     }
 }
 

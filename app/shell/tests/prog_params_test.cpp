@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/tests/file_size_limit.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "app/shell/Prog.h"
 #include "ui/base/Handovers.h"
@@ -27,6 +31,7 @@ using forms::kVkDown;
 using forms::kVkEscape;
 using forms::kVkReturn;
 using forms::ScriptFrontEnd;
+using testing::ScopedFileSizeLimit;
 
 // What a person does with one showing of the form: the fields typed over
 // (by their number) and the key that ends it.
@@ -177,6 +182,54 @@ TEST_F(PayrollParameters, EveryChangeRecalculatesAgainWithoutAMainWindow) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1][4], "A");
     EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZPRD"), "N");
+}
+
+// A setting that cannot be stored is said when the command ends, naming the
+// file, and waits for a write-back that can store it: the data folder moved
+// away after "MZ.PAR" was read (the folder is not made anew), or a disk
+// too full for the file.
+TEST_F(PayrollParameters, ASettingThatCannotBeStoredIsSaidNamingTheFile) {
+    namespace fs = std::filesystem;
+    const std::string stored = "MZCM72_A : 5000\r\nZAPOS : N\r\n";
+    std::optional<ScopedFileSizeLimit> full;
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        const char* folder;  // where "MZ.PAR" is meanwhile
+        bool shown;          // the file named as the machine names it (else as the program does)
+        std::string cause;
+    } cases[] = {
+        {"the data folder moved away", [&] { fs::rename(dir_ / "data", dir_ / "moved"); }, "moved", true,
+         " nelze zapsat, neexistuje složka "_cp},
+        {"a full disk", [&] { full.emplace(8); }, "data", false, " err    112"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        Write("data/MZ.PAR", stored);
+        const std::string file = DataPath("MZ.PAR");
+        SetPeriodYear("2020");
+        ASSERT_EQ(ParGet(file, "MZCM72_A"), "5000");  // read at the start, as the main window does
+        std::vector<std::vector<std::string>> seen;
+        Answer(rig_.script, S({{1, "2000"}}), seen);
+        c.fail();
+        Run();
+        full.reset();
+        EXPECT_TRUE(rig_.script.Finished());
+        EXPECT_EQ(Read(fs::path(c.folder) / "MZ.PAR"), stored);
+        EXPECT_EQ(fs::exists(dir_ / "data"), c.folder == std::string("data"));
+        // Said once; a full disk takes the window places of the form too.
+        const std::string said = (c.shown ? ShownPath(file) : file) + c.cause;
+        EXPECT_EQ(std::count_if(Messages().begin(), Messages().end(),
+                                [&](const std::string& m) { return m.find(said) != std::string::npos; }),
+                  1)
+            << said;
+        // Not lost: the next write-back that can store it does.
+        if (c.folder != std::string("data")) fs::rename(dir_ / c.folder, dir_ / "data");
+        EXPECT_TRUE(ParFlush());
+        EXPECT_EQ(Read("data/MZ.PAR").substr(0, stored.size()), "MZCM72_A : 2000\r\nZAPOS : N\r\n");
+    }
 }
 
 TEST(PayrollParameterRules, StoredFormsAndValidAnswers) {

@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 
 #include "services/common/ModuleRegistry.h"
+#include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
@@ -284,6 +285,53 @@ TEST_F(KeyFiles, AWriteBackKeepsWhatAnotherStationChangedMeanwhile) {
     Write("MZ.PAR", "Moje : 1\r\n; restored\r\n");
     EXPECT_TRUE(ParFlush());
     EXPECT_EQ(Read("MZ.PAR"), "Moje : 1\r\n; restored\r\n");
+}
+
+using KeyFilesOfTheDataFolder = zido::testing::DataFolderTest;
+
+// The data folder moved away: a change of its key file is said as not
+// written, naming the file and the folder, no data folder is made in its
+// place, and the change waits in the cache. Once the folder is back, a
+// change made over a value read before it went is written; one made while
+// nothing of the file was seen writes nothing over what the file holds.
+TEST_F(KeyFilesOfTheDataFolder, AChangeWhileTheDataFolderIsGoneIsSaidAndKept) {
+    namespace fs = std::filesystem;
+    const std::string stored = "MZCM72_A : 5000\r\nMZZU : A\r\n";
+    const struct {
+        const char* what;
+        bool readBefore;
+        std::string afterReturn;
+    } cases[] = {
+        {"read before the folder went", true, "MZCM72_A : 2000\r\nMZZU : A\r\n"},
+        {"first read while the folder is gone", false, stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetKeyFiles();
+        messages_.clear();
+        Write("data/MZ.PAR", stored);
+        const std::string file = DataPath("MZ.PAR");
+        if (c.readBefore) {
+            EXPECT_EQ(ParGet(file, "MZCM72_A"), "5000");
+        }
+        fs::rename(dir_ / "data", dir_ / "moved");
+        ParSet(file, "MZCM72_A", "2000");
+        EXPECT_FALSE(ParFlush());
+        EXPECT_FALSE(fs::exists(dir_ / "data"));
+        EXPECT_EQ(Read("moved/MZ.PAR"), stored);
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0], "Soubor "_cp + ShownPath(file) + " nelze zapsat, neexistuje složka "_cp +
+                                               ShownPath(DataPath("")) + "; změny nastavení se do něj nezapsaly."_cp);
+        EXPECT_EQ(ParGet(file, "MZCM72_A"), "2000");
+        fs::rename(dir_ / "moved", dir_ / "data");
+        EXPECT_TRUE(ParFlush());
+        EXPECT_EQ(Read("data/MZ.PAR"), c.afterReturn);
+        EXPECT_EQ(messages_.messages().size(), 1u);
+    }
+    // A folder of its own below the data folder is made as ever.
+    ParSet(DataPath("XLS\\nove.par"), "A", "1");
+    EXPECT_TRUE(ParFlush());
+    EXPECT_EQ(Read("data/XLS/nove.par"), "A : 1\r\n");
 }
 
 TEST_F(KeyFiles, ValuesSetAreOnDiskAtShutDown) {
