@@ -393,28 +393,33 @@ bool MarkedWithDisability(const tEmployee& e) {
     return capacity == "CI " || capacity == "PI " || capacity == "ZTP" || capacity == "OZP";
 }
 
+std::string JmhzDeclarationFile(std::string_view personalNo) {
+    return DataPath("prohl" + CutBlanks(personalNo) + ".dta");
+}
+
 void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {
     // Most employees of a large company keep no declaration file: a missing
     // one is not loaded into the key files' cache (which holds a hundred),
     // nor its path looked for.
     const bool exists = declarations_.contains("PROHL" + key_ + ".DTA");
-    const std::string file = exists ? DataPath("prohl" + CutBlanks(pn) + ".dta") : std::string();
-    auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
     tJmhzItemStore::tEmployeeItems items = month_.ItemsOf(pn);
+    if (exists && SetJmhzDeclarationItems(items, JmhzDeclarationFile(pn))) return;
+    // An employee missing from the employee file has had his message; the
+    // list names those whose declaration is to be asked for.
+    if (!known) return;
+    // Whether the taxpayer's declaration is signed is required of every
+    // form.
+    items.Set("", "10419", "false");
+    const std::string shown = ScrambleSwitch() ? ScrambleText(name, ScrambleKey()) : name;
+    missing_ += FitText(pn + " ", 6) + shown + "\r\n";
+}
+
+bool SetJmhzDeclarationItems(tJmhzItemStore::tEmployeeItems& items, const std::string& file) {
+    auto get = [&](std::string_view key) { return ParGet(file, key); };
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
         items.Set(child, id, value);
     };
-    if (RemoveBlanks(get("eprijm")).empty()) {
-        // An employee missing from the employee file has had his message;
-        // the list names those whose declaration is to be asked for.
-        if (!known) return;
-        // Whether the taxpayer's declaration is signed is required of
-        // every form.
-        set("", "10419", "false");
-        const std::string shown = ScrambleSwitch() ? ScrambleText(name, ScrambleKey()) : name;
-        missing_ += FitText(pn + " ", 6) + shown + "\r\n";
-        return;
-    }
+    if (RemoveBlanks(get("eprijm")).empty()) return false;
     auto isoOf = [](std::string birthNo) { return DateToIso(SplitBirthNumber(birthNo).date); };
     auto plain = [](std::string_view birthNo) {
         std::string t = CutBlanks(birthNo);
@@ -442,6 +447,7 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
         set("", "10433", isoOf(get("p2erc")));
         set("", "10434", plain(get("p2erc")));
     }
+    return true;
 }
 
 void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string& mainPn, long double daily,

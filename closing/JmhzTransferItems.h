@@ -51,6 +51,15 @@ long double JmhzCents(long double amount);
 // person, a health disadvantage: "CI", "PI", "ZTP", "OZP").
 bool MarkedWithDisability(const tEmployee& e);
 
+// The key file of the employee's taxpayer's declaration as the declaration
+// window ("Prohlášení k dani ") keeps it: "prohl" + personal number + ".dta"
+// of the data folder.
+std::string JmhzDeclarationFile(std::string_view personalNo);
+// The report's items of the declaration kept in the file: whether the
+// taxpayer's credit is claimed (10419), the children by their numbers and
+// the other parent. False, nothing set, where the file holds no declaration.
+bool SetJmhzDeclarationItems(tJmhzItemStore::tEmployeeItems& items, const std::string& file);
+
 class tJmhzTransferItems {
 public:
     // Reads what the items need: the employees ("pr2000.dta"), the company
