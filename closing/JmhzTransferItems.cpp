@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "closing/ClosingFiles.h"
+#include "employees/EmployeeItems.h"
+#include "employees/MzPS.h"
 #include "platform/os/files.h"
 #include "services/codepage.h"
 #include "registers/Kalendar.h"
@@ -55,6 +57,17 @@ bool EmptyDate(std::string_view date) {
 
 // 'DDMMYYYY' as a number YYYYMMDD, for comparing dates.
 long DateKey(std::string_view date) { return StrToIntLoose(DdmmyyyyToYyyymmdd(date)); }
+
+// The deductions of the month that satisfy the employer's own claims on the
+// employee: the instalment of a loan, the compensation of a damage and the
+// employee's share of the meals, booked to the receivables from employees.
+constexpr int kEmployerDeductionKeys[] = {367, 368, 372};
+
+// The employee's key of a deduction sent to a payee ("personal number|key"),
+// the personal number upper-cased and without its blanks.
+std::string PayeeKey(std::string_view personalNo, int key) {
+    return UpperCz(RemoveBlanks(personalNo)) + "|" + std::to_string(key);
+}
 
 }  // namespace
 
@@ -108,6 +121,19 @@ Status tJmhzTransferItems::Begin(int month, int year) {
     if (int rc = ReadKeyFileWhole(overviewFile, overview)) return ReadFailure(overviewFile, rc);
     overview_.clear();
     for (const KeyFileEntry& e : overview) overview_.emplace(UpperCz(CutBlanks(e.key)), e.value);
+    // The deductions the employees' deduction accounts send to a payee
+    // (a lender, a court) are not the employer's own.
+    std::vector<tDeductionAccount> accounts;
+    const std::string accountFile = DataPath(std::string(kDeductionAccountsFile));
+    if (Status s = ReadRecords(accountFile, accounts); !s) return s;
+    toPayee_.clear();
+    for (const tDeductionAccount& a : accounts) {
+        const std::string account = RemoveBlanks(a.bankAccount.view());
+        // An account of full stops alone is a deleted one.
+        if (account.find_first_not_of('.') == std::string::npos) continue;
+        for (const int key : kEmployerDeductionKeys)
+            if (a.key == key) toPayee_.insert(PayeeKey(a.personalNo.view(), key));
+    }
     declarations_.clear();
     weekdays_.clear();
     std::vector<os::FolderEntry> entries;
@@ -250,7 +276,8 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
         WriteRecordItems(pn, *employee, name);
     }
     WriteDeclarationItems(pn, name, found);
-    WriteSumItems(pn, mainPn, employee ? static_cast<long double>(employee->dailyHours) : 0);
+    WriteSumItems(pn, mainPn, employee ? static_cast<long double>(employee->dailyHours) : 0,
+                  employee && MarkedWithDisability(*employee));
     if (sums_.lastAt[330] || sums_.lastAt[331]) {
         std::int32_t first = -1;
         const std::int32_t n = yearly_.FindEmployeeItems(pn, first);
@@ -361,28 +388,38 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     set("10223", StoredDateToIso(EmploymentStart(e)));
 }
 
+bool MarkedWithDisability(const tEmployee& e) {
+    const std::string capacity = FitText(UpperCz(e.reducedCapacity.view()), 3);
+    return capacity == "CI " || capacity == "PI " || capacity == "ZTP" || capacity == "OZP";
+}
+
+std::string JmhzDeclarationFile(std::string_view personalNo) {
+    return DataPath("prohl" + CutBlanks(personalNo) + ".dta");
+}
+
 void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {
     // Most employees of a large company keep no declaration file: a missing
     // one is not loaded into the key files' cache (which holds a hundred),
     // nor its path looked for.
     const bool exists = declarations_.contains("PROHL" + key_ + ".DTA");
-    const std::string file = exists ? DataPath("prohl" + CutBlanks(pn) + ".dta") : std::string();
-    auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
     tJmhzItemStore::tEmployeeItems items = month_.ItemsOf(pn);
+    if (exists && SetJmhzDeclarationItems(items, JmhzDeclarationFile(pn))) return;
+    // An employee missing from the employee file has had his message; the
+    // list names those whose declaration is to be asked for.
+    if (!known) return;
+    // Whether the taxpayer's declaration is signed is required of every
+    // form.
+    items.Set("", "10419", "false");
+    const std::string shown = ScrambleSwitch() ? ScrambleText(name, ScrambleKey()) : name;
+    missing_ += FitText(pn + " ", 6) + shown + "\r\n";
+}
+
+bool SetJmhzDeclarationItems(tJmhzItemStore::tEmployeeItems& items, const std::string& file) {
+    auto get = [&](std::string_view key) { return ParGet(file, key); };
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
         items.Set(child, id, value);
     };
-    if (RemoveBlanks(get("eprijm")).empty()) {
-        // An employee missing from the employee file has had his message;
-        // the list names those whose declaration is to be asked for.
-        if (!known) return;
-        // Whether the taxpayer's declaration is signed is required of
-        // every form.
-        set("", "10419", "false");
-        const std::string shown = ScrambleSwitch() ? ScrambleText(name, ScrambleKey()) : name;
-        missing_ += FitText(pn + " ", 6) + shown + "\r\n";
-        return;
-    }
+    if (RemoveBlanks(get("eprijm")).empty()) return false;
     auto isoOf = [](std::string birthNo) { return DateToIso(SplitBirthNumber(birthNo).date); };
     auto plain = [](std::string_view birthNo) {
         std::string t = CutBlanks(birthNo);
@@ -410,9 +447,11 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
         set("", "10433", isoOf(get("p2erc")));
         set("", "10434", plain(get("p2erc")));
     }
+    return true;
 }
 
-void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string& mainPn, long double daily) {
+void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string& mainPn, long double daily,
+                                       bool disabled) {
     // The masks looked up once per employee, not per item.
     const ColumnMask& count = MaskOf(kCount);
     const ColumnMask& countZero = MaskOf(kCountZero);
@@ -506,13 +545,19 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10482", S({314}) - S({374}), countZero);
     const long double ex = S({356, 357}) + Range(361, 364), en = S({390, 400});
     items.Set("", "10116", ex > 0 ? "true" : "false");
-    // The earnings of a person with a disability are reported only with
-    // the day the wage and its levies are paid (the company's payday of the
-    // next month).
-    if (en > 0) {
+    // The earnings of a person with a disability, of an employee whose card
+    // marks his changed working capacity alone: the day the wage and its
+    // levies are paid (the company's payday of the next month), whether a
+    // part of it is paid in cash (by a postal order or at the pay point)
+    // and whether the month deducts from it what the employer claims of
+    // him.
+    if (disabled) {
+        long double deducted = 0;
+        for (const int key : kEmployerDeductionKeys)
+            if (!toPayee_.contains(PayeeKey(pn, key))) deducted += S({key});
         items.Set("", "10347", PaydayAfter());
-        items.Set("", "10348", "true");
-        items.Set("", "10349", "true");
+        items.Set("", "10348", en > 0 ? "true" : "false");
+        items.Set("", "10349", deducted > 0 ? "true" : "false");
     }
 }
 

@@ -46,6 +46,20 @@ inline constexpr Handover<std::string(std::string_view personalNo)> kJmhzIdentif
 // back. A whole amount of fewer than twelve digits is itself, not written.
 long double JmhzCents(long double amount);
 
+// Whether the employee's card marks a changed working capacity (a
+// disability of the first to third degree, the card of a severely disabled
+// person, a health disadvantage: "CI", "PI", "ZTP", "OZP").
+bool MarkedWithDisability(const tEmployee& e);
+
+// The key file of the employee's taxpayer's declaration as the declaration
+// window ("Prohlášení k dani ") keeps it: "prohl" + personal number + ".dta"
+// of the data folder.
+std::string JmhzDeclarationFile(std::string_view personalNo);
+// The report's items of the declaration kept in the file: whether the
+// taxpayer's credit is claimed (10419), the children by their numbers and
+// the other parent. False, nothing set, where the file holds no declaration.
+bool SetJmhzDeclarationItems(tJmhzItemStore::tEmployeeItems& items, const std::string& file);
+
 class tJmhzTransferItems {
 public:
     // Reads what the items need: the employees ("pr2000.dta"), the company
@@ -93,7 +107,7 @@ private:
     long double Last(int key) const { return sums_.last[static_cast<std::size_t>(key)]; }
     void WriteRecordItems(const std::string& pn, const tEmployee& e, const std::string& name);
     void WriteDeclarationItems(const std::string& pn, const std::string& name, bool known);
-    void WriteSumItems(const std::string& pn, const std::string& mainPn, long double dailyHours);
+    void WriteSumItems(const std::string& pn, const std::string& mainPn, long double dailyHours, bool disabled);
     int Weekdays(std::string_view from, std::string_view to);
     // Weekdays of the whole month.
     int MonthWeekdays();
@@ -138,6 +152,9 @@ private:
     // upper-cased: the folder is read once per run rather than a file
     // looked for per employee.
     std::unordered_set<std::string> declarations_;
+    // The deductions of the employer's own claims that the employees'
+    // deduction accounts send to a payee instead ("personal number|key").
+    std::unordered_set<std::string> toPayee_;
     // The weekdays of the periods asked for in the run (most employees
     // ask for the whole month), by the period's two dates.
     std::unordered_map<std::string, int> weekdays_;

@@ -43,6 +43,8 @@ constexpr int kWidth = kHealthOverviewWidth;
 constexpr std::string_view kShareItem = "10371";
 constexpr std::string_view kEmployerItem = "10482";
 constexpr std::string_view kBirthNoItem = "10057";
+// The identifier of an employee's form of the month (the transfer's).
+constexpr std::string_view kFormItem = "10012";
 
 std::string Cut(std::string s, std::size_t n) {
     if (s.size() > n) s.resize(n);
@@ -671,8 +673,22 @@ Status HealthInsuranceOverview(int month, int year, const LegalYears& law, const
         if (Status s = SortLevies(); !s) return s;
     if (Status s = PrintZpmvNotice(company, month, year, outputs.today); !s) return s;
 
-    // An item begun anew that no row added to is still blank.
-    if (!earlier.empty()) items.RemoveItems(AddedItems(items, ItemsOf::kBlank));
+    // An item begun anew that no row added to is still blank. The form of
+    // the month's employee states the nothing he and his employer pay (an
+    // agreement without insurance has no row, a further relation's premium
+    // is in its main relation's row): the report requires both items of
+    // every form. The item of a number without a form of the month goes.
+    if (!earlier.empty()) {
+        std::vector<tJmhzItemStore::tItemKey> gone;
+        const std::string zero = FormatNum("######@", 0);
+        for (tJmhzItemStore::tItemKey& k : AddedItems(items, ItemsOf::kBlank)) {
+            if (RemoveBlanks(items.Value({.employee = k.employee, .child = "", .itemId = kFormItem})).empty())
+                gone.push_back(std::move(k));
+            else
+                items.SetItem({.employee = k.employee, .child = k.child, .itemId = k.itemId, .value = zero});
+        }
+        items.RemoveItems(gone);
+    }
     if (Status s = ReplaceWhole(itemFile, items.BytesView()); !s) return s;
 
     JobSet("MZNESRAZ", FormatNum("########", printer.NotDeducted()));

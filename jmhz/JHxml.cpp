@@ -12,6 +12,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "closing/ClosingFiles.h"
+#include "closing/JmhzTransferItems.h"
 #include "employees/Employee.h"
 #include "employees/pr_rol.h"
 #include "jmhz/JHcis.h"
@@ -20,6 +22,7 @@
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/message.h"
 #include "services/common/paths.h"
@@ -29,6 +32,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
@@ -849,6 +853,60 @@ std::vector<tJmhzItemEx> ExtendJmhzItems(std::span<const tJmhzItem> items, const
     return sorted;
 }
 
+Result<tJmhzCreditDeclarations> TakeLateDeclarations(std::string_view itemFile,
+                                                     const std::vector<std::string>& only) {
+    std::vector<tJmhzItem> items;
+    if (int rc = ReadWholeRecords(itemFile, items); rc != 0)
+        return Status::Failed("Nelze číst soubor "_cp + ShownPath(itemFile), rc);
+    // Per employee of the month (his own items, not his children's): the
+    // credit, whether the declaration claims it, and his name.
+    struct Person {
+        std::string employee, surname, first;
+        bool credit = false, claimed = false;
+    };
+    std::vector<Person> persons;
+    std::unordered_map<std::string, std::size_t> at;
+    for (const tJmhzItem& i : items) {
+        const std::string_view id = i.itemId.view();
+        if (id != "10299" && id != "10419" && id != "10053" && id != "10054") continue;
+        const std::string employee = CutBlanks(i.employee.view());
+        if (employee.empty() || !CutBlanks(i.child.view()).empty()) continue;
+        const auto [place, added] = at.try_emplace(employee, persons.size());
+        if (added) persons.push_back({.employee = employee, .surname = {}, .first = {}});
+        Person& p = persons[place->second];
+        if (id == "10299") p.credit = p.credit || StrToFloatLoose(i.value.view()) != 0;
+        if (id == "10419") p.claimed = CutBlanks(i.value.view()) == "true";
+        if (id == "10053") p.surname = CutBlanks(i.value.view());
+        if (id == "10054") p.first = CutBlanks(i.value.view());
+    }
+    const auto sent = [&only](const std::string& employee) {
+        return only.empty() || std::any_of(only.begin(), only.end(),
+                                           [&](const std::string& o) { return CutBlanks(o) == employee; });
+    };
+    tJmhzCreditDeclarations out;
+    std::vector<std::string> take;
+    for (const Person& p : persons) {
+        if (!p.credit || p.claimed || !sent(p.employee)) continue;
+        const std::string file = JmhzDeclarationFile(p.employee);
+        const bool kept = FileIsThere(file) && !RemoveBlanks(ParGet(file, "eprijm")).empty() &&
+                          !CutBlanks(ParGet(file, "eslevapopl")).empty();
+        std::string named = p.employee + " " + p.surname + " " + p.first;
+        (kept ? out.taken : out.unclaimed).push_back(std::move(named));
+        if (kept) take.push_back(p.employee);
+    }
+    if (take.empty()) return out;
+    // The item file is held from its reading to its putting back.
+    tJmhzItemStore store;
+    if (Status s = store.OpenItems(itemFile); !s) return s;
+    for (const std::string& employee : take) {
+        tJmhzItemStore::tEmployeeItems own = store.ItemsOf(employee);
+        SetJmhzDeclarationItems(own, JmhzDeclarationFile(employee));
+    }
+    if (Status s = store.SortItems(); !s) return s;
+    if (Status s = ReplaceWhole(std::string(itemFile), store.BytesView()); !s) return s;
+    return out;
+}
+
 Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view output) {
     const int kind = ChooseFromList(10, 10, NoHelp, {"Řádné"_cp, "Opravné"_cp}, "Zvolte typ hlášení"_cp);
     if (kind != 1 && kind != 2) return Status::Failed({});
@@ -895,6 +953,26 @@ Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view outp
         pick.Finish();
         if (request.chosen.empty())
             return Status::Failed("Opravné hlášení: není označena žádná osoba, výkaz nebyl vytvořen."_cp);
+    }
+    // The net run gave the taxpayer's credit from the card and the standing
+    // items; the report says whether a declaration claims it. A declaration
+    // the window keeps by now is taken; a credit still without one is named
+    // with the window before anything is written.
+    Result<tJmhzCreditDeclarations> credits = TakeLateDeclarations(items, request.chosen);
+    if (!credits) return credits.status();
+    const auto lines = [](const std::vector<std::string>& persons) {
+        std::string text;
+        for (const std::string& p : persons) text += "\r\n" + p;
+        return text;
+    };
+    if (!credits->taken.empty())
+        ShowMessage("Do položek výkazu převzato prohlášení k dani uložené v okně \"Prohlášení k dani\":"_cp +
+                    lines(credits->taken));
+    if (!credits->unclaimed.empty()) {
+        ShowMessage("Sleva na poplatníka bez prohlášení k dani, které ji uplatňuje:"_cp + lines(credits->unclaimed) +
+                    "\r\nProhlášení se ukládá v okně \"Prohlášení k dani\" hlavního okna; uložené výkaz převezme."_cp);
+        if (!AskYesNo(1, 10, "Vytvořit výkaz přesto?"_cp, YesNoDefault::No))
+            return Status::Failed("Výkaz "_cp + ShownPath(output) + " nebyl vytvořen."_cp);
     }
     const Status built = BuildReport(request);
     FlashClose();

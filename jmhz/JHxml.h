@@ -243,6 +243,19 @@ struct tJmhzReportRequest {
     std::vector<std::string> chosen;  // personal numbers as stored (corrective)
 };
 
+// The employees of an item file whose month carries the taxpayer's credit
+// (item 10299, key 281 of the net run) without a declaration that claims it
+// (10419 not "true"), of all of them or of those `only` names (personal
+// numbers): "personal number surname first name" each, in the order of the
+// items. An employee whose declaration the declaration window keeps by now
+// (with the credit claimed) has its items taken into the item file, put back
+// whole, and is named among the taken ones; the others are the unclaimed.
+struct tJmhzCreditDeclarations {
+    std::vector<std::string> taken, unclaimed;
+};
+Result<tJmhzCreditDeclarations> TakeLateDeclarations(std::string_view itemFile,
+                                                     const std::vector<std::string>& only);
+
 // The templates' version (from the header template's "verze").
 std::string JmhzTemplateVersion();
 
@@ -262,7 +275,10 @@ std::vector<std::string> JmhzArchiverCommand(std::string_view archive, const std
 class TfJHXML : public forms::Form {
 public:
     TfJHXML();
-    // Asks the kind ("Zvolte typ hlášení") and builds; a cancelled choice
+    // Asks the kind ("Zvolte typ hlášení"), takes the declarations kept by
+    // now of the persons sent whose credit had none (TakeLateDeclarations)
+    // and names those still without one, asking whether to build all the
+    // same (Ne or Esc builds nothing); then builds. A cancelled choice
     // builds nothing and gives a failure without text.
     Status BuildMonthlyReport(std::string_view items, std::string_view output);
     // The build itself, without questions.

@@ -11,6 +11,7 @@
 
 #include "closing/tests/closing_fixture.h"
 #include "employees/Employee.h"
+#include "employees/EmployeeItems.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
@@ -254,6 +255,53 @@ TEST_F(TransferItems, TheTransferWaitsForTheEditorOfAnotherStationAndPutsTheMont
     EXPECT_EQ(seenWhileWaiting, std::string(edited.BytesView()));
     EXPECT_EQ(ReadData("JHVyk2604.DTA"), built);
     EXPECT_FALSE(Has("jhvyk.new"));
+}
+
+// The earnings of a person with a disability (10347 to 10349) are those of
+// an employee whose card marks his changed working capacity, whatever way
+// he is paid; cash says whether a part is paid in cash, the deductions
+// whether the month deducts what the employer claims of him (a loan's
+// instalment sent on to the lender is the lender's claim).
+TEST_F(TransferItems, TheEarningsOfAPersonWithADisabilityAreOnlyOfOneTheCardMarks) {
+    const struct {
+        const char* pn;
+        const char* capacity;
+        std::vector<tSheetLine> lines;
+        const char* cash;      // 10348
+        const char* deducted;  // 10349
+    } cases[] = {
+        {"00001", "", {Line("00001", 101, 20000), Line("00001", 400, 16000)}, "<none>", "<none>"},
+        {"00002", "CI", {Line("00002", 101, 20000), Line("00002", 400, 16000)}, "true", "false"},
+        {"00003", "PI", {Line("00003", 101, 20000), Line("00003", 372, 300), Line("00003", 385, 15000)}, "false", "true"},
+        {"00004", "ZTP", {Line("00004", 101, 20000), Line("00004", 367, 2000), Line("00004", 385, 14000)}, "false", "false"},
+        {"00005", "OZP", {Line("00005", 101, 20000), Line("00005", 367, 2000), Line("00005", 390, 14000)}, "true", "true"},
+        {"00006", "CI ", {Line("00006", 101, 20000), Line("00006", 368, 500), Line("00006", 385, 14000)}, "false", "true"},
+    };
+    // 00004's instalment goes to the lender's account; 00006's account was
+    // deleted.
+    tDeductionAccount lender{}, deleted{};
+    lender.personalNo = "00004";
+    lender.key = 367;
+    lender.bankAccount = "550881279";
+    deleted.personalNo = "00006";
+    deleted.key = 368;
+    deleted.bankAccount = std::string(20, '.');
+    WriteData("PSK.dta", Bytes(std::vector{lender, deleted}));
+    std::vector<tEmployee> people;
+    std::vector<tSheetLine> lines;
+    for (const auto& c : cases) {
+        people.push_back(Person(c.pn));
+        people.back().reducedCapacity = c.capacity;
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    }
+    const auto items = Transfer(people, lines);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pn);
+        const std::string pn = c.pn;
+        EXPECT_EQ(Of(items, pn + "||10347"), *c.capacity ? "2026-05-01" : "<none>");
+        EXPECT_EQ(Of(items, pn + "||10348"), c.cash);
+        EXPECT_EQ(Of(items, pn + "||10349"), c.deducted);
+    }
 }
 
 TEST_F(TransferItems, AnEmployeeWhoSettledTheYearTakesTheYearsItems) {

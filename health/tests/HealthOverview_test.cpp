@@ -187,6 +187,49 @@ TEST_F(HealthOverview, NumbersListsAndLeavesOutByTheEmployeesRelation) {
     EXPECT_FALSE(ReportLinesWith("ZDRAVOTNÍ POJIŠŤOVNA 00 - "_cp).empty());
 }
 
+// Both health items of every form of the month, as the report requires them
+// of every form: an agreement to complete a job below its limit has no row
+// and a further relation's premium is in its main relation's row, so their
+// forms state the nothing they pay; an item of a number without a form of
+// the month goes. Done again, the step leaves the same.
+TEST_F(HealthOverview, EveryFormOfTheMonthStatesItsHealthInsurance) {
+    tEmployee further = Insured("00003", "Adam A", 1);
+    further.linkText = "KAM:00001";
+    WriteData("pr2000.dta", Bytes(std::vector<tEmployee>{Insured("00001", "Adam A", 1),
+                                                         Insured("00002", "Svoboda Petr", 1, "11 T"), further}));
+    WriteData("ml.dta", Bytes(std::vector<tSheetLine>{Line("00001", 180, 30000), Line("00001", 302, 30000),
+                                                      Line("00001", 313, 1350), Line("00002", 180, 9000),
+                                                      Line("00003", 180, 5000), Line("00003", 302, 5000),
+                                                      Line("00003", 313, 225)}));
+    // The items as the transfer leaves them.
+    tJmhzItemStore transferred;
+    for (const char* pn : {"00001", "00002", "00003", "00077"}) {
+        if (std::string(pn) != "00077")
+            transferred.SetItem({.employee = pn, .child = "", .itemId = "10012", .value = std::string("id-") + pn});
+        transferred.SetItem({.employee = pn, .child = "", .itemId = "10371", .value = "       5"});
+        transferred.SetItem({.employee = pn, .child = "", .itemId = "10482", .value = "       9"});
+    }
+    WriteData(JmhzMonthFileName(2026, 3), transferred.Bytes());
+    const struct {
+        const char* pn;
+        const char* employee;  // item 10371
+        const char* employer;  // item 10482
+    } cases[] = {
+        {"00001", "1575", "3150"},  // both relations' premium
+        {"00002", "0", "0"},
+        {"00003", "0", "0"},
+        {"00077", "(none)", "(none)"},
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(Run());
+        for (const auto& c : cases) {
+            EXPECT_EQ(Item(c.pn, "10371"), c.employee) << c.pn;
+            EXPECT_EQ(Item(c.pn, "10482"), c.employer) << c.pn;
+        }
+    }
+}
+
 TEST(HealthNames, InsurersAreKnownByTheirNames) {
     const struct {
         std::string stored, shown;

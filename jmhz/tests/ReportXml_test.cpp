@@ -610,6 +610,108 @@ TEST_F(ReportXml, TheCorrectiveReportsPersonsAreMarkedInThePickList) {
     }
 }
 
+// The taxpayer's credit of the net run without a declaration that claims it
+// is named with the window where the declaration is kept before anything is
+// written; the report is built only when the user says so, as the records
+// hold it. A declaration the window keeps by now is taken into the month's
+// items first: the report then says it is there.
+TEST_F(ReportXml, ACreditWithoutADeclarationIsNamedBeforeTheReportIsWritten) {
+    std::vector<tJmhzItem> items = ReportItems();
+    const struct {
+        const char* no;
+        const char* credit;    // 10299
+        const char* declared;  // 10419
+    } persons[] = {
+        {"00001", "    2570", "true"},   // claimed
+        {"00002", "    2570", "false"},  // no declaration
+        {"00003", "    2570", "false"},  // the window keeps it by now
+        {"00004", "", "false"},          // no credit
+        {"00005", "    2570", "false"},  // a declaration that does not claim it
+    };
+    std::vector<tEmployee> staff;
+    for (const auto& p : persons) {
+        tEmployee e = EmployeeRecord(p.no, "Malá Eva"_cp);
+        e.oic = std::string(p.no) + "00000";
+        staff.push_back(e);
+        for (tJmhzItem i : PersonItems(p.no, "Malá"_cp, "Eva", true)) {
+            if (i.itemId.str() == "10419") i.value = p.declared;
+            items.push_back(i);
+        }
+        items.push_back(ItemRecord(p.no, "", "10299", p.credit));
+    }
+    WriteEmployees(staff);
+    const auto declaration = [](const std::string& no, const std::vector<std::pair<std::string, std::string>>& keys) {
+        for (const auto& [k, v] : keys) ParSet(DataPath("prohl" + no + ".dta"), k, v);
+        ParFlush();
+    };
+    declaration("00003", {{"eprijm", "Malá"_cp}, {"eslevapopl", "X"}, {"edj1", "Jan"}, {"edp1", "Malý"_cp},
+                          {"erc1", "150101/1234"}, {"eu1", "1"}});
+    declaration("00005", {{"eprijm", "Malá"_cp}, {"eslevapopl", ""}});
+    const auto declared = [&](const char* no) {
+        for (const tJmhzItem& i : ReadFile<tJmhzItem>("JHVYK0326.DTA"))
+            if (i.employee.str() == JmhzEmployeeKey(no) && i.itemId.str() == "10419") return CutBlanks(i.value.view());
+        return std::string("(none)");
+    };
+    const struct {
+        const char* what;
+        int answer;
+        bool written;
+    } cases[] = {
+        {"Esc: nothing written", forms::kVkEscape, false},
+        {"Ano: written as the records hold", 'A', true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteItems("JHVYK0326.DTA", items);
+        fs::remove(OutputFile());
+        messages_.clear();
+        PresetChoice("Zvolte typ hlášení"_cp, 1);
+        rig.script.Key(forms::kVkReturn);  // "Řádné"
+        rig.script.Then([this] { EXPECT_TRUE(rig.script.Shows("Vytvořit výkaz přesto?"_cp)); }).Key(c.answer);
+        const Status built = fJHXML().BuildMonthlyReport(DataPath("JHVYK0326.DTA"), Output());
+        EXPECT_TRUE(rig.script.Finished());
+        ASSERT_EQ(static_cast<bool>(built), c.written) << Cp1250ToUtf8(built.error());
+        // Then the report's own message when it is written.
+        ASSERT_EQ(messages_.messages().size(), c.written ? 3u : 2u);
+        EXPECT_EQ(messages_.messages()[0],
+                  "Do položek výkazu převzato prohlášení k dani uložené v okně \"Prohlášení k dani\":\r\n"
+                  "00003 Malá Eva"_cp);
+        EXPECT_EQ(messages_.messages()[1],
+                  "Sleva na poplatníka bez prohlášení k dani, které ji uplatňuje:\r\n00002 Malá Eva\r\n00005 Malá Eva\r\n"
+                  "Prohlášení se ukládá v okně \"Prohlášení k dani\" hlavního okna; uložené výkaz převezme."_cp);
+        // The declaration taken is the month's whatever the answer.
+        EXPECT_EQ(declared("00003"), "true");
+        EXPECT_EQ(declared("00002"), "false");
+        if (!c.written) {
+            EXPECT_EQ(built.error(), "Výkaz "_cp + ShownPath(Output()) + " nebyl vytvořen."_cp);
+            EXPECT_FALSE(fs::exists(OutputFile()));
+            continue;
+        }
+        EXPECT_TRUE(Valid(OutputFile()));
+        const std::string xml = ReadHost(OutputFile());
+        const auto form = [&xml](const char* no) {
+            const std::size_t from = xml.find("<idFormulare>0e2f0a91-3c4d-4e5f-9a60-0000000" + std::string(no));
+            return from == std::string::npos ? std::string() : xml.substr(from, xml.find("</formularOsoby>", from) - from);
+        };
+        EXPECT_NE(form("00002").find("<form:prohlaseniPoplatnika>false</form:prohlaseniPoplatnika>"), std::string::npos);
+        EXPECT_NE(form("00002").find("<form:zakladniSleva>2570</form:zakladniSleva>"), std::string::npos);
+        EXPECT_NE(form("00003").find("<form:prohlaseniPoplatnika>true</form:prohlaseniPoplatnika>"), std::string::npos);
+        EXPECT_NE(form("00003").find("<form:jmeno>Jan</form:jmeno>"), std::string::npos);
+    }
+    // Declared by now for all: nothing named, nothing asked.
+    declaration("00002", {{"eprijm", "Malá"_cp}, {"eslevapopl", "X"}});
+    declaration("00005", {{"eslevapopl", "X"}});
+    messages_.clear();
+    fs::remove(OutputFile());
+    PresetChoice("Zvolte typ hlášení"_cp, 1);
+    rig.script.Key(forms::kVkReturn);
+    ASSERT_TRUE(fJHXML().BuildMonthlyReport(DataPath("JHVYK0326.DTA"), Output()));
+    EXPECT_TRUE(rig.script.Finished());
+    ASSERT_EQ(messages_.messages().size(), 2u);
+    EXPECT_NE(messages_.messages()[0].find("00002 Malá Eva\r\n00005 Malá Eva"_cp), std::string::npos);
+    EXPECT_TRUE(Valid(OutputFile()));
+}
+
 // Two stations building at once, each its month into its own output: each
 // build works in a folder of its own, so another build's work folder beside
 // the same outputs is never touched and both outputs are right.

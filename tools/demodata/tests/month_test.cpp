@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "gross/MzHM.h"
 #include "health/HealthOverview.h"
 #include "health/InsurerGroup.h"
+#include "jmhz/JHxml.h"
 #include "payments/InsuranceOverview.h"
 #include "payments/LevyAccount.h"
 #include "gross/WageLine.h"
@@ -45,6 +47,8 @@
 #include "services/common/protocol.h"
 #include "services/codepage.h"
 #include "services/records/WorkingTimeAccount.h"
+#include "social/PremiumOverviewItems.h"
+#include "social/SocialInsuranceList.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoYear.h"
@@ -139,6 +143,19 @@ protected:
         rig.script.Then([this] { reports_ += rig.script.Shows("DOHODY - N") ? 1 : 0; }).Key(kVkEscape).Wait(20);
         rig.script.Then([this] { reports_ += rig.script.Shows("PROT_PROHL") || rig.script.Shows("prot_prohl") ? 1 : 0; });
         Keys({kVkEscape});
+    }
+    // The net-wage run and the closing of its month from one main window,
+    // the closing complete; the month as the run left it.
+    tProcessingStage RunAndCloseTheMonth() {
+        RunNetWagesOnTheMainWindow(true);
+        const tProcessingStage run = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+        CloseTheMonthOnTheMainWindow(run);
+        rig.script.Key(kVkEscape);
+        TForm1 main;
+        main.ShowModal();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'P');
+        return run;
     }
     // The net pay of every employee in whole crowns: cash (key 400) or to
     // the account (key 385); a net pay of 0 is stored as the zero marker.
@@ -540,14 +557,7 @@ TEST_F(PayrollMonth, TheWorkingTimeAccountsMonthReachesTheBooksOnce) {
     InstallHealthOverview();
     InstallKpdPostings();
     Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
-    RunNetWagesOnTheMainWindow(true);
-    const tProcessingStage run = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
-    CloseTheMonthOnTheMainWindow(run);
-    rig.script.Key(kVkEscape);
-    TForm1 main;
-    main.ShowModal();
-    EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'P');
+    const tProcessingStage run = RunAndCloseTheMonth();
 
     const std::string month = run.month.str(), year = run.year.str();
     const std::string document = "MZ" + ZeroPadded(kKpdDocumentOffset + StrToIntLoose(month) * 100 + 1, 4);
@@ -653,6 +663,56 @@ TEST_F(PayrollMonth, TheDemoCompanysHealthOverviewIsHandedToEveryInsurer) {
         if (r.itemId.view() == "10057" || r.itemId.view() == "10371" || r.itemId.view() == "10482")
             files += r.employee.str() + "|" + r.itemId.str() + "|" + CutBlanksRight(r.value.view()) + "\n";
     EXPECT_EQ(files, MonthFileText(std::filesystem::path(ZIDO_DEMO_EXPECTED) / "health" / "step_d.expected"));
+}
+
+// The demo company's month with its agreement worker 00006 in her primary
+// relation (an agreement to complete a job below its limit, no insurance),
+// closed from the main window with every overview: the month's report is
+// built from the items as the closing leaves them, no item typed by hand,
+// and is valid against the published schema. Her form states the health
+// insurance of nothing she and her employer pay; the earnings of a person
+// with a disability are those of 00010 alone, whose card marks her partial
+// invalidity (she is paid in cash and nothing is deducted for the
+// employer).
+TEST_F(PayrollMonth, AnAgreementBelowTheLimitIsFiledWithNoItemTypedByHand) {
+    ASSERT_TRUE(MakeTheDemoCompany());
+    ResetFolderCaches();
+    std::vector<tEmployee> staff = ReadFile<tEmployee>("pr2000.dta");
+    for (tEmployee& e : staff)
+        if (e.personalNo.str() == "00006") e.primaryRelation = "ANO";
+    WriteFile<tEmployee>("pr2000.dta", staff);
+    InstallMonthClosing();
+    InstallSocialInsuranceList();
+    InstallHealthOverview();
+    InstallPremiumOverviewItems();
+    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return RepeatableJmhzId(pn); });
+    const tProcessingStage run = RunAndCloseTheMonth();
+
+    const int month = StrToIntLoose(run.month.view()), year = StrToIntLoose(run.year.view());
+    const Status built =
+        fJHXML().BuildReport({.items = DataPath(JmhzMonthFileName(year, month)), .output = DataPath("HL_JMHZ.xml"), .chosen = {}});
+    ASSERT_TRUE(built) << Cp1250ToUtf8(built.error());
+    const std::filesystem::path xml = dir_ / "data" / "HL_JMHZ.xml";
+    EXPECT_EQ(std::system(("xmllint --noout --schema " + std::string(ZIDO_JMHZ_SCHEMAS) + "/jmhzPodani.xsd " +
+                           xml.string() + " 2>/dev/null").c_str()),
+              0);
+    const std::string text = MonthFileText(xml);
+    const std::size_t at = text.find("<idFormulare>" + RepeatableJmhzId("00006"));
+    ASSERT_NE(at, std::string::npos);
+    const std::string form = text.substr(at, text.find("</formularOsoby>", at) - at);
+    EXPECT_NE(form.find("<primarniPpv>true</primarniPpv>"), std::string::npos);
+    for (const char* element : {"zdravPojZamestnavatel", "zdravPojZamestnanec"})
+        EXPECT_NE(form.find("<form:" + std::string(element) + ">\r\n            <form:zdravotniPojisteni>0</form:"),
+                  std::string::npos)
+            << element << "\n" << form;
+    std::size_t blocks = 0;
+    for (std::size_t from = 0; (from = text.find("<form:vydelekOZP>", from)) != std::string::npos; ++from) ++blocks;
+    EXPECT_EQ(blocks, 1u);
+    const std::size_t disabled = text.find("<idFormulare>" + RepeatableJmhzId("00010"));
+    ASSERT_NE(disabled, std::string::npos);
+    const std::string hers = text.substr(disabled, text.find("</formularOsoby>", disabled) - disabled);
+    EXPECT_NE(hers.find("<form:mzdaOzpHotovost>true</form:mzdaOzpHotovost>"), std::string::npos) << hers;
+    EXPECT_NE(hers.find("<form:mzdaOzpSrazka>false</form:mzdaOzpSrazka>"), std::string::npos) << hers;
 }
 
 }  // namespace
