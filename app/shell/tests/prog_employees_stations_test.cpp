@@ -1,6 +1,8 @@
-// Two real stations on one data folder: this test's program (user 01) runs
-// the employee-data commands while a station process of its own (user 02)
-// holds the logical locks and the employee file through the lock table.
+// Two real stations on one data folder: this test's program (station 1 of
+// user 01) runs the employee-data commands while a station process of its
+// own holds the logical locks and the employee file through the lock table:
+// a station of another user code (02), or station 2 of the company's own
+// user code 01, which every station of the company works under.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/jobstore.h"
 #include "services/common/locks.h"
@@ -25,17 +28,31 @@ using forms::kVkReturn;
 using forms::ScriptFrontEnd;
 using Lines = std::vector<std::string>;
 
-class TwoStations : public testing::EmployeeCommandsTest {
+// The other station: its user code and number, and how this station's
+// waits name it.
+struct OtherStation {
+    const char* user;
+    const char* station;  // "" for a station without a number
+    const char* named;    // the holder in a wait: 'Soubor PR2000.DTA   R užívá ' + this
+};
+
+class TwoStations : public testing::EmployeeCommandsTest, public ::testing::WithParamInterface<OtherStation> {
 protected:
     void SetUp() override {
         EmployeeCommandsTest::SetUp();
         JobSet("UZIVATEL", "01");
+        JobSet("POCITAC", "1");
         fs::create_directories(dir_ / "data");
         fs::create_directories(dir_ / "other");
         Write("data.adr", ProgramFolder("data") + "\r\n");
         Forget();
-        other_ = std::make_unique<testing::Child>(std::vector<std::string>{
-            ZIDO_LOCKSTATION_BIN, "--work", (dir_ / "other").string(), "--user", "02", "--max-wait-ms", "100"});
+        std::vector<std::string> argv{ZIDO_LOCKSTATION_BIN, "--work", (dir_ / "other").string(), "--user",
+                                      GetParam().user, "--max-wait-ms", "100"};
+        if (*GetParam().station) {
+            argv.push_back("--station");
+            argv.push_back(GetParam().station);
+        }
+        other_ = std::make_unique<testing::Child>(argv);
         ASSERT_TRUE(other_->WaitFor("READY", 5000));
     }
     void TearDown() override {
@@ -66,7 +83,7 @@ protected:
     ScopedWaitRecorder waits_;
 };
 
-TEST_F(TwoStations, EachCommandRefusesWhileTheOtherStationHoldsTheOthersLock) {
+TEST_P(TwoStations, EachCommandRefusesWhileTheOtherStationHoldsTheOthersLock) {
     struct Case {
         const char* held;
         const char* mode;
@@ -100,7 +117,7 @@ TEST_F(TwoStations, EachCommandRefusesWhileTheOtherStationHoldsTheOthersLock) {
     }
 }
 
-TEST_F(TwoStations, TheOpenEmployeeListHoldsItsLockForTheOtherStation) {
+TEST_P(TwoStations, TheOpenEmployeeListHoldsItsLockForTheOtherStation) {
     testing::StandIns s;
     testing::PlugEmployeeList(s);
     Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
@@ -113,11 +130,11 @@ TEST_F(TwoStations, TheOpenEmployeeListHoldsItsLockForTheOtherStation) {
         .Key(kVkEscape)
         .Key(kVkEscape);
     RunMenu();
-    EXPECT_EQ(while_open.substr(0, 4), "R 01");
+    EXPECT_EQ(while_open.substr(0, 14), "R 01 STANICE 1");
     EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
 }
 
-TEST_F(TwoStations, TheYearlyCopyWaitsWhileTheOtherStationReadsTheEmployees) {
+TEST_P(TwoStations, TheYearlyCopyWaitsWhileTheOtherStationReadsTheEmployees) {
     testing::StandIns s;
     testing::PlugEmployeeList(s);
     const std::string employees = testing::Records({{"00001", false, "01011980", "1", "1"}});
@@ -136,13 +153,153 @@ TEST_F(TwoStations, TheYearlyCopyWaitsWhileTheOtherStationReadsTheEmployees) {
     RunMenu();
     ASSERT_EQ(waits_.shown().size(), 2u);
     for (const ScopedWaitRecorder::Shown& wait : waits_.shown()) {
-        EXPECT_EQ(wait.text.rfind("Soubor PR2000.DTA   R užívá 02  "_cp, 0), 0u) << wait.text;
+        EXPECT_EQ(wait.text.rfind("Soubor PR2000.DTA   R užívá "_cp + Utf8ToCp1250(GetParam().named), 0), 0u) << wait.text;
         EXPECT_EQ(wait.ms, 1000);
     }
     EXPECT_EQ(archive_while_waiting, "year-end archive");
     EXPECT_EQ(Read("data/Mzpr2026.dta"), employees);
     EXPECT_EQ(OtherSeesHolder("PR2000.DTA"), "");
 }
+
+// An action given up at its wait for the other station leaves nothing of
+// its own in the table: the lock it waited for is not taken, and those it
+// took before the wait go with it. The other station's entry stays.
+TEST_P(TwoStations, AnActionGivenUpAtItsWaitLeavesNothingInTheTable) {
+    testing::StandIns s;
+    testing::PlugEmployeeList(s);
+    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    OtherLocks("pr2000.dta", "W");
+    waits_.CancelWaitsBeginningWith("Soubor PR2000.DTA"_cp);
+    // The failure that ends the action, as the program's loop shows it.
+    std::vector<std::string> ended;
+    app_.OnEventError([&ended](const std::exception& e) {
+        ended.push_back(e.what());
+        return true;
+    });
+    Start();
+    rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+    RunMenu();
+    ASSERT_FALSE(waits_.shown().empty());
+    const std::string named = "Soubor PR2000.DTA   W užívá "_cp + Utf8ToCp1250(GetParam().named);
+    EXPECT_EQ(waits_.shown()[0].text.rfind(named, 0), 0u) << waits_.shown()[0].text;
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].rfind(CutBlanksRight(named), 0), 0u) << ended[0];
+    EXPECT_EQ(HeldLockCount(), 0);
+    EXPECT_EQ(OwedReleaseCount(), 0);
+    EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
+    EXPECT_EQ(OtherSeesHolder("PR2000.DTA"), "");
+    EXPECT_EQ(CutBlanks(WhoHoldsFile(DataPath("pr2000.dta"))).substr(0, 4),
+              std::string("W ") + GetParam().user);
+}
+
+// The list closed while the other station reads the employee file: the
+// sort of the closing is left out, the yearly copy waits, and given up there
+// it ends the action with every lock of this station released.
+TEST_P(TwoStations, AListLeftWhileTheOtherStationReadsReleasesAllItTook) {
+    testing::StandIns s;
+    testing::PlugEmployeeList(s);
+    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    Write("data/MZRozpr.dta", testing::BytesOf(testing::StageOf("CM", "03", "2026", '0')));
+    waits_.CancelWaitsBeginningWith("Soubor PR2000.DTA"_cp);
+    std::vector<std::string> ended;
+    app_.OnEventError([&ended](const std::exception& e) {
+        ended.push_back(e.what());
+        return true;
+    });
+    Start();
+    rig_.script.Click("Button2")
+        .Click("rbVyber1")
+        .Key(kVkReturn)
+        .Then([&] { OtherLocks("pr2000.dta", "R"); })
+        .Key(kVkEscape)
+        .Key(kVkEscape);
+    RunMenu();
+    ASSERT_EQ(waits_.shown().size(), 1u);
+    EXPECT_EQ(waits_.shown()[0].text.rfind("Soubor PR2000.DTA   R užívá "_cp + Utf8ToCp1250(GetParam().named), 0), 0u)
+        << waits_.shown()[0].text;
+    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_EQ(HeldLockCount(), 0);
+    EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
+    EXPECT_EQ(OtherSeesHolder("PR2000.DTA"), "");
+}
+
+// A failure that closes a window before its own release (here the sort of
+// the list's closing, which had taken a lock) leaves nothing held: the end
+// of the command releases what the command took.
+TEST_P(TwoStations, WhatAFailureLeftLockedGoesWithTheCommand) {
+    testing::StandIns s;
+    testing::PlugEmployeeList(s);
+    s.changed = true;
+    Modules().Register(handover::kSortEmployees, [] {
+        LockDataFile(DataPath("PR2000.DTA"), "W");
+        throw ActionFailed("Chyba při třídění"_cp, 0);
+    });
+    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    app_.OnEventError([](const std::exception&) { return true; });
+    Start();
+    rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+    RunMenu();
+    EXPECT_EQ(HeldLockCount(), 0);
+    EXPECT_EQ(OtherSeesHolder("PR2000.DTA"), "");
+    EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
+}
+
+// The data folder moved away while the list is open and back once it has
+// closed: the releases the table could not take are made while the menu
+// waits, and none is left for the other station.
+TEST_P(TwoStations, ReleasesTheFolderCouldNotTakeAreMadeOnceItIsBack) {
+    testing::StandIns s;
+    testing::PlugEmployeeList(s);
+    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    app_.OnEventError([](const std::exception&) { return true; });
+    Start();
+    std::string while_away;
+    int owed = -1;
+    rig_.script.Click("Button2")
+        .Click("rbVyber1")
+        .Key(kVkReturn)
+        .Then([&] { fs::rename(dir_ / "data", dir_ / "moved"); })
+        .Key(kVkEscape)
+        .Then([&] {
+            owed = OwedReleaseCount();
+            fs::rename(dir_ / "moved", dir_ / "data");
+            while_away = OtherSeesHolder("GLOB_PR");
+        })
+        .Wait(1500)
+        .Then([&] {
+            EXPECT_EQ(OwedReleaseCount(), 0);
+            EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
+            EXPECT_EQ(OtherSeesHolder("PR2000.DTA"), "");
+        })
+        .Key(kVkEscape);
+    RunMenu();
+    EXPECT_GT(owed, 0);
+    EXPECT_EQ(while_away.substr(0, 4), "R 01") << "held until the menu tries again";
+    EXPECT_EQ(HeldLockCount(), 0);
+}
+
+// A station that ended without its release is waited for no longer, even
+// while another station of its user code works.
+TEST_P(TwoStations, AStationThatEndedWithoutItsReleaseIsNotWaitedFor) {
+    testing::StandIns s;
+    testing::PlugEmployeeList(s);
+    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    OtherLocks("pr2000.dta", "W");
+    OtherLocks("glob_pr", "W");
+    other_->Kill();
+    Start();
+    rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+    RunMenu();
+    EXPECT_TRUE(waits_.shown().empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(HeldLockCount(), 0);
+    EXPECT_EQ(WhoHoldsFile(DataPath("pr2000.dta")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, TwoStations,
+                         ::testing::Values(OtherStation{"02", "", "02  "},
+                                           OtherStation{"01", "2", "stanice 2 uživatel 01  "}),
+                         [](const auto& info) { return *info.param.station ? "SameUserCode" : "AnotherUserCode"; });
 
 }  // namespace
 }  // namespace zido
