@@ -30,6 +30,13 @@ bool HasLeaveDate(const tEmployee& e) {
     return d.find_first_not_of(' ') != std::string_view::npos && d != "00000000";
 }
 
+bool LeftBeforeMonth(const tEmployee& e, int month, int year) {
+    const std::string_view left = e.leaveDate.view();
+    if (!HasLeaveDate(e) || left.size() < 8) return false;
+    const int leftMonths = StrToIntLoose(left.substr(4, 4)) * 12 + StrToIntLoose(left.substr(2, 2));
+    return leftMonths < year * 12 + month;
+}
+
 std::string_view EmploymentStart(const tEmployee& e) {
     return StrToIntLoose(e.startDate.view()) == 0 ? e.hireDate.view() : e.startDate.view();
 }

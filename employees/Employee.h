@@ -360,6 +360,10 @@ const tEmployee& BlankEmployee();
 bool IsDeletedEmployee(const tEmployee& e);
 // The employee has a leaving date ("00000000" or blanks is none).
 bool HasLeaveDate(const tEmployee& e);
+// The employee left before the month `month` of the year `year`: his
+// leaving date ('DDMMYYYY') lies in an earlier month. One who leaves within
+// the month is still employed in it.
+bool LeftBeforeMonth(const tEmployee& e, int month, int year);
 // The start of the employment, 'DDMMYYYY' as stored: the start date, or
 // the hire date where the start date is empty or zero, as the edit window
 // copies the hire date into the start date when the hire date is left.

@@ -334,14 +334,7 @@ void TfMZCM::Process() {
             return;
         }
         if (stage.stage.view() == "NR") {
-            int month = StrToIntLoose(stage.month.view()) + 1;
-            int year = StrToIntLoose(stage.year.view());
-            if (month > 12) {
-                month = 1;
-                ++year;
-            }
-            stage.month = (month < 10 ? "0" : "") + std::to_string(month);
-            stage.year = std::to_string(year);
+            stage = PeriodToProcess(stage);
             RecFileSeek(f, 1);
             RecFileWrite(f, &stage);
             SetPeriodYear(stage.year.view());
