@@ -155,8 +155,6 @@ bool ContinuesCarryOver(const tSlipCarryOver& carry, std::string_view caseCode, 
 // employee has none).
 void PrepareSlip2009(tSickSlip2009& slip, const tEmployee& employee, std::string_view month, std::string_view year,
                      bool averagePerHour);
-// Whether MZ.PAR keeps the holiday average per hour (MZPRD "A").
-bool HolidayAveragePerHour();
 
 class TfNl2009op : public TfCodeListOf<tSickSlip2009, kSickSlip2009List> {
 public:
@@ -187,7 +185,8 @@ public:
     // Enter in the personal number: the employee list; in the case code:
     // the case list. Then the field is left.
     void FieldAccepted(int field, std::string& text) override;
-    // F5: the days afresh from the planning calendar, and the compensation.
+    // F5: the days afresh from the planning calendar, and the compensation;
+    // a slip without an average takes the card's (SlipWithoutAverage).
     void FieldF5(int field) override;
     // "Zrušit záznam?", the protocol line, and the sort at once.
     void DeleteRecord(int arg) override;
@@ -245,8 +244,13 @@ private:
     // chosen for an unknown code) and the states it gives.
     void TakeCase(std::string& text, bool offeredByEnter);
     void ApplyCaseStates(std::string_view code);
-    // The two documents, offered after the slip was written.
+    // After the slip was written: a slip without an average named, then
+    // the two documents offered.
+    void AfterWritten(const tSickSlip2009& slip);
     void OfferDocuments(const tSickSlip2009& slip);
+    // The employee's values of the slip (PrepareSlip2009) shown in the
+    // fields given.
+    void ShowEmployeeFields(const tEmployee& e, std::initializer_list<int> fields);
     // Whether the row holds the slip as confirmed.
     bool RowHolds(int row, const tSickSlip2009& slip);
     void UpdateShiftDaysLabel(int priorField, const std::string& priorText);

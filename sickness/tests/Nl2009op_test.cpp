@@ -475,6 +475,51 @@ TEST_F(SlipWindow, TheDocumentsAfterTheSlipIsWritten) {
     EXPECT_EQ(prefilled.size(), 1u);
 }
 
+// A new employee's slip takes an average of 0 from his card, which has no
+// probable earnings yet: the slip is named when it is written, with the
+// card's field where they go. Once they are written there, F5 in the
+// correction takes them and computes the compensation.
+TEST_F(SlipWindow, ASlipWithoutAnAverageIsNamedAndTakesTheCardsLater) {
+    tEmployee e = ReadFile<tEmployee>("pr2000.dta").at(0);
+    e.leaveAverage = Real48(0);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    ToTheCase();
+    rig.script.Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab);
+    rig.script.Wait(20).Type("0403").Key(kVkTab).Wait(20).Type("1003").Key(kVkTab).Key(FunctionKey(2));
+    w.NewRecord(0);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_EQ(Slips().size(), 1u);
+    EXPECT_GT(static_cast<double>(Slips()[0].compensationHours), 0);
+    EXPECT_EQ(static_cast<double>(Slips()[0].hourlyAverage), 0);
+    EXPECT_EQ(static_cast<double>(Slips()[0].statutoryCompensation), 0);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Lístek 0000001 (os.č. 00001) nemá průměrný výdělek, náhrada mzdy je 0 Kč.\n"_cp
+                                       "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/den\" a "_cp
+                                       "lístek opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp});
+
+    // The probable earnings of 1 600 a day written on the card.
+    e.leaveAverage = Real48(1600);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    messages_.clear();
+    w.MakeCurrent(1);
+    rig.script.Key(FunctionKey(5)).Key(FunctionKey(2));
+    w.EditRecord();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_TRUE(w.Written());
+    EXPECT_EQ(static_cast<double>(Slips()[0].dailyAverage), 1600);
+    EXPECT_EQ(static_cast<double>(Slips()[0].hourlyAverage), 200);
+    EXPECT_GT(static_cast<double>(Slips()[0].statutoryCompensation), 0);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.messages().front();
+
+    // A slip that has an average keeps it: F5 never replaces it.
+    e.leaveAverage = Real48(800);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    rig.script.Key(FunctionKey(5)).Key(FunctionKey(2));
+    w.EditRecord();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(static_cast<double>(Slips()[0].hourlyAverage), 200);
+}
+
 // A correction of a slip another station changed meanwhile is refused, and
 // nothing is offered from it.
 TEST_F(SlipWindow, ARefusedCorrectionOffersNothing) {
