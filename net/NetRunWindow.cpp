@@ -414,7 +414,7 @@ bool SickSlipsHaveAverages() {
     ShowMessage(LinesOfSlipsWithoutAverageText(named, LeaveAveragePerHour()));
     // Going on pays the compensation as 0: the question opens on No.
     if (AskYesNo(10, 10, "Pokračovat ve zpracování čistých mezd?"_cp, YesNoDefault::No)) return true;
-    WriteProtocol(kNoteIndent + "Zastaveno uživatelem: nemoc.lístky s průměrem 0"_cp);
+    WriteProtocol(kNoteIndent + "Zastaveno uživatelem: lístky bez průměru"_cp);
     return false;
 }
 

@@ -590,7 +590,7 @@ TEST_F(NetRunWindow, TheRunNamesTheSlipsWithoutAnAverageBeforeItPays) {
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(StageText(), "CM/03/2026/0");
     }
-    EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: nemoc.lístky s průměrem 0"_cp).size(), 1u);
+    EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: lístky bez průměru"_cp).size(), 1u);
 }
 
 // The working-time account's listing of the month lies in the working
