@@ -226,7 +226,11 @@ public:
     void DeleteMarked();
     const tSickSlip2009& Slip() const { return rec_; }
     int Rows() const { return RowCount; }
-    void MakeCurrent(int row) { CurrentRow = row; }
+    // The row made the list's current one, the grid's cursor with it: the
+    // list's repaint after a correction is written takes the current row
+    // from the cursor, and the correction is then checked and handed to
+    // gross wages from that row.
+    void MakeCurrent(int row) { GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow)); }
     int FieldInvalidOf(int field) const { return FieldInvalid[static_cast<std::size_t>(field)]; }
     int FieldStateOf(int field) const { return FieldState[static_cast<std::size_t>(field)]; }
     using TfSoub::FieldEditText;
