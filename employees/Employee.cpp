@@ -5,7 +5,9 @@
 
 #include "services/common/csv.h"
 #include "services/common/dates.h"
+#include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/SoubFields.h"
@@ -29,6 +31,17 @@ bool HasLeaveDate(const tEmployee& e) {
     const std::string_view d = e.leaveDate.view();
     return d.find_first_not_of(' ') != std::string_view::npos && d != "00000000";
 }
+
+bool LeftBeforeMonth(const tEmployee& e, int month, int year) {
+    const std::string_view left = e.leaveDate.view();
+    if (!HasLeaveDate(e) || left.size() < 8) return false;
+    const int leftMonths = StrToIntLoose(left.substr(4, 4)) * 12 + StrToIntLoose(left.substr(2, 2));
+    return leftMonths < year * 12 + month;
+}
+
+bool LeaveAveragePerHour() { return RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8) == "A"; }
+
+std::string_view LeaveAverageCaption(bool perHour) { return perHour ? "Prům.dov/hod"_cpv : "Prům.dov/den"_cpv; }
 
 std::string_view EmploymentStart(const tEmployee& e) {
     return StrToIntLoose(e.startDate.view()) == 0 ? e.hireDate.view() : e.startDate.view();

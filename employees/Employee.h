@@ -360,6 +360,17 @@ const tEmployee& BlankEmployee();
 bool IsDeletedEmployee(const tEmployee& e);
 // The employee has a leaving date ("00000000" or blanks is none).
 bool HasLeaveDate(const tEmployee& e);
+// The employee left before the month `month` of the year `year`: his
+// leaving date ('DDMMYYYY') lies in an earlier month. One who leaves within
+// the month is still employed in it.
+bool LeftBeforeMonth(const tEmployee& e, int month, int year);
+// Whether the card's average earnings for holiday pay (`leaveAverage`) is
+// one per hour: MZ.PAR "MZPRD" (blanks removed, at most 8 characters) is
+// "A"; otherwise it is one per day. The sick-leave slips take their
+// average from it; a new employee's probable earnings are written there.
+bool LeaveAveragePerHour();
+// The card's caption of that field: "Prům.dov/hod" or "Prům.dov/den".
+std::string_view LeaveAverageCaption(bool perHour);
 // The start of the employment, 'DDMMYYYY' as stored: the start date, or
 // the hire date where the start date is empty or zero, as the edit window
 // copies the hire date into the start date when the hire date is left.

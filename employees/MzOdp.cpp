@@ -51,9 +51,9 @@ Result<TaxReliefYear> TaxReliefOfYear(int year, int month) {
     return TaxReliefOf(*table.value(), year, month);
 }
 
-EmployeeCredits CreditsOf(const tEmployee& e, const tTaxReliefAmounts& a, int year) {
+EmployeeCredits CreditsOf(const tEmployee& e, const tTaxReliefAmounts& a, int year, int month) {
     EmployeeCredits out;
-    if (HasLeaveDate(e)) {
+    if (LeftBeforeMonth(e, month, year)) {
         out.left = true;
         return out;
     }
@@ -85,10 +85,10 @@ EmployeeCredits CreditsOf(const tEmployee& e, const tTaxReliefAmounts& a, int ye
 }
 
 int GenerateTaxCredits(tRecordTable& items, const std::vector<tEmployee>& employees, const tTaxReliefAmounts& amounts,
-                       int year) {
+                       int year, int month) {
     int written = 0;
     for (const tEmployee& e : employees) {
-        const EmployeeCredits credits = CreditsOf(e, amounts, year);
+        const EmployeeCredits credits = CreditsOf(e, amounts, year, month);
         for (const std::string& m : credits.messages) ShowMessage(m);
         if (credits.left) {
             // Every item of his, also those appended since the last sort.
@@ -125,9 +125,10 @@ TfMzOdp& fMzOdp() {
 void TfMzOdp::OpenList(int year) {
     // A year asked for gives its January amounts; the processed period gives
     // those of its month.
-    const tProcessingStage stage = ReadStageForDisplay();
+    const tProcessingStage stage = PeriodToProcess(ReadStageForDisplay());
     year_ = year > 0 ? year : StrToIntLoose(stage.year.view());
-    const int month = year > 0 ? 1 : std::clamp(StrToIntLoose(stage.month.view()), 1, 12);
+    month_ = year > 0 ? 1 : std::clamp(StrToIntLoose(stage.month.view()), 1, 12);
+    const int month = month_;
     DeclareFields(kTaxReliefFields);
     UseRecordBuffers(rec_, shown_);
     Setup({.file = "MZOdp.dta",

@@ -12,9 +12,12 @@
 // declaration (income tax act § 38k): tax method 0 (monthly table, signed)
 // and 3 (signed, with the student credit). An employee of method 1 (not
 // signed) or 2 (a further employment in the firm, whose credits the main
-// employment takes) gets none. An employee who has left gets no new credit
-// and his items of keys 281 to 299 and 332 become 0, so that the net-wage
-// run pays him no credit or child bonus.
+// employment takes) gets none. An employee who left before the processed
+// month gets no new credit and his items of keys 281 to 299 and 332 become
+// 0, so that the net-wage run pays him no credit or child bonus. One who
+// leaves within the month is employed in it: he signed the declaration for
+// it (§ 38k) and the conditions were met at its start (§ 35c(6)), so he
+// keeps the credits of the month he leaves in.
 //
 // The built-in amounts of a year come from the credit rows of the program
 // folder's table of legal values (LegalYears); a year after the table's
@@ -91,30 +94,34 @@ struct CreditItem {
     bool operator==(const CreditItem&) const = default;
 };
 struct EmployeeCredits {
-    bool left = false;                  // the employee has left: his credits become 0
+    bool left = false;                  // the employee left before the month: his credits become 0
     std::vector<CreditItem> items;      // in the order they are written
     std::vector<std::string> messages;  // the disabled children to write by hand
 };
-EmployeeCredits CreditsOf(const tEmployee& employee, const tTaxReliefAmounts& amounts, int year);
+// The credits of the month `month` of the year `year`.
+EmployeeCredits CreditsOf(const tEmployee& employee, const tTaxReliefAmounts& amounts, int year, int month);
 // Whether a key is a credit that becomes 0 for an employee who has left.
 constexpr bool CreditOfLeaver(std::uint16_t key) { return (key >= 281 && key <= 299) || key == 332; }
 
-// Writes the credits of every employee of the list into the standing items
-// (the table opened with StandingItemsSetup), showing the messages. The
-// number of items written or zeroed.
+// Writes the credits of the month `month` of the year `year` of every
+// employee of the list into the standing items (the table opened with
+// StandingItemsSetup), showing the messages. The number of items written
+// or zeroed.
 int GenerateTaxCredits(tRecordTable& items, const std::vector<tEmployee>& employees,
-                       const tTaxReliefAmounts& amounts, int year);
+                       const tTaxReliefAmounts& amounts, int year, int month);
 
 // The window of the amounts ("Odpočitatelné položky") over "MZOdp.dta":
 // its list is never shown, only the edit window of a new record, which
-// starts from the amounts of the processing year (with the table's note
+// starts from the amounts of the processed month (with the table's note
 // when the year lies past its last row); confirming appends them.
 class TfMzOdp : public TfSoub {
 public:
     TfMzOdp();
-    // The window of the year (0: the year of the processing stage).
+    // The window of the year's January (0: of the month the next run
+    // processes, PeriodToProcess of the stage).
     void OpenList(int year = 0);
     int Year() const { return year_; }
+    int Month() const { return month_; }
     // The amounts as the edit window showed them when it closed.
     tTaxReliefAmounts ShownAmounts();
     void FieldExit(int field, std::string& text) override;
@@ -122,6 +129,7 @@ public:
 private:
     tTaxReliefAmounts rec_{}, shown_{};
     int year_ = 0;
+    int month_ = 1;
 };
 
 TfMzOdp& fMzOdp();

@@ -526,7 +526,7 @@ void TfMzPS::AltJClick() {
             employees.push_back(e);
         }
         file.Close();
-        GenerateTaxCredits(Table(), employees, amounts, fMzOdp().Year());
+        GenerateTaxCredits(Table(), employees, amounts, fMzOdp().Year(), fMzOdp().Month());
         ReopenFile();
         ChangedFlag = true;
         GoToRow(RowCount, static_cast<int>(RowPlacement::kBottom));

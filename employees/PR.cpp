@@ -73,8 +73,7 @@ void TfPr::OpenList(std::string_view file) {
     employee_file_ = std::string(file);
     name_order_on_ = false;
     name_order_.clear();
-    std::string perHour = RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8);
-    leave_average_per_hour_ = perHour == "A";
+    leave_average_per_hour_ = LeaveAveragePerHour();
 
     DeclareFields(kEmployeeFields);
     // The header line above the fields and the names beside the codes.
@@ -88,7 +87,7 @@ void TfPr::OpenList(std::string_view file) {
         f.HelpRow = f.EditRow;
         f.HelpText = std::string(static_cast<std::size_t>(width), ' ');
     }
-    Fields[kLeaveAverageField].Label = leave_average_per_hour_ ? "Prům.dov/hod"_cp : "Prům.dov/den"_cp;
+    Fields[kLeaveAverageField].Label = std::string(LeaveAverageCaption(leave_average_per_hour_));
     UseRecordBuffers(rec_, shown_);
     // The grid shows fields 1 to 80 under titles of their own.
     ColumnCount = kEmployeeColumns;

@@ -13,14 +13,7 @@ tOpenedStage OpenStage(const std::optional<tProcessingStage>& stored) {
         opened.how = StageOpening::ClosingUnfinished;
         return opened;
     }
-    int month = StrToIntLoose(stored->month.view()) + 1;
-    int year = StrToIntLoose(stored->year.view());
-    if (month > 12) {
-        month = 1;
-        ++year;
-    }
-    opened.stage.month = (month < 10 ? "0" : "") + std::to_string(month);
-    opened.stage.year = std::to_string(year);
+    opened.stage = PeriodToProcess(*stored);
     opened.how = StageOpening::MovedOn;
     return opened;
 }

@@ -16,10 +16,7 @@ namespace {
 
 // A leaving date earlier than the processed month.
 bool LeftBefore(const tEmployee& e, const tGrossMonthValues& month) {
-    const std::string left(e.leaveDate.view());
-    if (!HasLeaveDate(e) || left.size() < 8) return false;
-    const int leftMonths = StrToIntLoose(left.substr(4, 4)) * 12 + StrToIntLoose(left.substr(2, 2));
-    return leftMonths < StrToIntLoose(month.year) * 12 + StrToIntLoose(month.month);
+    return LeftBeforeMonth(e, StrToIntLoose(month.month), StrToIntLoose(month.year));
 }
 
 // Whole crowns, halves up.

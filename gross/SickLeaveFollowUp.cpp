@@ -81,3 +81,53 @@ tHeldSickLeave& HeldSickLeave() {
 void DropHeldSickLeave() { HeldSickLeave() = tHeldSickLeave{}; }
 
 }  // namespace zido
+
+namespace zido {
+
+namespace {
+
+// What the accountant does about a slip without an average.
+std::string WhereTheAverageGoes(bool averagePerHour) {
+    return "Pravděpodobný výdělek zapište do karty pracovníka do pole \""_cp +
+           std::string(LeaveAverageCaption(averagePerHour)) +
+           "\" a lístek opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp;
+}
+
+}  // namespace
+
+bool SlipWithoutAverage(const tSickSlip2009& slip) {
+    return slip.kind.view() != kDeletedSlipKind && slip.compensationHours > 0 && slip.hourlyAverage == 0;
+}
+
+std::string SlipWithoutAverageText(const tSickSlip2009& slip, bool averagePerHour) {
+    return "Lístek "_cp + CutBlanks(slip.slipNo.view()) + " (os.č. "_cp + CutBlanks(slip.personalNo.view()) +
+           ") nemá průměrný výdělek, náhrada mzdy je 0 Kč.\n"_cp + WhereTheAverageGoes(averagePerHour);
+}
+
+std::vector<tSlipLine> LinesOfSlipsWithoutAverage(std::span<const tWageLine> lines,
+                                                  std::span<const tSickSlip2009> slips) {
+    std::vector<tSlipLine> out;
+    for (const tWageLine& line : lines) {
+        const double number = static_cast<double>(line.sickSlipNo);
+        if (IsDeletedLine(line) || line.wageType != 32 || number == 0) continue;
+        const std::string pn = UpperCz(line.personalNo.view());
+        for (const tSickSlip2009& slip : slips) {
+            if (slip.kind.view() == kDeletedSlipKind || UpperCz(slip.personalNo.view()) != pn ||
+                StrToFloatLoose(slip.slipNo.str()) != number)
+                continue;
+            if (SlipWithoutAverage(slip)) out.push_back({CutBlanks(line.personalNo.view()), CutBlanks(slip.slipNo.view())});
+            break;
+        }
+    }
+    return out;
+}
+
+std::string LinesOfSlipsWithoutAverageText(std::span<const tSlipLine> lines, bool averagePerHour) {
+    std::string text = "Nemocenské lístky bez průměrného výdělku, náhrada mzdy by byla 0 Kč:"_cp;
+    for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
+        text += "\nos.č. "_cp + lines[i].personalNo + "  lístek "_cp + lines[i].slipNo;
+    if (lines.size() > 10) text += "\na další ("_cp + std::to_string(lines.size() - 10) + ")";
+    return text + "\n" + WhereTheAverageGoes(averagePerHour);
+}
+
+}  // namespace zido

@@ -6,11 +6,13 @@
 // slip continuing it takes it over.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "employees/Employee.h"
+#include "gross/WageLine.h"
 #include "gross/WageTypes.h"
 #include "services/records/SickSlips.h"
 
@@ -55,5 +57,30 @@ void DropHeldSickLeave();
 // the slip editor's count of the month.
 void FollowUpSlip2009(tLineTexts& line, const tSickSlip2009& slip, const tEmployee& employee, int dayCount,
                       std::string_view month, std::string_view year);
+
+// A slip without an average: it compensates hours, but its hourly average
+// is 0 (a new employee has no past quarter, and his card held no probable
+// earnings when the slip took the average from it), so its compensation is
+// 0. Such a slip is named before anything pays it, with the card's field
+// where the probable earnings go (LeaveAverageCaption); a slip takes the
+// card's average when it is corrected with F5.
+bool SlipWithoutAverage(const tSickSlip2009& slip);
+// The slip named: "Lístek 0000004 (os.č. 00003) nemá průměrný výdělek, náhrada
+// mzdy je 0 Kč." and what to do.
+std::string SlipWithoutAverageText(const tSickSlip2009& slip, bool averagePerHour);
+
+// The sick-leave lines of wage type 32 of the month (deleted lines count
+// for nothing) whose slip (by its number and personal number; a deleted
+// slip counts for nothing) is one without an average: personal number and
+// slip number, in the order of the lines.
+struct tSlipLine {
+    std::string personalNo, slipNo;
+    bool operator==(const tSlipLine&) const = default;
+};
+std::vector<tSlipLine> LinesOfSlipsWithoutAverage(std::span<const tWageLine> lines,
+                                                  std::span<const tSickSlip2009> slips);
+// The net-wage run's word on them: the lines named (the first ten), and
+// where the probable earnings go.
+std::string LinesOfSlipsWithoutAverageText(std::span<const tSlipLine> lines, bool averagePerHour);
 
 }  // namespace zido

@@ -120,6 +120,7 @@ struct Payer {
             item.accountNumber = number;
             item.specificSymbol = BankSpecificSymbol(a.specificSymbol.view());
             item.constantSymbol = a.constantSymbol.view();
+            item.variableSymbol = ItemVariableSymbol(a.variableSymbol.view(), s.month);
             if (StrToIntLoose(item.specificSymbol.view()) == 0)
                 out.messages.push_back("U pracovníka "_cp + pn + " nemáte doplněn specifický symbol."_cp);
             out.savingsBank.push_back(item);
@@ -134,6 +135,7 @@ struct Payer {
             item.bankCode = bank;
             item.specificSymbol = BankSpecificSymbol(a.specificSymbol.view());
             item.constantSymbol = a.constantSymbol.view();
+            item.variableSymbol = ItemVariableSymbol(a.variableSymbol.view(), s.month);
             out.ipb.push_back(item);
             out.ipbTotal += amount;
         } else if (bank == "9999") {
@@ -263,6 +265,16 @@ std::string PersonalNoSymbol(std::string_view personalNo) {
     std::string pn(personalNo);
     if (!pn.empty() && pn[0] >= 'A' && pn[0] <= 'Z') pn[0] = '9';
     return pn;
+}
+
+std::string ItemVariableSymbol(std::string_view accountSymbol, std::string_view month) {
+    if (CutBlanks(accountSymbol).empty()) return {};
+    return RemoveBlanks(OrderVariableSymbol(accountSymbol, month));
+}
+
+std::string PaymentSymbol(std::string_view personalNo, std::string_view variableSymbol) {
+    const std::string own = CutBlanks(variableSymbol);
+    return own.empty() ? PersonalNoSymbol(personalNo) : own;
 }
 
 std::string KbmzOrderLines(const PaymentOrder& order, const std::vector<KbmzPayee>& payees,

@@ -25,7 +25,10 @@
 namespace zido {
 
 #pragma pack(push, 1)
-// An item of the savings bank's file "mzcspbz.dta".
+// An item of the savings bank's file "mzcspbz.dta". The variable symbol is
+// that of a deduction's account (as its payee matches the payment); an
+// item without one (a wage, an advance, an account without a symbol) is
+// paid under the personal number.
 struct tSavingsBankItem {
     PStr<5> personalNo;
     std::uint16_t key;
@@ -34,9 +37,11 @@ struct tSavingsBankItem {
     PStr<10> accountNumber;
     PStr<10> specificSymbol;
     PStr<4> constantSymbol;
+    PStr<10> variableSymbol;
 };
 // An item of the IPB file "mzipbz.dta"; the file's last record is the total
-// (blank personal number).
+// (blank personal number). The variable symbol as in the savings bank's
+// item.
 struct tIpbItem {
     PStr<5> personalNo;
     Real48 amount;
@@ -44,6 +49,7 @@ struct tIpbItem {
     PStr<4> bankCode;
     PStr<10> specificSymbol;
     PStr<4> constantSymbol;
+    PStr<10> variableSymbol;
 };
 // An item of the split list of payment orders, "mzcmpp<UU>.wrk".
 struct tSplitPaymentLine {
@@ -62,8 +68,8 @@ struct tSplitPaymentLine {
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSplitPaymentLine, 147);
-ZIDO_RECORD_SIZE(tSavingsBankItem, 48);
-ZIDO_RECORD_SIZE(tIpbItem, 51);
+ZIDO_RECORD_SIZE(tSavingsBankItem, 59);
+ZIDO_RECORD_SIZE(tIpbItem, 62);
 
 // What the payment needs besides the lines and the accounts.
 struct tDeductionPaymentSettings {
@@ -118,6 +124,13 @@ std::string BankSpecificSymbol(std::string_view text);
 // A personal number in the place of a payment symbol, which holds digits
 // only: a first letter A to Z is written as 9.
 std::string PersonalNoSymbol(std::string_view personalNo);
+// The variable symbol of a bank item paid through an account whose symbol
+// is `accountSymbol`: the symbol the printed order would carry (a "D" the
+// run's month 'MM'), without blanks; empty when the account has none.
+std::string ItemVariableSymbol(std::string_view accountSymbol, std::string_view month);
+// The variable symbol a bank file writes for an item: its own, else the
+// personal number (PersonalNoSymbol).
+std::string PaymentSymbol(std::string_view personalNo, std::string_view variableSymbol);
 
 // One payee line of a printed order in "kbmz.wrk": its name field is the
 // personal number, a blank and (with the names switch) the name.

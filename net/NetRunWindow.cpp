@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gross/AutoLines.h"
+#include "gross/SickLeaveFollowUp.h"
 #include "gross/WageLine.h"
 #include "net/NetDataFiles.h"
 #include "net/NetPaymentOrders.h"
@@ -334,14 +335,7 @@ void TfMZCM::Process() {
             return;
         }
         if (stage.stage.view() == "NR") {
-            int month = StrToIntLoose(stage.month.view()) + 1;
-            int year = StrToIntLoose(stage.year.view());
-            if (month > 12) {
-                month = 1;
-                ++year;
-            }
-            stage.month = (month < 10 ? "0" : "") + std::to_string(month);
-            stage.year = std::to_string(year);
+            stage = PeriodToProcess(stage);
             RecFileSeek(f, 1);
             RecFileWrite(f, &stage);
             SetPeriodYear(stage.year.view());
@@ -361,7 +355,7 @@ void TfMZCM::Process() {
     TellPastLastYear(*table.value(), year);
     run_.minimumWage = table.value()->Value("minimumWage", year, month);
     if (stage.stage.view() == "CM" && stage.step != '0') Note("Zpracování čistých mezd - pokračování."_cp);
-    if (!WagesStandAsTheAutomatWouldMakeThem()) return;
+    if (!WagesStandAsTheAutomatWouldMakeThem() || !SickSlipsHaveAverages()) return;
 
     if (!FillUnionDues(run_)) FatalExit("Číselník ROH je příliš dlouhý"_cp);
     const bool books = KeepsBooks();
@@ -393,6 +387,34 @@ bool WagesStandAsTheAutomatWouldMakeThem() {
     // Going on pays the wages as they stand: the question opens on No.
     if (AskYesNo(10, 10, "Pokračovat ve zpracování čistých mezd?"_cp, YesNoDefault::No)) return true;
     WriteProtocol(kNoteIndent + "Zastaveno uživatelem: mzdy automatu nejsou kráceny o doby vykázané po nich"_cp);
+    return false;
+}
+
+namespace {
+template <class Record>
+Status ReadLocked(std::string_view name, std::vector<Record>& records) {
+    const ScopedDataLock read(DataPath(name), "R");
+    return ReadWholeDataRecords(name, records);
+}
+}  // namespace
+
+bool SickSlipsHaveAverages() {
+    std::vector<tWageLine> lines, second;
+    std::vector<tSickSlip2009> slips;
+    Status read = ReadLocked(kWageLineFile, lines);
+    if (read) read = ReadLocked(kSecondWageLineFile, second);
+    if (read) read = ReadLocked(kSlip2009File, slips);
+    if (!read) {
+        ShowMessage(read.error());
+        return false;
+    }
+    lines.insert(lines.end(), second.begin(), second.end());
+    const std::vector<tSlipLine> named = LinesOfSlipsWithoutAverage(lines, slips);
+    if (named.empty()) return true;
+    ShowMessage(LinesOfSlipsWithoutAverageText(named, LeaveAveragePerHour()));
+    // Going on pays the compensation as 0: the question opens on No.
+    if (AskYesNo(10, 10, "Pokračovat ve zpracování čistých mezd?"_cp, YesNoDefault::No)) return true;
+    WriteProtocol(kNoteIndent + "Zastaveno uživatelem: lístky bez průměru"_cp);
     return false;
 }
 

@@ -100,6 +100,12 @@ void CheckAccounts(const std::vector<std::string>& accounts);
 // named, and the run goes on only when the user says so (the gross wages'
 // F7 makes them anew).
 bool WagesStandAsTheAutomatWouldMakeThem();
+// The run's check of the month's sick-leave lines: the slips without an
+// average (LinesOfSlipsWithoutAverage), whose compensation would be paid as
+// 0, are named with the card's field where the probable earnings go, and
+// the run goes on only when the user says so. A slip file that cannot be
+// read whole stops the run, naming it.
+bool SickSlipsHaveAverages();
 
 class TfMZCM {
 public:

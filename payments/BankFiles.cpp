@@ -54,6 +54,31 @@ bool AllDigits(std::string_view text) {
 // A date 'DDMMRR' that is a day of the calendar, checked as a typed one.
 bool RealDate(std::string_view date) { return date.size() == 6 && !TypedDate6Invalid(date) && DateToDays(date) > 0; }
 
+// The variable symbol of a bank item holds digits only. The refusal of the
+// items whose symbol is none, all of them named: the personal numbers that
+// stand in a symbol's place (when the file writes them there), and the
+// symbols of the payees' accounts; empty when every item has a symbol.
+template <class Item>
+std::string SymbolRefusal(const std::vector<Item>& items, bool personalNumbers, std::string_view notMade,
+                          const std::function<bool(const Item&)>& paid = {}) {
+    std::string numbers, symbols;
+    for (const Item& item : items) {
+        if (paid && !paid(item)) continue;
+        const std::string pn = CutBlanks(item.personalNo.view());
+        const std::string own = CutBlanks(item.variableSymbol.view());
+        if (!own.empty()) {
+            if (!AllDigits(own)) symbols += (symbols.empty() ? "" : ", ") + pn + " (" + own + ")";
+        } else if (personalNumbers && !AllDigits(PersonalNoSymbol(Field(item.personalNo.view(), 5)))) {
+            numbers += (numbers.empty() ? "" : ", ") + pn;
+        }
+    }
+    std::string refusal;
+    if (!numbers.empty()) refusal = "Osobní číslo nemůže být variabilním symbolem platby: "_cp + numbers + ".";
+    if (!symbols.empty())
+        refusal += (refusal.empty() ? "" : " ") + "Variabilní symbol platby smí mít jen číslice: "_cp + symbols + ".";
+    return refusal.empty() ? refusal : refusal + " " + std::string(notMade);
+}
+
 // ---- The savings bank's file ----
 
 constexpr std::array<std::string_view, 3> kCategoryNames = {"VKLADNÍ KNÍŽKY"_cpv, "SPOROŽIROVÉ ÚČTY"_cpv, "ÚVĚRY"_cpv};
@@ -70,7 +95,7 @@ struct tCsSortRecord {
     tSavingsBankItem item;
 };
 #pragma pack(pop)
-ZIDO_RECORD_SIZE(tCsSortRecord, 75);
+ZIDO_RECORD_SIZE(tCsSortRecord, 86);
 
 std::string CsSortKey(std::string_view category, const tSavingsBankItem& item) {
     const std::string number = Field(item.accountNumber.view(), 10);
@@ -274,6 +299,8 @@ Result<tBankFile> BuildSavingsBankFile(const tCsCompanyData& firm, const std::ve
     // account (the data never filled) would be refused by the bank.
     if (StrToFloatLoose(CutBlanks(firm.accountNumber.view())) == 0)
         return Status::Failed("Údaje o firmě pro ČS a.s. nejsou vyplněny (chybí číslo účtu firmy), data pro ČS a.s. nevznikla."_cp);
+    if (const std::string refused = SymbolRefusal(items, false, "Data pro ČS a.s. nevznikla."_cpv); !refused.empty())
+        return Status::Failed(refused);
     const std::string createdRrmmdd = created.substr(4, 2) + created.substr(2, 2) + created.substr(0, 2);
 
     tBankFile file;
@@ -322,9 +349,10 @@ Result<tBankFile> BuildSavingsBankFile(const tCsCompanyData& firm, const std::ve
                 const std::string specific = Field(item.specificSymbol.view(), 10);
                 const std::string constant = Field(item.constantSymbol.view(), 4);
                 const std::string pn = Field(item.personalNo.view(), 5);
+                const std::string own = CutBlanks(item.variableSymbol.view());
                 out += "BZ:11" + ZeroPadded(amount, 15) + txDate + "0000800" + prefix + acc + specific + constant + "\r\n";
                 out += "TE:SPORENI" + PersonalNoSymbol(pn) + "\r\n";
-                out += "VK:" + PersonalNoSymbol(pn) + "\r\n";
+                out += "VK:" + PaymentSymbol(pn, own) + "\r\n";
                 ++file.items;
                 file.hundredths += amount;
                 if (c >= 1 && c <= 3) {
@@ -346,7 +374,7 @@ Result<tBankFile> BuildSavingsBankFile(const tCsCompanyData& firm, const std::ve
                     listing.Heading();
                 }
                 listing.Line(FormatMaskZero("#############.##", Real48(Crowns(amount))) + " " + prefix + "-" + acc + " " +
-                             "0000800 " + specific + " " + txDate + " " + constant + " " + pn + std::string(5, ' ') +
+                             "0000800 " + specific + " " + txDate + " " + constant + " " + Field(own.empty() ? pn : own, 10) +
                              std::string(23, ' ') + "SPORENI" + pn);
             }
         });
@@ -396,17 +424,13 @@ Result<tBankFile> BuildKpcFile(const tKpcCompanyData& h, const std::vector<tIpbI
         return Status::Failed("Datum splatnosti \""_cp + due + "\" není platné datum DDMMRR, disketa pro ČSOB nevznikla."_cp);
     if (CutBlanks(h.payerAccount.view()).empty())
         return Status::Failed("Není vyplněno číslo účtu plátce, disketa pro ČSOB nevznikla."_cp);
-    // The personal number stands in the place of the variable symbol,
-    // which holds digits only.
-    std::string refused;
-    for (const tIpbItem& item : items) {
-        if (CutBlanks(item.account.view()).empty()) continue;
-        if (!AllDigits(PersonalNoSymbol(Field(item.personalNo.view(), 5))))
-            refused += (refused.empty() ? "" : ", ") + CutBlanks(item.personalNo.view());
-    }
-    if (!refused.empty())
-        return Status::Failed("Osobní číslo nemůže být variabilním symbolem platby: "_cp + refused +
-                                          ". Disketa pro ČSOB nevznikla."_cp);
+    // An item without a symbol of its own is paid under the personal
+    // number.
+    if (const std::string refused =
+            SymbolRefusal<tIpbItem>(items, true, "Disketa pro ČSOB nevznikla."_cpv,
+                                    [](const tIpbItem& item) { return !CutBlanks(item.account.view()).empty(); });
+        !refused.empty())
+        return Status::Failed(refused);
 
     tBankFile file;
     file.name = created.substr(0, 4) + Field(h.assignedFile.view(), 4) + ".KPC";
@@ -416,7 +440,8 @@ Result<tBankFile> BuildKpcFile(const tKpcCompanyData& h, const std::vector<tIpbI
         if (CutBlanks(item.account.view()).empty()) continue;
         const std::int64_t amount = Hundredths(item.amount.value());
         itemLines.push_back(CutBlanksRight(item.account.view()) + " " + std::to_string(amount) + " " +
-                            PersonalNoSymbol(Field(item.personalNo.view(), 5)) + " " + Field(item.bankCode.view(), 4) +
+                            PaymentSymbol(Field(item.personalNo.view(), 5), item.variableSymbol.view()) + " " +
+                            Field(item.bankCode.view(), 4) +
                             Field(item.constantSymbol.view(), 4) + " " + Field(item.specificSymbol.view(), 10));
         ++file.items;
         file.hundredths += amount;
@@ -570,10 +595,12 @@ void CopyToDrive(const std::string& fileName, const std::string& targetName,
 
 namespace {
 
+// The items read whole: a file of another record's length (cut off, or
+// written by a program that kept no symbols) is refused, naming it.
 template <class Record>
-std::vector<Record> ItemsOf(std::string_view file) {
+Status ItemsOf(std::string_view file, std::vector<Record>& items) {
     ScopedDataLock lock(DataPath(file), "R");
-    return ReadDataRecords<Record>(file);
+    return ReadWholeDataRecords(file, items);
 }
 
 // Writes the file and its report, and marks the items as sent.
@@ -594,7 +621,8 @@ Status WriteBankFile(const tBankFile& file, std::string_view report, int width, 
 }  // namespace
 
 Result<tBankFile> WriteSavingsBankFile(const tCsCompanyData& firm) {
-    const std::vector<tSavingsBankItem> items = ItemsOf<tSavingsBankItem>(kSavingsBankItems);
+    std::vector<tSavingsBankItem> items;
+    if (Status read = ItemsOf(kSavingsBankItems, items); !read) return read;
     if (items.empty()) return Status::Failed(std::string(kNoItems));
     std::optional<tProcessingStage> stage;
     int month = 1;
@@ -607,7 +635,8 @@ Result<tBankFile> WriteSavingsBankFile(const tCsCompanyData& firm) {
 }
 
 Result<tBankFile> WriteKpcFile(const tKpcCompanyData& header) {
-    std::vector<tIpbItem> items = ItemsOf<tIpbItem>(kIpbItems);
+    std::vector<tIpbItem> items;
+    if (Status read = ItemsOf(kIpbItems, items); !read) return read;
     if (!items.empty()) items.pop_back();  // the total record
     if (items.empty()) return Status::Failed(std::string(kNoItems));
     Result<tBankFile> built = BuildKpcFile(header, items);

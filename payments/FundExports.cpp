@@ -7,7 +7,7 @@
 
 #include "employees/EmployeeScramble.h"
 #include "payments/Levies.h"
-#include "payments/PaymentFiles.h"
+#include "net/NetDataFiles.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "payments/PaymentFiles.h"
+#include "net/NetDataFiles.h"
 #include "registers/Cis60.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"

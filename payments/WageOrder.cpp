@@ -8,7 +8,6 @@
 #include "net/NetDataFiles.h"
 #include "net/NetRunWindow.h"
 #include "payments/BankFiles.h"
-#include "payments/PaymentFiles.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"

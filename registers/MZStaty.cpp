@@ -70,12 +70,17 @@ std::vector<PaymentItem> StatePaymentItems(const tStateRules& s, int rows) {
     return items;
 }
 
+std::string OrderVariableSymbol(std::string_view symbol, std::string_view period) {
+    const std::string text = CutBlanks(symbol);
+    if (text.empty()) return PadText("9", 'L', ' ', 10);
+    if (text.front() == 'D') return "   00" + std::string(period.substr(0, 2)) + "   ";
+    return std::string(symbol);
+}
+
 PaymentOrder PreparePaymentOrder(std::vector<PaymentItem> items, std::string_view period) {
     PaymentOrder order;
     for (PaymentItem& item : items) {
-        const std::string symbol = CutBlanks(item.variableSymbol);
-        if (symbol.empty()) item.variableSymbol = PadText("9", 'L', ' ', 10);
-        else if (symbol.front() == 'D') item.variableSymbol = "   00" + std::string(period.substr(0, 2)) + "   ";
+        item.variableSymbol = OrderVariableSymbol(item.variableSymbol, period);
         if (item.amount > kPaidAbove) ++order.paid;
         order.total += item.amount;
     }

@@ -203,6 +203,10 @@ struct PaymentOrder {
     long double total = 0;
 };
 PaymentOrder PreparePaymentOrder(std::vector<PaymentItem> items, std::string_view period);
+// The variable symbol a payment carries for the symbol of its account: a
+// blank one "9", one beginning with "D" the month of the period
+// ("   00MM   "), any other as it is.
+std::string OrderVariableSymbol(std::string_view symbol, std::string_view period);
 
 // The payer's side of a printed order: the bank and branch, the account and
 // bank code, the due date (blank: none), the month the order is for, and

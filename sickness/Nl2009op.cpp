@@ -278,8 +278,6 @@ void PrepareSlip2009(tSickSlip2009& t, const tEmployee& e, std::string_view mont
     t.hourlyAverage = Real48(averagePerHour ? average : hours != 0 ? average / hours : 0);
 }
 
-bool HolidayAveragePerHour() { return RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8) == "A"; }
-
 TfNl2009op& fNl2009op() {
     static TfNl2009op window;
     return window;
@@ -352,7 +350,7 @@ void TfNl2009op::NewRecord(int code) {
     SetStates(false);
     callerMode = mode;
     Redraw();
-    if (written_) OfferDocuments(confirmed_);
+    if (written_) AfterWritten(confirmed_);
 }
 
 void TfNl2009op::AppendRecord(int n) {
@@ -389,7 +387,7 @@ void TfNl2009op::EditRecord() {
     written_ = !Cancelled() && RowHolds(CurrentRow, confirmed_);
     SetStates(false);
     Fields[36].Label = Parted(kPercentLabel);
-    if (written_) OfferDocuments(confirmed_);
+    if (written_) AfterWritten(confirmed_);
 }
 
 bool TfNl2009op::RowHolds(int row, const tSickSlip2009& slip) {
@@ -406,6 +404,21 @@ bool TfNl2009op::RowHolds(int row, const tSickSlip2009& slip) {
     const bool same = key(rec_) == key(slip);
     rec_ = kept;
     return same;
+}
+
+void TfNl2009op::AfterWritten(const tSickSlip2009& slip) {
+    if (SlipWithoutAverage(slip)) ShowMessage(SlipWithoutAverageText(slip, LeaveAveragePerHour()));
+    OfferDocuments(slip);
+}
+
+void TfNl2009op::ShowEmployeeFields(const tEmployee& e, std::initializer_list<int> fields) {
+    tSickSlip2009 filled{};
+    PrepareSlip2009(filled, e, "", "", LeaveAveragePerHour());
+    const tSickSlip2009 kept = rec_;
+    rec_ = filled;
+    UnpackRecord();
+    rec_ = kept;
+    for (int f : fields) SetFieldEditText(f, Fields[static_cast<std::size_t>(f)].Value);
 }
 
 void TfNl2009op::OfferDocuments(const tSickSlip2009& slip) {
@@ -447,13 +460,7 @@ void TfNl2009op::FieldExit(int field, std::string& text) {
         }
         employee_ = *e;
         carryOver = ParseCarryOver2009(e->sickLeaveInfo.view());
-        tSickSlip2009 filled{};
-        PrepareSlip2009(filled, *e, "", "", HolidayAveragePerHour());
-        const tSickSlip2009 kept = rec_;
-        rec_ = filled;
-        UnpackRecord();
-        rec_ = kept;
-        for (int f : {3, 4, 7, 19, 20, 25}) SetFieldEditText(f, Fields[f].Value);
+        ShowEmployeeFields(*e, {3, 4, 7, 19, 20, 25});
         // Without a start date nothing is carried over yet.
         SetFieldEditText(10, "");
         SetFieldEditText(11, "");
@@ -569,6 +576,11 @@ void TfNl2009op::FieldAccepted(int field, std::string& text) {
 void TfNl2009op::FieldF5(int) {
     SetFieldEditText(14, "     ");
     SetFieldEditText(18, "     ");
+    // A slip without an average takes the one the card holds now (the
+    // probable earnings written there after the slip was entered).
+    if (StrToFloatLoose(FieldEditText(20)) == 0 && !BenefitOnlyKind(FieldEditText(6)))
+        if (const std::optional<tEmployee> e = FindSlipEmployee(FieldEditText(2)))
+            ShowEmployeeFields(*e, {19, 20});
     std::string text = FieldEditText(3);
     Recompute(3, text, true);
     SetFieldEditText(3, text);

@@ -155,8 +155,6 @@ bool ContinuesCarryOver(const tSlipCarryOver& carry, std::string_view caseCode, 
 // employee has none).
 void PrepareSlip2009(tSickSlip2009& slip, const tEmployee& employee, std::string_view month, std::string_view year,
                      bool averagePerHour);
-// Whether MZ.PAR keeps the holiday average per hour (MZPRD "A").
-bool HolidayAveragePerHour();
 
 class TfNl2009op : public TfCodeListOf<tSickSlip2009, kSickSlip2009List> {
 public:
@@ -187,7 +185,8 @@ public:
     // Enter in the personal number: the employee list; in the case code:
     // the case list. Then the field is left.
     void FieldAccepted(int field, std::string& text) override;
-    // F5: the days afresh from the planning calendar, and the compensation.
+    // F5: the days afresh from the planning calendar, and the compensation;
+    // a slip without an average takes the card's (SlipWithoutAverage).
     void FieldF5(int field) override;
     // "Zrušit záznam?", the protocol line, and the sort at once.
     void DeleteRecord(int arg) override;
@@ -227,7 +226,11 @@ public:
     void DeleteMarked();
     const tSickSlip2009& Slip() const { return rec_; }
     int Rows() const { return RowCount; }
-    void MakeCurrent(int row) { CurrentRow = row; }
+    // The row made the list's current one, the grid's cursor with it: the
+    // list's repaint after a correction is written takes the current row
+    // from the cursor, and the correction is then checked and handed to
+    // gross wages from that row.
+    void MakeCurrent(int row) { GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow)); }
     int FieldInvalidOf(int field) const { return FieldInvalid[static_cast<std::size_t>(field)]; }
     int FieldStateOf(int field) const { return FieldState[static_cast<std::size_t>(field)]; }
     using TfSoub::FieldEditText;
@@ -245,8 +248,13 @@ private:
     // chosen for an unknown code) and the states it gives.
     void TakeCase(std::string& text, bool offeredByEnter);
     void ApplyCaseStates(std::string_view code);
-    // The two documents, offered after the slip was written.
+    // After the slip was written: a slip without an average named, then
+    // the two documents offered.
+    void AfterWritten(const tSickSlip2009& slip);
     void OfferDocuments(const tSickSlip2009& slip);
+    // The employee's values of the slip (PrepareSlip2009) shown in the
+    // fields given.
+    void ShowEmployeeFields(const tEmployee& e, std::initializer_list<int> fields);
     // Whether the row holds the slip as confirmed.
     bool RowHolds(int row, const tSickSlip2009& slip);
     void UpdateShiftDaysLabel(int priorField, const std::string& priorText);

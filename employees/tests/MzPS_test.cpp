@@ -328,6 +328,35 @@ TEST_F(MzPSWindow, TheCreditsUseTheConfirmedAmounts) {
     EXPECT_EQ(static_cast<int>(kept[1].secondChildCredit), 1860);
 }
 
+// Ctrl+G writes the credits of the month the next run processes: the
+// employee who leaves on 15 October keeps his credits for October, and
+// once October is closed (the next run processes November) they become 0.
+TEST_F(MzPSWindow, TheCreditsOfALeaverGoAfterTheMonthHeLeavesIn) {
+    tEmployee e = ReadFile<tEmployee>("pr2000.dta").at(0);
+    e.leaveDate = "15102026";
+    WriteEmployees({e});
+    StandingItemsFromEmployee() = 0;
+    struct Case {
+        tProcessingStage stage;
+        std::vector<std::string> items;
+    } const cases[] = {
+        {StageOf("HM", "10", "2026", '0'),
+         {"00001 281 0 2570.00 00020", "00001 284 0 210.00 00020", "00001 332 0 3127.00 00020"}},
+        {StageOf("NR", "10", "2026", 'P'),
+         {"00001 281 0 0.00 00020", "00001 284 0 0.00 00020", "00001 332 0 0.00 00020"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage.stage.str());
+        ASSERT_TRUE(WriteStage(c.stage));
+        fMzPS().OpenList();
+        rig.script.Key('G', ShiftState::Ctrl()).Key(FunctionKey(2)).Key(kVkReturn).Key(kVkEscape);
+        fMzPS().ShowModal();
+        fMzPS().Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(Items(), c.items);
+    }
+}
+
 // The hint beside the amount of a credit key gives the monthly amounts of
 // the processed year by the income tax act 586/1992 Sb. § 35ba and § 35c.
 TEST_F(MzPSWindow, TheCreditHintsAreTheAmountsOfTheProcessedYear) {

@@ -262,17 +262,44 @@ TEST(TaxCredits, FollowTheEmployeeRecordAndTheConfirmedAmounts) {
          {{281, 2570}, {332, 1267 + 1860 + 2320}}},
         {"a disabled child is written by hand", Taxpayer("00008", 0, "", {"#Petr", "*Jana"}), 2023,
          {{281, 2570}, {332, 1267}}, 1},
-        {"an employee who has left", Taxpayer("00009", 0, "CI", {"*Petr"}, "31052023"), 2023, {}},
+        {"an employee who left in May, in June", Taxpayer("00009", 0, "CI", {"*Petr"}, "31052023"), 2023, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const EmployeeCredits credits = CreditsOf(c.employee, Amounts2023(), c.year);
+        const EmployeeCredits credits = CreditsOf(c.employee, Amounts2023(), c.year, 6);
         EXPECT_EQ(credits.items, c.items);
         EXPECT_EQ(credits.messages.size(), c.messages);
     }
-    EXPECT_EQ(CreditsOf(Taxpayer("00008", 0, "", {"#Petr"}), Amounts2023(), 2023).messages.at(0),
+    EXPECT_EQ(CreditsOf(Taxpayer("00008", 0, "", {"#Petr"}), Amounts2023(), 2023, 6).messages.at(0),
               "Slevu na postižené u osč 00008datprij "_cp + "Novák Jan"_cp + std::string(21, ' ') +
                   " si zapište ručně"_cp);
+}
+
+// An employee who leaves keeps the credits of the month he leaves in
+// (signed for it, the child's conditions met at its start: income tax act
+// § 38k, § 35c(6)); only a leaving date before the processed month
+// zeroes them. A leaving date still to come changes nothing.
+TEST(TaxCredits, ALeaverKeepsTheCreditsOfTheMonthHeLeavesIn) {
+    const std::vector<CreditItem> credited = {{281, 2570}, {332, 1267}};
+    struct Case {
+        const char* leaves;
+        int year, month;
+        bool left;
+    };
+    for (const Case& c : std::vector<Case>{{"15102026", 2026, 10, false},
+                                           {"31102026", 2026, 10, false},
+                                           {"01102026", 2026, 10, false},
+                                           {"30092026", 2026, 10, true},
+                                           {"15102026", 2026, 11, true},
+                                           {"31122025", 2026, 1, true},
+                                           {"15012026", 2025, 12, false},
+                                           {"15122026", 2026, 10, false}}) {
+        SCOPED_TRACE(std::string(c.leaves) + " in " + std::to_string(c.month) + "/" + std::to_string(c.year));
+        const EmployeeCredits credits =
+            CreditsOf(Taxpayer("00001", 0, "", {"*Petr"}, c.leaves), Amounts2023(), c.year, c.month);
+        EXPECT_EQ(credits.left, c.left);
+        EXPECT_EQ(credits.items, c.left ? std::vector<CreditItem>{} : credited);
+    }
 }
 
 // The credit rows of the table of legal values; a year after its last
@@ -320,20 +347,24 @@ TEST(TaxCredits, TheAmountsOfAYearComeFromTheTableOfLegalValues) {
 
 // The generation over the files: an existing item of the right amount is
 // left, one of another amount rewritten, missing ones appended with the
-// employee's cost centre; a leaver's credits (also 332) become 0 and his
-// other items stay.
+// employee's cost centre; the credits (also 332) of one who left before the
+// month become 0 and his other items stay; one who leaves in the month
+// keeps his.
 TEST_F(StandingItems, TheGenerationWritesTheCreditsIntoTheItems) {
     WriteFile<tStandingItem>("PS.dta", {Item("00001", 281, 0, 2570), Item("00001", 332, 0, 1000),
                                         Item("00001", 332, 1, 50), Item("00002", 101, 0, 900),
-                                        Item("00002", 281, 0, 2570), Item("00002", 332, 0, 1267)});
+                                        Item("00002", 281, 0, 2570), Item("00002", 332, 0, 1267),
+                                        Item("00003", 281, 0, 2570), Item("00003", 332, 0, 1267)});
     OpenItems();
     const std::vector<tEmployee> employees = {Taxpayer("00001", 0, "CI", {"*A", "*B"}),
-                                              Taxpayer("00002", 0, "", {"*A"}, "30062023")};
-    GenerateTaxCredits(items_, employees, Amounts2023(), 2023);
+                                              Taxpayer("00002", 0, "", {"*A"}, "30062023"),
+                                              Taxpayer("00003", 0, "", {"*A"}, "15072023")};
+    GenerateTaxCredits(items_, employees, Amounts2023(), 2023, 7);
     items_.Close();
     EXPECT_EQ(ItemTexts(), (std::vector<std::string>{
                                "00001 281 0 2570.00 00010", "00001 332 0 3127.00 00010", "00001 332 1 50.00 00010",
                                "00002 101 0 900.00 00010", "00002 281 0 0.00 00010", "00002 332 0 0.00 00010",
+                               "00003 281 0 2570.00 00010", "00003 332 0 1267.00 00010",
                                "00001 284 0 210.00 00200"}));
     EXPECT_EQ(StrToIntLoose(Counter("PS")), 1);
 }

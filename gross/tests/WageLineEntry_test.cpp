@@ -41,6 +41,61 @@ LegalYears DeliveredTable() {
     return LegalYears::OfText(text.str()).value();
 }
 
+// The sick-leave lines whose slip compensates hours at an average of 0:
+// only a line of wage type 32 that is not deleted, through its own slip
+// (number and personal number), which is not deleted and compensates
+// hours. The message names them and the card's field by MZ.PAR "MZPRD".
+TEST(SlipsWithoutAverage, OnlyTheLinesWhoseOwnSlipPaysZero) {
+    const auto line = [](const char* pno, double slipNo, std::uint16_t type = 32) {
+        tWageLine l = EmptyWageLine();
+        l.personalNo = pno;
+        l.wageType = type;
+        l.sickSlipNo = slipNo;
+        return l;
+    };
+    const auto slip = [](const char* no, const char* pno, double hours, double average, const char* kind = "NEMOC") {
+        tSickSlip2009 s{};
+        s.slipNo = no;
+        s.personalNo = pno;
+        s.kind = kind;
+        s.compensationHours = hours;
+        s.hourlyAverage = average;
+        return s;
+    };
+    const std::vector<tSickSlip2009> slips = {
+        slip("0000001", "00001", 40, 0),   slip("0000002", "00002", 40, 180), slip("0000003", "00003", 0, 0, "MAT.D"),
+        slip("0000004", "00004", 40, 0, "....."), slip("0000005", "a0005", 16, 0, "KARAN"),
+    };
+    struct Case {
+        const char* what;
+        tWageLine line;
+        bool named;
+    } const cases[] = {
+        {"the slip pays at an average of 0", line("00001", 1), true},
+        {"the slip has its average", line("00002", 2), false},
+        {"a benefit compensates no hours", line("00003", 3), false},
+        {"the slip deleted", line("00004", 4), false},
+        {"a quarantine, the personal number in another case", line("A0005", 5), true},
+        {"the number of another employee's slip", line("00002", 1), false},
+        {"a line of another wage type", line("00001", 1, 31), false},
+        {"no slip number", line("00001", 0), false},
+        {"a deleted line", [] { tWageLine l = DeletedWageLine(); l.wageType = 32; l.sickSlipNo = 1; return l; }(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<tWageLine> lines = {c.line};
+        EXPECT_EQ(LinesOfSlipsWithoutAverage(lines, slips).size(), c.named ? 1u : 0u);
+    }
+    const std::vector<tSlipLine> named = {{"00001", "0000001"}, {"A0005", "0000005"}};
+    const std::string remedy = "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/hod\" a lístek "_cp
+                               "opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp;
+    EXPECT_EQ(LinesOfSlipsWithoutAverageText(named, true),
+              "Nemocenské lístky bez průměrného výdělku, náhrada mzdy by byla 0 Kč:\nos.č. 00001  lístek 0000001\n"_cp
+              "os.č. A0005  lístek 0000005\n"_cp + remedy);
+    EXPECT_EQ(SlipWithoutAverageText(slips[0], true),
+              "Lístek 0000001 (os.č. 00001) nemá průměrný výdělek, náhrada mzdy je 0 Kč.\n"_cp + remedy);
+}
+
 TEST(JobOrder, ShortOrdersGetThePeriodOnce) {
     struct Case {
         const char* answer;

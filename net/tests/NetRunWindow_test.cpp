@@ -24,6 +24,7 @@
 #include "platform/forms/keys.h"
 #include "platform/os/end_request.h"
 #include "registers/Cis51.h"
+#include "services/records/SickSlips.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
@@ -82,6 +83,21 @@ protected:
         rig.script.Key(kVkReturn);
         if (reachesCompany) rig.script.Key(kConfirmCompany);
         for (const std::string& a : answers) rig.script.Type(a);
+        fMZCM().ClearRunOnce();
+        fMZCM().FormActivate();
+        EXPECT_TRUE(rig.script.Finished());
+    }
+    // A run of the month's lines: the menu's first action, `answer` typed
+    // into the question before the steps (0: none asked), the company data
+    // confirmed when the run reaches them.
+    void RunOverTheLines(const std::vector<tWageLine>& lines, int answer, bool reachesCompany) {
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        WriteFile<tWageLine>("MzHM.dta", lines);
+        Reset();
+        messages_.clear();
+        rig.script.Key(kVkReturn);
+        if (answer != 0) rig.script.Key(answer);
+        if (reachesCompany) rig.script.Key(kConfirmCompany);
         fMZCM().ClearRunOnce();
         fMZCM().FormActivate();
         EXPECT_TRUE(rig.script.Finished());
@@ -516,16 +532,8 @@ TEST_F(NetRunWindow, TheRunAsksOnlyAboutTimeEnteredAfterTheAutomatsWages) {
         {"hours of holiday alone, Yes", {wage, bonus, holidayHours}, 'A', "4.0 hod", kAllSteps},
     };
     for (const Case& c : cases) {
-        WriteStage(StageOf("CM", "03", "2026", '0'));
-        WriteFile<tWageLine>("MzHM.dta", c.lines);
-        Reset();
-        messages_.clear();
-        rig.script.Key(kVkReturn);
-        if (c.answer != 0) rig.script.Key(c.answer);
-        if (!c.ran.empty()) rig.script.Key(kConfirmCompany);
-        fMZCM().ClearRunOnce();
-        fMZCM().FormActivate();
-        EXPECT_TRUE(rig.script.Finished()) << c.what;
+        SCOPED_TRACE(c.what);
+        RunOverTheLines(c.lines, c.answer, !c.ran.empty());
         EXPECT_EQ(ran, c.ran) << c.what;
         std::vector<std::string> warned;
         for (const std::string& m : messages_.messages())
@@ -537,6 +545,52 @@ TEST_F(NetRunWindow, TheRunAsksOnlyAboutTimeEnteredAfterTheAutomatsWages) {
     }
     // The protocol tells once why the run stopped.
     EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: mzdy automatu"_cp).size(), 1u);
+}
+
+// A sick-leave line whose slip has no average would be paid a compensation
+// of 0: the run names it, with the card's field where the probable earnings
+// go, before any step, and goes on only on Yes (the question opens on No).
+// A slip file cut off stops the run, naming it.
+TEST_F(NetRunWindow, TheRunNamesTheSlipsWithoutAnAverageBeforeItPays) {
+    tWageLine sick = WageLine("00003", 32, "00010");
+    sick.sickSlipNo = 4;
+    tSickSlip2009 slip{};
+    slip.slipNo = "0000004";
+    slip.personalNo = "00003";
+    slip.kind = "NEMOC";
+    slip.compensationHours = 80;
+    tSickSlip2009 withAverage = slip;
+    withAverage.hourlyAverage = 250;
+    const std::string named = "Nemocenské lístky bez průměrného výdělku, náhrada mzdy by byla 0 Kč:\n"_cp
+                              "os.č. 00003  lístek 0000004\n"_cp
+                              "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/den\" a lístek "_cp
+                              "opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp;
+    struct Case {
+        const char* what;
+        std::string slips;  // the bytes of "mznl2009.dta"
+        int answer;         // the key typed into the question, 0 when none is asked
+        std::vector<std::string> told;
+        std::vector<Id> ran;
+    };
+    const auto bytes = [](const tSickSlip2009& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); };
+    const Case cases[] = {
+        {"a slip with its average", bytes(withAverage), 0, {}, kAllSteps},
+        {"no average, Enter", bytes(slip), kVkReturn, {named}, {}},
+        {"no average, Yes", bytes(slip), 'A', {named}, kAllSteps},
+        {"the slip file cut off", bytes(slip) + "x", 0, {"Soubor mznl2009.dta je poškozen (neúplná věta)."_cp}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("data/mznl2009.dta", c.slips);
+        RunOverTheLines({sick}, c.answer, !c.ran.empty());
+        EXPECT_EQ(ran, c.ran);
+        std::vector<std::string> told;
+        for (const std::string& m : messages_.messages())
+            if (m.starts_with("Nemocenské"_cp) || m.starts_with("Soubor"_cp)) told.push_back(m);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(StageText(), "CM/03/2026/0");
+    }
+    EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: lístky bez průměru"_cp).size(), 1u);
 }
 
 // The working-time account's listing of the month lies in the working

@@ -136,10 +136,13 @@ TEST(DeductionPayments, BankFilesAndSavings) {
     EXPECT_EQ(p.out.savingsBank[0].accountPrefix.str(), "000019");
     EXPECT_EQ(p.out.savingsBank[0].accountNumber.str(), "0004642638");
     EXPECT_EQ(p.out.savingsBank[0].specificSymbol.str(), "0000001234");
+    // The account's variable symbol goes with the payment.
+    EXPECT_EQ(p.out.savingsBank[0].variableSymbol.str(), "777");
     ASSERT_EQ(p.out.ipb.size(), 2u);
     EXPECT_EQ(p.out.ipb[0].personalNo.str(), "00002");
     EXPECT_EQ(p.out.ipb[1].personalNo.str(), "00005");
     EXPECT_EQ(p.out.ipb[1].account.str(), FitText("1234567", 17));
+    EXPECT_EQ(p.out.ipb[1].variableSymbol.str(), "777");
     EXPECT_DOUBLE_EQ(static_cast<double>(p.out.ipbTotal), 700);
     EXPECT_EQ(p.out.savings, "12345    300.00032026\r\n");
     EXPECT_TRUE(p.orders.empty());

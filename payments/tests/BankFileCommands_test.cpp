@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,41 @@ TEST_F(BankFileCommands, TheSavingsBankFileWantsTheFirmsAccount) {
               std::vector<std::string>{"Údaje o firmě pro ČS a.s. nejsou vyplněny (chybí číslo účtu firmy), data pro "_cp +
                                        "ČS a.s. nevznikla."_cp});
     EXPECT_FALSE(Exists("data/00000000.00A"));
+}
+
+// An item file that does not hold whole items (cut off, or left in the
+// shorter layout of a program that kept no variable symbols) is refused,
+// naming it: no bank file is made of items read askew, and they stay
+// waiting.
+TEST_F(BankFileCommands, AnItemFileOfAnotherLayoutIsRefused) {
+    tKpcCompanyData h{};
+    h.created = "150126";
+    h.due = "200126";
+    h.assignedFile = "0007";
+    h.payerAccount = FitText("19-2000145399", 17);
+    tCsCompanyData f{};
+    f.accountNumber = "0123456789";
+    f.created = "150126";
+    f.payDay = "12";
+    struct Case {
+        const char* file;
+        std::size_t oldSize;
+        std::function<Result<tBankFile>()> build;
+    } const cases[] = {
+        {"mzipbz.dta", 51, [&] { return WriteKpcFile(h); }},
+        {"mzcspbz.dta", 48, [&] { return WriteSavingsBankFile(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write("data/" + std::string(c.file), std::string(2 * c.oldSize, '0'));
+        MarkBankItems(c.file, 385);
+        const Result<tBankFile> built = c.build();
+        ASSERT_FALSE(built);
+        EXPECT_EQ(built.error(), "Soubor "_cp + c.file + " je poškozen (neúplná věta)."_cp);
+        EXPECT_EQ(PendingBankItems(c.file), 385);
+    }
+    EXPECT_FALSE(Exists("data/15010007.KPC"));
+    EXPECT_FALSE(Exists("data/01234567.89A"));
 }
 
 }  // namespace

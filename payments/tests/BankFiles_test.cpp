@@ -282,5 +282,90 @@ TEST(KpcFile, Refusals) {
     }
 }
 
+// A deduction paid to an account goes into either bank file with the
+// symbols the account holds, as the printed order carries them: the
+// executor matches the payment by the variable symbol of his case. An
+// account without a variable symbol leaves the personal number in its
+// place, as a wage has it.
+TEST(BankFiles, ADeductionIsPaidWithItsAccountsSymbols) {
+    struct Case {
+        const char* what;
+        const char* variable;
+        const char* inFile;  // the variable symbol the files write
+    } const cases[] = {
+        {"the case's symbol", "12340026", "12340026"},
+        {"a symbol with blanks", " 1234 0026", "12340026"},
+        {"\"D\": the month, as on the printed order", "D", "0010"},
+        {"no symbol: the personal number", "          ", "00002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The execution of 50 000 whose deduction of the month is 3 496.
+        tDeductionAccount kpc{};
+        kpc.personalNo = "00002";
+        kpc.key = 64;
+        kpc.amount = 50000;
+        kpc.bankCode = "0100";
+        kpc.variableSymbol = c.variable;
+        kpc.constantSymbol = "0558";
+        kpc.specificSymbol = "2026";
+        tDeductionAccount cs = kpc;
+        kpc.bankAccount = "123456789";
+        cs.bankAccount = "0051501638";
+        cs.bankCode = "0800";
+        tSheetLine line{};
+        line.personalNo = "00002";
+        line.key = 364;
+        line.amount = 3496;
+        tDeductionPaymentSettings s;
+        s.month = "10";
+        s.year = "2026";
+        s.ipbFile = true;
+        s.savingsBankFile = true;
+        const auto pay = [&](const tDeductionAccount& a) {
+            return PayDeductions(s, {line}, {a}, [](std::string_view) { return std::string(30, ' '); },
+                                 [](const PaymentOrder&, const std::vector<std::string>&) {});
+        };
+
+        const tDeductionPayments toKpc = pay(kpc);
+        ASSERT_EQ(toKpc.ipb.size(), 1u);
+        const Result<tBankFile> kpcFile = BuildKpcFile(KpcHeader(), toKpc.ipb);
+        ASSERT_TRUE(kpcFile) << kpcFile.error();
+        EXPECT_EQ(Lines(kpcFile.value().bytes).at(3), "123456789 349600 " + std::string(c.inFile) + " 01000558 0000002026");
+
+        const tDeductionPayments toCs = pay(cs);
+        ASSERT_EQ(toCs.savingsBank.size(), 1u);
+        const Result<tBankFile> csFile = BuildSavingsBankFile(Firm(), toCs.savingsBank, 10, 60);
+        ASSERT_TRUE(csFile) << csFile.error();
+        const std::vector<std::string> lines = Lines(csFile.value().bytes);
+        EXPECT_EQ(lines.at(2), "BZ:11000000000349600261112000080000000000515016380000002026" "0558");
+        EXPECT_EQ(lines.at(4), "VK:" + std::string(c.inFile));
+        // The listing's column of the first variable symbol.
+        const std::string listing = Joined(csFile.value().report);
+        EXPECT_NE(listing.find(" 0558 " + FitText(c.inFile, 10) + std::string(23, ' ') + "SPORENI00002"),
+                  std::string::npos);
+    }
+}
+
+// A variable symbol holds digits only: a file with an account's symbol
+// that is none is not made, and every such payment is named at once, with
+// the personal numbers that cannot stand in a symbol's place.
+TEST(BankFiles, ASymbolThatIsNoneRefusesTheFile) {
+    tIpbItem slash = KpcItem("00002", 3496, "123456789");
+    slash.variableSymbol = "12/34";
+    tIpbItem letter = KpcItem("00003", 100, "123456789");
+    letter.variableSymbol = "A123";
+    const Result<tBankFile> kpc = BuildKpcFile(KpcHeader(), {slash, KpcItem("0A1B2", 10, "123"), letter});
+    ASSERT_FALSE(kpc);
+    EXPECT_EQ(kpc.error(), "Osobní číslo nemůže být variabilním symbolem platby: 0A1B2. Variabilní symbol platby smí "_cp
+                           "mít jen číslice: 00002 (12/34), 00003 (A123). Disketa pro ČSOB nevznikla."_cp);
+    tSavingsBankItem cs = CsItem("00002", 3496, "0051501638");
+    cs.variableSymbol = "12/34";
+    const Result<tBankFile> savings = BuildSavingsBankFile(Firm(), {CsItem("00001", 1, "0051501638"), cs}, 3, 60);
+    ASSERT_FALSE(savings);
+    EXPECT_EQ(savings.error(),
+              "Variabilní symbol platby smí mít jen číslice: 00002 (12/34). Data pro ČS a.s. nevznikla."_cp);
+}
+
 }  // namespace
 }  // namespace zido

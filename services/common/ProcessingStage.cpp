@@ -142,6 +142,20 @@ tProcessingStage StageOf(std::string_view stage, std::string_view month, std::st
 
 tProcessingStage DefaultStage() { return StageOf("CM", "01", "20" + TodayText().substr(6, 2), '0'); }
 
+tProcessingStage PeriodToProcess(const tProcessingStage& stored) {
+    if (stored.stage.view() != "NR" || stored.step != 'P') return stored;
+    int month = StrToIntLoose(stored.month.view()) + 1;
+    int year = StrToIntLoose(stored.year.view());
+    if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    tProcessingStage next = stored;
+    next.month = (month < 10 ? "0" : "") + std::to_string(month);
+    next.year = std::to_string(year);
+    return next;
+}
+
 std::string PeriodLabelOf(const tProcessingStage& stage) {
     return "Nastavené období : "_cp + stage.month.str() + "/" + stage.year.str();
 }

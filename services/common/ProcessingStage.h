@@ -49,6 +49,12 @@ tProcessingStage StageOf(std::string_view stage, std::string_view month, std::st
 // The record a missing or empty file stands for: stage "CM", month "01",
 // the year "20" followed by the two year digits of today, step '0'.
 tProcessingStage DefaultStage();
+// The period the next month's work is done in: after a finished month
+// closing ("NR" with 'P') the month after the stored one (December to
+// January of the next year), stage and step as stored; any other record
+// as it is. The gross wages and the net-wage run open this period; what
+// is written for the next run (the standing items) belongs to it.
+tProcessingStage PeriodToProcess(const tProcessingStage& stored);
 // "Nastavené období : " + month + "/" + year.
 std::string PeriodLabelOf(const tProcessingStage& stage);
 // The label while the record cannot be read: "Nastavené období : --/----".

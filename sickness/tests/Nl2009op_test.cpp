@@ -475,6 +475,102 @@ TEST_F(SlipWindow, TheDocumentsAfterTheSlipIsWritten) {
     EXPECT_EQ(prefilled.size(), 1u);
 }
 
+// A new employee's slip takes an average of 0 from his card, which has no
+// probable earnings yet: the slip is named when it is written, with the
+// card's field where they go. Once they are written there, F5 in the
+// correction takes them and computes the compensation.
+TEST_F(SlipWindow, ASlipWithoutAnAverageIsNamedAndTakesTheCardsLater) {
+    tEmployee e = ReadFile<tEmployee>("pr2000.dta").at(0);
+    e.leaveAverage = Real48(0);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    ToTheCase();
+    rig.script.Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab);
+    rig.script.Wait(20).Type("0403").Key(kVkTab).Wait(20).Type("1003").Key(kVkTab).Key(FunctionKey(2));
+    w.NewRecord(0);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_EQ(Slips().size(), 1u);
+    EXPECT_GT(static_cast<double>(Slips()[0].compensationHours), 0);
+    EXPECT_EQ(static_cast<double>(Slips()[0].hourlyAverage), 0);
+    EXPECT_EQ(static_cast<double>(Slips()[0].statutoryCompensation), 0);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Lístek 0000001 (os.č. 00001) nemá průměrný výdělek, náhrada mzdy je 0 Kč.\n"_cp
+                                       "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/den\" a "_cp
+                                       "lístek opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp});
+
+    // The probable earnings of 1 600 a day written on the card.
+    e.leaveAverage = Real48(1600);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    messages_.clear();
+    w.MakeCurrent(1);
+    rig.script.Key(FunctionKey(5)).Key(FunctionKey(2));
+    w.EditRecord();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_TRUE(w.Written());
+    EXPECT_EQ(static_cast<double>(Slips()[0].dailyAverage), 1600);
+    EXPECT_EQ(static_cast<double>(Slips()[0].hourlyAverage), 200);
+    EXPECT_GT(static_cast<double>(Slips()[0].statutoryCompensation), 0);
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.messages().front();
+
+    // A slip that has an average keeps it: F5 never replaces it.
+    e.leaveAverage = Real48(800);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    rig.script.Key(FunctionKey(5)).Key(FunctionKey(2));
+    w.EditRecord();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(static_cast<double>(Slips()[0].hourlyAverage), 200);
+}
+
+// From gross wages the same: the line of a slip without an average pays
+// 0 and the slip is named; corrected with F5 once the card holds the
+// probable earnings, the line takes the compensation.
+TEST_F(SlipRegister, TheLineOfASlipWithoutAnAverageTakesTheCompensationOfItsCorrection) {
+    namespace lf = line_field;
+    InstallSickness();
+    tEmployee e = EmployeeRecord("00001", "Nováková Jana"_cp);
+    e.costCentre = "00100";
+    e.dailyHours = Real48(8);
+    e.leaveAverage = Real48(0);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    WriteFile<tSickSlip2009>("mznl2009.dta", {});
+    tGrossMonthValues& month = GrossMonth();
+    month.month = "03";
+    month.year = "2026";
+    month.currentEmployee = e;
+    const auto& entry = *Modules().Find(kSickSlipEntry);
+    tFakeLine line;
+    line.texts[lf::kPersonalNo] = "00001";
+    rig.script.Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab).Wait(20).Type("4");
+    rig.script.Key(kVkTab).Wait(20).Type("6").Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    tWageLine stored{};
+    stored.personalNo = "00001";
+    stored.wageType = 32;
+    ASSERT_TRUE(StoreLineWithExtras(stored, 0).ok());
+    EXPECT_EQ(line.Text(lf::PairAmount(6)), LineFieldText(lf::PairAmount(6), 0));
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].rfind("Lístek 0000001 (os.č. 00001) nemá průměrný výdělek"_cp, 0), 0u);
+
+    // Another employee's slip after it: the corrected slip is not the
+    // register's last row.
+    std::vector<tSickSlip2009> slips = Slips();
+    ASSERT_EQ(slips.size(), 1u);
+    slips.push_back(Stored("0000002", "00002", "02032026", "03032026"));
+    WriteFile<tSickSlip2009>("mznl2009.dta", slips);
+    e.leaveAverage = Real48(200);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    messages_.clear();
+    line.existing = true;
+    rig.script.Key(FunctionKey(5)).Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const tSickSlip2009 s = Slips().at(0);
+    EXPECT_EQ(static_cast<double>(s.hourlyAverage), 25);
+    EXPECT_GT(static_cast<double>(s.statutoryCompensation), 0);
+    EXPECT_EQ(line.Text(lf::PairAmount(6)), LineFieldText(lf::PairAmount(6), s.statutoryCompensation));
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
 // A correction of a slip another station changed meanwhile is refused, and
 // nothing is offered from it.
 TEST_F(SlipWindow, ARefusedCorrectionOffersNothing) {
