@@ -674,10 +674,10 @@ TEST_F(ReportXml, ACreditWithoutADeclarationIsNamedBeforeTheReportIsWritten) {
         // Then the report's own message when it is written.
         ASSERT_EQ(messages_.messages().size(), c.written ? 3u : 2u);
         EXPECT_EQ(messages_.messages()[0],
-                  "Do položek výkazu převzato prohlášení k dani uložené v okně \"Prohlášení k dani\":\r\n"
+                  "Do položek výkazu převzato prohlášení k dani uložené v okně \"Prohlášení k dani\":\r\n"_cp
                   "00003 Malá Eva"_cp);
         EXPECT_EQ(messages_.messages()[1],
-                  "Sleva na poplatníka bez prohlášení k dani, které ji uplatňuje:\r\n00002 Malá Eva\r\n00005 Malá Eva\r\n"
+                  "Sleva na poplatníka bez prohlášení k dani, které ji uplatňuje:\r\n00002 Malá Eva\r\n00005 Malá Eva\r\n"_cp
                   "Prohlášení se ukládá v okně \"Prohlášení k dani\" hlavního okna; uložené výkaz převezme."_cp);
         // The declaration taken is the month's whatever the answer.
         EXPECT_EQ(declared("00003"), "true");

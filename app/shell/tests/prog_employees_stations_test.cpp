@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/jobstore.h"
 #include "services/common/locks.h"
@@ -33,7 +32,7 @@ using Lines = std::vector<std::string>;
 struct OtherStation {
     const char* user;
     const char* station;  // "" for a station without a number
-    const char* named;    // the holder in a wait: 'Soubor PR2000.DTA   R užívá ' + this
+    std::string_view named;  // the holder in a wait: 'Soubor PR2000.DTA   R užívá ' + this
 };
 
 class TwoStations : public testing::EmployeeCommandsTest, public ::testing::WithParamInterface<OtherStation> {
@@ -153,7 +152,7 @@ TEST_P(TwoStations, TheYearlyCopyWaitsWhileTheOtherStationReadsTheEmployees) {
     RunMenu();
     ASSERT_EQ(waits_.shown().size(), 2u);
     for (const ScopedWaitRecorder::Shown& wait : waits_.shown()) {
-        EXPECT_EQ(wait.text.rfind("Soubor PR2000.DTA   R užívá "_cp + Utf8ToCp1250(GetParam().named), 0), 0u) << wait.text;
+        EXPECT_EQ(wait.text.rfind("Soubor PR2000.DTA   R užívá "_cp + std::string(GetParam().named), 0), 0u) << wait.text;
         EXPECT_EQ(wait.ms, 1000);
     }
     EXPECT_EQ(archive_while_waiting, "year-end archive");
@@ -180,7 +179,7 @@ TEST_P(TwoStations, AnActionGivenUpAtItsWaitLeavesNothingInTheTable) {
     rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
     RunMenu();
     ASSERT_FALSE(waits_.shown().empty());
-    const std::string named = "Soubor PR2000.DTA   W užívá "_cp + Utf8ToCp1250(GetParam().named);
+    const std::string named = "Soubor PR2000.DTA   W užívá "_cp + std::string(GetParam().named);
     EXPECT_EQ(waits_.shown()[0].text.rfind(named, 0), 0u) << waits_.shown()[0].text;
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].rfind(CutBlanksRight(named), 0), 0u) << ended[0];
@@ -215,7 +214,7 @@ TEST_P(TwoStations, AListLeftWhileTheOtherStationReadsReleasesAllItTook) {
         .Key(kVkEscape);
     RunMenu();
     ASSERT_EQ(waits_.shown().size(), 1u);
-    EXPECT_EQ(waits_.shown()[0].text.rfind("Soubor PR2000.DTA   R užívá "_cp + Utf8ToCp1250(GetParam().named), 0), 0u)
+    EXPECT_EQ(waits_.shown()[0].text.rfind("Soubor PR2000.DTA   R užívá "_cp + std::string(GetParam().named), 0), 0u)
         << waits_.shown()[0].text;
     EXPECT_EQ(ended.size(), 1u);
     EXPECT_EQ(HeldLockCount(), 0);
@@ -298,7 +297,7 @@ TEST_P(TwoStations, AStationThatEndedWithoutItsReleaseIsNotWaitedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Stations, TwoStations,
                          ::testing::Values(OtherStation{"02", "", "02  "},
-                                           OtherStation{"01", "2", "stanice 2 uživatel 01  "}),
+                                           OtherStation{"01", "2", "stanice 2 uživatel 01  "_cpv}),
                          [](const auto& info) { return *info.param.station ? "SameUserCode" : "AnotherUserCode"; });
 
 }  // namespace
