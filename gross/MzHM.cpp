@@ -117,6 +117,18 @@ TfMzHM& fMzHM() {
 // ---- the opening ----
 
 bool TfMzHM::OpenMonth(int mode) {
+    try {
+        return OpenMonthSteps(mode);
+    } catch (...) {
+        // A step that failed on a file (its box is shown where the action
+        // ends) closes the window all the same: the stage, the employees'
+        // and the lines' locks go with it, before the failure goes on up.
+        if (picker_open_ || stage_locked_) Finish();
+        throw;
+    }
+}
+
+bool TfMzHM::OpenMonthSteps(int mode) {
     // No month opens while another station closes one: lines entered then
     // would reach neither the month being closed nor the next one. A
     // station of another user code is named and the gross wages do not
@@ -162,22 +174,27 @@ bool TfMzHM::OpenMonth(int mode) {
     TfPr& employees = fPr();
     employees.OpenList("pr2000.dta");
     employees.SetPicking(true);
+    picker_open_ = true;
     LoadEmployeeIndex();
     // The gross wages' lines are shown behind the period dialog; the
     // account's month file is named by the period the dialog gives.
     if (!kind_.fileOfPeriod) SetUpList(v.lineFile);
 
-    if (!OpenPeriod(mode)) {
-        employees.SetPicking(false);
-        employees.Finish();
-        TfSoub::Finish();
+    // A window that cannot open the month's lines (the failure is told)
+    // closes before it asks anything, and so lets go of every lock it took:
+    // the period dialog is not shown over a month nobody could work on.
+    if ((!kind_.fileOfPeriod && !Table().IsOpen()) || !OpenPeriod(mode)) {
+        Finish();
         return false;
     }
     if (kind_.fileOfPeriod) {
         v.lineFile = kind_.fileOfPeriod(v.month, v.year);
         SetUpList(v.lineFile);
+        if (!Table().IsOpen()) {
+            Finish();
+            return false;
+        }
     }
-    opened_ = true;
     SetMonthValues();
     // The settings the opening stored (the month's period for the lists
     // headed with it, the holiday average by the hour from 2021) are
@@ -404,11 +421,11 @@ void TfMzHM::ReleaseMonth() {
 
 void TfMzHM::Finish() {
     ReleaseMonth();
-    if (opened_) {
+    if (picker_open_) {
         fPr().SetPicking(false);
         fPr().Finish();
     }
-    opened_ = false;
+    picker_open_ = false;
     TfSoub::Finish();
 }
 

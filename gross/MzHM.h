@@ -115,10 +115,12 @@ public:
     // left the period dialog over a year the program does not take, or a
     // file could not be used. Mode 0 asks the period and writes the stage
     // "HM"; another mode (a run that reads the lines) takes the stored
-    // period and writes nothing of the stage.
+    // period and writes nothing of the stage. A failure that leaves it as
+    // an exception (a file that cannot be written) has closed the window.
     bool OpenMonth(int mode = 0);
     // Releases the stage lock, the previous month's sheet file and the
-    // employee picker, and ends the use of the lines.
+    // employee picker, and ends the use of the lines: the window's own close,
+    // also of an opening that failed.
     void Finish() override;
 
     // Where a wage type's dialog computes the line after its wage type was
@@ -236,6 +238,7 @@ private:
     // The line's edit texts as the wage types and the line checks use them.
     tCallbackLine EditLine();
     // Steps of the opening.
+    bool OpenMonthSteps(int mode);
     void SetUpList(const std::string& file);
     bool OpenPeriod(int mode);
     tGrossWindowKind kind_;
@@ -262,7 +265,8 @@ private:
     bool stage_locked_ = false;
     // The new line holds what its wage type computed (see KlapkaF2).
     bool type_computed_ = false;
-    bool opened_ = false;
+    // The employees' list is open for the month's picking.
+    bool picker_open_ = false;
     tRecFile previous_sheet_;
     std::string period_text_;
     std::vector<std::string> panel_;

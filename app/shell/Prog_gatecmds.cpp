@@ -44,10 +44,17 @@ void TForm1::BHMClick() {
     TfRol* wages = (*open)();
     if (!wages) return;
     const std::string name = "Hrubé mzdy, n="_cp;
-    WriteProtocol("  START - " + name + ProtocolCount("#######", wages->GetRowCount()));
-    if (int rows = Recount(*wages); rows > 0) wages->GoToRow(rows, static_cast<int>(RowPlacement::kBottom));
-    wages->ShowModal();
-    WriteProtocol("  KONEC - " + name + ProtocolCount("#######", Recount(*wages)));
+    try {
+        WriteProtocol("  START - " + name + ProtocolCount("#######", wages->GetRowCount()));
+        if (int rows = Recount(*wages); rows > 0) wages->GoToRow(rows, static_cast<int>(RowPlacement::kBottom));
+        wages->ShowModal();
+        WriteProtocol("  KONEC - " + name + ProtocolCount("#######", Recount(*wages)));
+    } catch (...) {
+        // A line that cannot be read on the way in ends the action with its
+        // box; the window closes all the same and lets go of its locks.
+        wages->Finish();
+        throw;
+    }
     wages->Finish();
     FocusButton("bSleva");
 }

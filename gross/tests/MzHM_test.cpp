@@ -25,6 +25,7 @@
 #include "registers/Cis60.h"
 #include "registers/tests/code_lists_fixture.h"
 #include "registers/CodeListLookup.h"
+#include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
@@ -183,6 +184,45 @@ TEST_F(GrossMonthWindow, EscOnThePeriodOpensNothingAndKeepsTheStage) {
                   std::vector<std::string>{
                       "Období nebylo potvrzeno, hrubé mzdy se neotevírají; stav zpracování je beze změny."_cp});
     }
+}
+
+// The month's lines cannot be opened (a folder stands in their place):
+// the failure is told and the window closes before the period dialog, so
+// that no dialog waits over a month nobody could work on while the stage,
+// the employees, the lines and the closing's mark stay locked against the
+// other stations. Once the lines can be opened the month opens as ever.
+TEST_F(GrossMonthWindow, LinesThatCannotBeOpenedCloseTheWindowBeforeThePeriodIsAsked) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    const std::filesystem::path lines = dir_ / "data" / std::string(kWageLineFile);
+    std::filesystem::create_directories(lines);
+    // Nothing is scripted: a dialog that waited for the user would fail.
+    EXPECT_FALSE(window_.OpenMonth());
+    ASSERT_EQ(messages_.messages().size(), 1u) << ::testing::PrintToString(messages_.messages());
+    EXPECT_NE(messages_.messages()[0].find("Uz: 01 otvira soubor: MzHM.dta err"), std::string::npos)
+        << messages_.messages()[0];
+    EXPECT_TRUE(Locks().empty()) << ::testing::PrintToString(Locks());
+    EXPECT_EQ(StageText(), "HM 04/2026 0");
+    EXPECT_TRUE(rig.app.Forms().empty());
+
+    std::filesystem::remove(lines);
+    messages_.clear();
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_TRUE(messages_.messages().empty()) << ::testing::PrintToString(messages_.messages());
+    EXPECT_EQ(window_.GetRowCount(), 0);
+}
+
+// The stage record cannot be written (a full disk: the file is the
+// system's full device, which takes no byte): the failure leaves the opening
+// as the error it is, to be told where the action ends, and the window has
+// closed on the way, so that the stage, the employees and the lines are not
+// left locked for the other stations until the program ends.
+TEST_F(GrossMonthWindow, AStageThatCannotBeWrittenClosesTheWindowWithItsLocks) {
+    std::filesystem::create_symlink("/dev/full", dir_ / "data" / "MZRozpr.dta");
+    EXPECT_THROW(window_.OpenMonth(), ActionFailed);
+    EXPECT_TRUE(Locks().empty()) << ::testing::PrintToString(Locks());
+    EXPECT_FALSE(window_.StageLocked());
+    EXPECT_TRUE(rig.app.Forms().empty());
 }
 
 TEST_F(GrossMonthWindow, F5OpensTheCalendarAndTheCountsAreShownAnew) {

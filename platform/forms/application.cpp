@@ -32,23 +32,31 @@ Application& App() {
 }
 
 // Shows a window modally for the life of a scope and takes it down again,
-// also when the loop is left by an exception.
+// also when the loop is left by an exception, or its showing is (a show
+// handler that fails): no window stays shown without a loop to end it.
 class Application::ModalScope {
 public:
     ModalScope(Application& app, Form& form) : app_(app), form_(form), life_(form.Life()) {
         form_.SetModalResult(ModalResult::kNone);
         form_.MarkModal(true);
-        app_.ShowForm(form_);
+        try {
+            app_.ShowForm(form_);
+        } catch (...) {
+            TakeDown();
+            throw;
+        }
     }
-    ~ModalScope() {
-        if (life_.expired()) return;
-        form_.MarkModal(false);
-        if (form_.Visible()) app_.HideForm(form_);
-    }
+    ~ModalScope() { TakeDown(); }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
 private:
+    void TakeDown() {
+        if (life_.expired()) return;
+        form_.MarkModal(false);
+        if (form_.Visible()) app_.HideForm(form_);
+    }
+
     Application& app_;
     Form& form_;
     std::weak_ptr<void> life_;
@@ -201,6 +209,7 @@ void Application::UpdateActive() {
     Form* top = ActiveForm();
     if (top == active_) return;
     active_ = top;
+    ++top_changes_;
     // The window that comes to the top is activated, also when a window
     // above it has just closed.
     if (top) top->Activated();
@@ -212,6 +221,12 @@ void Application::FormGone(Form& form) {
 }
 
 void Application::Repaint() {
+    // Keys typed while the screen showed the window before are not given to
+    // the one it is about to show.
+    if (top_changes_drawn_ != top_changes_) {
+        top_changes_drawn_ = top_changes_;
+        front_.DropInputReadAhead();
+    }
     ScreenPainter(front_).Paint(shown_);
     front_.Flush();
 }

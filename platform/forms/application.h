@@ -52,7 +52,9 @@ public:
     // Handles the input that is already waiting and the timers that are due,
     // without waiting: for work that wants its windows to stay alive.
     void ProcessEvents();
-    // Draws every shown window and flushes the screen.
+    // Draws every shown window and flushes the screen. When another window
+    // has come on top since the last drawing, the front end first drops the
+    // input it holds from before (FrontEnd::DropInputReadAhead).
     void Repaint();
 
     // What becomes of an exception that leaves an event handler: the
@@ -115,6 +117,10 @@ private:
     std::function<void()> on_end_overdue_;
     // The modal loops running, and when the loop first saw the end requested.
     int modal_depth_ = 0;
+    // How often the window on top has changed, and how often by the last
+    // drawing.
+    std::uint64_t top_changes_ = 0;
+    std::uint64_t top_changes_drawn_ = 0;
     std::optional<std::int64_t> end_seen_ms_;
     int screen_dpi_ = 96;
 };

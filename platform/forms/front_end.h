@@ -47,6 +47,13 @@ public:
     // Makes what was drawn visible.
     virtual void Flush() = 0;
     virtual void Beep() = 0;
+    // Another window comes on top with the next Flush. The keys and clicks
+    // the person gave before it, while the screen showed another window, were
+    // meant for that one: a front end that holds input read ahead drops it
+    // (a change of the screen's size stays), so that no window takes input
+    // given before it could be seen. A script gives its steps to the windows
+    // in order, as its test means them, and keeps them.
+    virtual void DropInputReadAhead() {}
 };
 
 }  // namespace zido::forms

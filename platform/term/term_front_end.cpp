@@ -239,4 +239,16 @@ void TermFrontEnd::Flush() {
 
 void TermFrontEnd::Beep() { beep(); }
 
+void TermFrontEnd::DropInputReadAhead() {
+    // What the terminal has sent by now was typed while the screen showed
+    // the window before: it is read and dropped with what is queued. A new
+    // size of the screen is kept, and a press before does not make the next
+    // one a double click.
+    Read(0);
+    std::erase_if(inputs_, [](const forms::Input& in) {
+        return std::holds_alternative<forms::KeyInput>(in) || std::holds_alternative<forms::MouseInput>(in);
+    });
+    last_press_.reset();
+}
+
 }  // namespace zido::term

@@ -34,6 +34,7 @@ public:
     void PlaceCursor(std::optional<forms::Cell> at) override { cursor_ = at; }
     void Flush() override;
     void Beep() override;
+    void DropInputReadAhead() override;
 
     // How long the rest of a key sequence may take to arrive after its ESC.
     static constexpr int kSequenceWaitMs = 30;

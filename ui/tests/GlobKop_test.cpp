@@ -36,6 +36,7 @@
 #include "services/common/protocol.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/common/tests/readonly_folder.h"
 #include "services/cp.h"
 #include "ui/backup/GlobKop.h"
 #include "ui/backup/GlobKop_backup.h"
@@ -649,37 +650,6 @@ TEST_F(GlobKop, ACopyThatIsNotWholeIsRefusedBeforeAnythingIsWritten) {
     }
 }
 
-// A folder that nobody may add to while the object lives: immutable where
-// the file system allows it (root ignores the mode bits), else read-only.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(const fs::path& folder) : folder_(folder) {
-        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            immutable_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (!immutable_) chmod(folder.c_str(), 0555);
-    }
-    ~UnwritableFolder() {
-        int flags = 0;
-        if (immutable_ && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-        }
-        chmod(folder_.c_str(), 0755);
-        if (fd_ >= 0) close(fd_);
-    }
-    // Whether even this process (perhaps root) cannot add to it.
-    bool Holds() const { return immutable_ || geteuid() != 0; }
-
-private:
-    fs::path folder_;
-    int fd_ = -1;
-    bool immutable_ = false;
-};
-
 // The data folder stays the same directory: a shell or a station working in
 // it sees the restored files, nothing is written beside it, and a data folder
 // whose parent cannot be written is restored all the same.
@@ -703,7 +673,7 @@ TEST_F(GlobKop, TheDataFolderStaysItselfAndItsParentIsNotWritten) {
     });
     RestoreOutcome r;
     {
-        UnwritableFolder unwritable(dir_);
+        testing::UnwritableFolder unwritable(dir_);
         if (!unwritable.Holds()) std::cerr << "the parent could not be made unwritable; only watched\n";
         r = Restore(1);
     }

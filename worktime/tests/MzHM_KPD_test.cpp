@@ -203,6 +203,22 @@ TEST_F(KpdWindow, TheOpeningOfTheAccountsMonth) {
     EXPECT_EQ(PeriodLines().back(), CutBlanks(PeriodProtocolLine("06", "2026", may.workingDays, may.weekdayHolidays)));
 }
 
+// The account's month file of the chosen period cannot be opened (a folder
+// stands in its place): the failure is told and the window closes with
+// every lock it took released, the stage lock among them.
+TEST_F(KpdWindow, AMonthFileThatCannotBeOpenedClosesTheWindow) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    std::filesystem::create_directories(dir_ / "data" / "MZ042026.dta");
+    rig.script.Wait(20).Key(FunctionKey(2));
+    EXPECT_FALSE(window_.OpenMonth(0));
+    EXPECT_TRUE(rig.script.Finished());
+    ASSERT_EQ(messages_.messages().size(), 1u) << ::testing::PrintToString(messages_.messages());
+    EXPECT_NE(messages_.messages()[0].find("otvira soubor: MZ042026.dta err"), std::string::npos)
+        << messages_.messages()[0];
+    EXPECT_FALSE(window_.StageLocked());
+    EXPECT_TRUE(Locks().empty()) << ::testing::PrintToString(Locks());
+}
+
 TEST_F(KpdWindow, FebruaryOfALeapYearAndOfTheNextInOneRun) {
     for (const auto& [year, days] : {std::pair{"2028", 29}, std::pair{"2027", 28}}) {
         WriteStage(Stage("HM", "02", year, '0'));

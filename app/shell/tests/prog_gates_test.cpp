@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/common/Error.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 #include "ui/base/Handovers.h"
@@ -518,6 +519,25 @@ TEST_F(Gates, GrossWageGate) {
             EXPECT_EQ(GatesBytes(*StageFile()), GatesBytes(*c.stage));
         }
     }
+}
+
+// The gross-wage window fails on its way in after it opened (a line that
+// cannot be read): the failure ends the action with its box, and the window
+// is finished all the same, so that its locks go.
+TEST_F(Gates, AGrossWageWindowThatFailsOnItsWayInIsFinished) {
+    Start();
+    FakeList wages(12);
+    wages.OnShow([] { throw ActionFailed("Chyba  30 při čtení MZHM.DTA"_cp, 30); });
+    Modules().Register(handover::kOpenGrossWages, [&]() -> TfRol* { return &wages; });
+    std::vector<std::string> told;
+    app_.OnEventError([&](const std::exception& e) {
+        told.emplace_back(e.what());
+        return true;
+    });
+    rig_.script.Click("BHM").Key(kVkEscape);
+    RunMenu();
+    EXPECT_EQ(told, std::vector<std::string>{"Chyba  30 při čtení MZHM.DTA"_cp});
+    EXPECT_EQ(wages.trail, std::vector<std::string>{"finish"});
 }
 
 // After the net-wage run the focus goes to the print list and stays there

@@ -16,6 +16,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/tests/readonly_folder.h"
 #include "app/shell/tests/prog_fixture.h"
+#include "app/shell/tests/shared_station.h"
 
 namespace zido {
 namespace {
@@ -23,30 +24,10 @@ namespace {
 using tmux_testing::TmuxSession;
 using tmux_testing::WaitFor;
 
-std::string FileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::FileText;
+using testing::MakeSharedStation;
 
 enum class Ending { kSigterm, kTerminalClosed };
-
-#ifdef ZIDO_PROGRAM
-// A station of a shared data folder in the session's folder: "work" holds
-// "data.adr", which names "data", and the station's settings (user 01 on
-// station 1).
-struct SharedStation {
-    std::filesystem::path data, work;
-};
-SharedStation MakeSharedStation(const TmuxSession& tmux) {
-    const SharedStation s{tmux.Folder() / "data", tmux.Folder() / "work"};
-    std::filesystem::create_directories(s.data);
-    std::filesystem::create_directories(s.work);
-    std::ofstream(s.work / "data.adr", std::ios::binary) << s.data.string() << "/\r\n";
-    JobSetIn(s.work.string() + "/", "UZIVATEL", "01");
-    JobSetIn(s.work.string() + "/", "POCITAC", "1");
-    return s;
-}
-#endif
 
 void EndFromOutside(Ending ending) {
 #ifndef ZIDO_PROGRAM
@@ -56,7 +37,7 @@ void EndFromOutside(Ending ending) {
     TmuxSession tmux;
     // A station of a shared data folder (so files there are locked), and a
     // stored report in the data folder, listed through "_sestavy.kde".
-    const auto [data, work] = MakeSharedStation(tmux);
+    const auto [data, work] = MakeSharedStation(tmux.Folder());
     testing::CopyReadOnly(ZIDO_DELIVERED_PROGRAM_FOLDER, tmux.Folder() / "prog");
     std::ofstream(work / "prog.adr", std::ios::binary) << (tmux.Folder() / "prog").string() << "/\r\n";
     std::ofstream(work / "_sestavy.kde", std::ios::binary) << data.string() << "/\r\n";
@@ -106,7 +87,7 @@ void EndWithTheDataFolderGone(Ending ending) {
 #else
     if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
     TmuxSession tmux;
-    const auto [data, work] = MakeSharedStation(tmux);
+    const auto [data, work] = MakeSharedStation(tmux.Folder());
     const std::filesystem::path shell = tmux.Folder() / "run.sh", rc = tmux.Folder() / "rc",
                                 modes = tmux.Folder() / "modes";
     // The shell outlives the closed terminal to write the code down.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -359,6 +362,122 @@ TEST(ModalLoop, FailureInAHandlerGoesToTheErrorHandlerAndTheLoopGoesOn) {
     rig.script.Key(FunctionKey(5));
     EXPECT_THROW(form.ShowModal(), std::runtime_error);
     EXPECT_FALSE(form.Visible());
+}
+
+// A window whose showing fails (its show handler meets a file it cannot
+// read) is taken down again with the failure: it does not stay on top,
+// shown and modal with no loop to end it, taking the keys of the window
+// below, which ends with Esc as ever.
+TEST(ModalLoop, AWindowWhoseShowingFailsIsTakenDown) {
+    Rig rig;
+    Form main("fMain"), list("fList");
+    list.OnShow([] { throw std::runtime_error("Chyba  30 pri cteni MZHM.DTA"); });
+    std::vector<std::string> told;
+    rig.app.OnEventError([&](const std::exception& e) {
+        told.emplace_back(e.what());
+        return true;
+    });
+    main.OnKeyDown([&](int& key, ShiftState) {
+        if (key == FunctionKey(4)) list.ShowModal();
+        if (key == kVkEscape) main.Close();
+    });
+    rig.script.Key(FunctionKey(4))
+        .Then([&] {
+            EXPECT_FALSE(list.Visible());
+            EXPECT_FALSE(list.Modal());
+            EXPECT_EQ(rig.app.ActiveForm(), &main);
+        })
+        .Key(kVkEscape);
+    EXPECT_EQ(main.ShowModal(), ModalResult::kCancel);
+    EXPECT_EQ(told, std::vector<std::string>{"Chyba  30 pri cteni MZHM.DTA"});
+    EXPECT_TRUE(rig.script.Finished());
+}
+
+// A person who types several keys at once: each bunch is typed when a
+// window waits and nothing typed before is left, that is once the window
+// is on the screen, and the front end reads the whole bunch ahead, as the
+// terminal's does. Input read ahead is dropped as the model asks; a window
+// that waits when nothing more is typed fails the test.
+class TypingPerson : public FrontEnd {
+public:
+    explicit TypingPerson(std::vector<std::vector<int>> bunches) {
+        for (const std::vector<int>& keys : bunches) {
+            std::deque<Input>& bunch = bunches_.emplace_back();
+            for (int vk : keys) bunch.push_back(KeyInput{vk, ShiftState::None(), 0});
+        }
+    }
+    std::optional<Input> NextEvent(const WaitInfo& wait) override {
+        if (read_.empty()) {
+            if (bunches_.empty()) throw std::logic_error("nothing more is typed for " + wait.window);
+            read_ = std::move(bunches_.front());
+            bunches_.pop_front();
+        }
+        Input in = read_.front();
+        read_.pop_front();
+        return in;
+    }
+    ScreenSize Size() const override { return {80, 24}; }
+    void DrawText(Cell, const CellStyle&, std::string_view) override {}
+    void PlaceCursor(std::optional<Cell>) override {}
+    void Flush() override {}
+    void Beep() override {}
+    void DropInputReadAhead() override { read_.clear(); }
+
+private:
+    std::deque<std::deque<Input>> bunches_;
+    std::deque<Input> read_;
+};
+
+std::string KeyName(int vk) {
+    switch (vk) {
+        case kVkReturn: return "Enter";
+        case kVkEscape: return "Esc";
+        default: return vk == FunctionKey(4) ? "F4" : std::string(1, static_cast<char>(vk));
+    }
+}
+
+// Keys go only to the window that was on the screen when they were typed:
+// those typed at once with the key that brought another window on top (or
+// took one away) are dropped, while the keys typed ahead into one window
+// all reach it. The main window opens a dialog with F4 and ends with Esc;
+// the dialog ends with Enter or Esc.
+TEST(ModalLoop, KeysTypedBeforeAWindowCameOnTopDoNotReachIt) {
+    const int f4 = FunctionKey(4), x = kVkA + 23, y = kVkA + 24;
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> bunches;
+        std::vector<std::string> trail;
+    } const cases[] = {
+        {"Esc typed with the key that opens the dialog",
+         {{f4, kVkEscape}, {kVkReturn}, {kVkEscape}},
+         {"main F4", "dialog Enter", "main Esc"}},
+        {"Enter typed twice on the dialog",
+         {{f4}, {kVkReturn, kVkReturn}, {kVkEscape}},
+         {"main F4", "dialog Enter", "main Esc"}},
+        {"keys typed ahead into one window", {{x, y, kVkEscape}}, {"main X", "main Y", "main Esc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        os::ManualClock clock{{2026, 3, 2, 8, 0, 0, 0, 60}};
+        os::ScopedClock use_clock{clock};
+        TypingPerson person(c.bunches);
+        Application app{person};
+        std::vector<std::string> trail;
+        Form main("fMain");
+        main.OnKeyDown([&](int& key, ShiftState) {
+            trail.push_back("main " + KeyName(key));
+            if (key == kVkEscape) main.Close();
+            if (key != FunctionKey(4)) return;
+            Form dialog("fDialog");
+            dialog.OnKeyDown([&](int& inner, ShiftState) {
+                trail.push_back("dialog " + KeyName(inner));
+                if (inner == kVkReturn || inner == kVkEscape) dialog.Close();
+            });
+            dialog.ShowModal();
+        });
+        main.ShowModal();
+        EXPECT_EQ(trail, c.trail);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
-// A program folder as the program must find it: read-only to the program.
+// Folders the program must not write: a program folder as the program must
+// find it, read-only to the program, and a folder nobody may add to.
 // The tests run as any user, also as root, whom file permissions do not
 // stop, so a test takes the folder's listing before and compares it after:
 // nothing created, removed or changed.
 #pragma once
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +34,39 @@ inline void MakeWritable(const std::filesystem::path& folder) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
         fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
 }
+
+// A folder that nobody may add to while the object lives: immutable where
+// the file system allows it (root ignores the mode bits), else read-only.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const std::filesystem::path& folder) : folder_(folder) {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (!immutable_) ::chmod(folder.c_str(), 0555);
+    }
+    ~UnwritableFolder() {
+        int flags = 0;
+        if (immutable_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        ::chmod(folder_.c_str(), 0755);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    // Whether even this process (perhaps root) cannot add to it.
+    bool Holds() const { return immutable_ || ::geteuid() != 0; }
+
+private:
+    std::filesystem::path folder_;
+    int fd_ = -1;
+    bool immutable_ = false;
+};
 
 // Every entry of a folder with its size and modification time, sorted.
 inline std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
