@@ -38,7 +38,11 @@ long double HandOverAdvanceTax(const tKeyTotals& t, long double computed, int mo
     for (int key : {330, 331, 334, 336, 337})
         ParSet(keys, "KL" + std::to_string(key), FormatNum("##########", t[key]));
     // The administration appends the month's record: a step done again
-    // finds the month marked and reads the answer it left.
+    // finds the month marked and reads the answer it left. The month is
+    // marked only when the administration entered it (its answer is there):
+    // a month it could not enter (a full disk, a refused lock, told by the
+    // administration) is handed over again by the step done again, in the
+    // same run as after a restart.
     const std::string period = Two(month) + std::to_string(year);
     if (ParGet(keys, "PREDANO") != period) {
         const auto* take = Modules().Find(kAdvanceTaxFromRecap);
@@ -48,8 +52,9 @@ long double HandOverAdvanceTax(const tKeyTotals& t, long double computed, int mo
         }
         BeforeRecapWrite();
         ParFlush();
+        ParSet(keys, "ODVOD", "");
         (*take)();
-        ParSet(keys, "PREDANO", period);
+        if (!RemoveBlanks(ParGet(keys, "ODVOD")).empty()) ParSet(keys, "PREDANO", period);
         BeforeRecapWrite();
         ParFlush();
     }

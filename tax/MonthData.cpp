@@ -44,19 +44,24 @@ Status MonthTotalsOf(const tSheetsResult& run, std::vector<tMonthTotalsRow>& tot
     return Status{};
 }
 
-std::optional<std::vector<tMonthTotalsRow>> RunMonthTotals(int mode, int& year) {
+std::optional<std::vector<tMonthTotalsRow>> RunMonthTotals(int mode, int& year, bool* failed) {
+    const auto fail = [failed](const Status& s) {
+        ShowMessage(s.error());
+        if (failed) *failed = true;
+    };
+    if (failed) *failed = false;
     tSheetsRequest request;
     request.mode = mode;
     request.year = mode == kSheetsTotalsMode ? ChosenYearContext().year : 0;
     const tSheetsResult run = RunCumulativeSheets(request);
     if (!run.status) {
-        ShowMessage(run.status.error());
+        fail(run.status);
         return std::nullopt;
     }
     if (run.ended) return std::nullopt;
     std::vector<tMonthTotalsRow> totals;
     if (Status s = MonthTotalsOf(run, totals); !s) {
-        ShowMessage(s.error());
+        fail(s);
         return std::nullopt;
     }
     year = run.year != 0 ? run.year : ChosenYearContext().year;

@@ -101,9 +101,9 @@ void DeriveMonthColumns(tMonthDataRecord& r);
 Status MonthTotalsOf(const tSheetsResult& run, std::vector<tMonthTotalsRow>& totals);
 // The cumulative sheets run in a mode that keeps the month totals (the
 // statements' of the chosen year, or the advance-tax administration's) and
-// their totals; nothing when the run failed (said) or the user ended it.
-// `year` is the run's year.
-std::optional<std::vector<tMonthTotalsRow>> RunMonthTotals(int mode, int& year);
+// their totals; nothing when the run failed (said, and `failed` set when
+// given) or the user ended it. `year` is the run's year.
+std::optional<std::vector<tMonthTotalsRow>> RunMonthTotals(int mode, int& year, bool* failed = nullptr);
 
 // The month m (1 to 12) filled from the totals; columns 3, 6, 7, 10 and the
 // notes 1 and 2 keep their values. True when the month has nothing to pay

@@ -1,5 +1,6 @@
 #include "tax/MzRVZD10.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
+#include "services/scope_exit.h"
 #include "services/records/ChosenYear.h"
 #include "tax/Mzvd.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -37,8 +39,7 @@ TfMzRVZD10& fMzRVZD10() {
 
 void TfMzRVZD10::BeforeSetup(SoubSetup& setup) { setup.file = file_; }
 
-bool TfMzRVZD10::OpenMonthData(const std::string& file) {
-    file_ = file;
+void TfMzRVZD10::OpenOnFile() {
     OpenList();
     SetCaption(std::string(kMonthDataList.windowCaption) + ChosenYear());
     SetUpPopupItems(PopupMenu1, {
@@ -51,62 +52,96 @@ bool TfMzRVZD10::OpenMonthData(const std::string& file) {
         {"k1", "&Opis", [this] { K1Click(); }},
     });
     if (forms::MenuItem* item = PopupMenu1.Find("k1")) item->SetShortCut(forms::kCtrlCode + 'O');
+}
+
+bool TfMzRVZD10::OpenMonthData(const std::string& file) {
+    file_ = file;
+    OpenOnFile();
     if (!Table().IsOpen()) return false;
-    // A new year: its twelve months, empty. The list is opened again on
-    // them, so that its window is laid out for twelve rows.
-    if (RowCount == 0) {
-        std::vector<std::string> months;
-        for (int m = 1; m <= 12; ++m) {
-            LoadTemplate();
-            rec_.month = FormatNumZero("@@", Real48(static_cast<long double>(m)));
-            const std::span<char> record = RecordBuffer();
-            months.emplace_back(record.begin(), record.end());
-        }
-        AppendRecords(months);
-        Finish();
-        return OpenMonthData(file);
+    if (RowCount > 0) return true;
+    // A new year: its twelve months, empty, written as the file's whole
+    // content in one step, so that a write that fails (told once) leaves
+    // no month of them. Under the update lock of the appends where there
+    // is one, and only while the file is still empty: another station's
+    // months stay.
+    std::vector<std::string> months;
+    for (int m = 1; m <= 12; ++m) {
+        LoadTemplate();
+        rec_.month = FormatNumZero("@@", Real48(static_cast<long double>(m)));
+        const std::span<char> record = RecordBuffer();
+        months.emplace_back(record.begin(), record.end());
     }
+    const bool locked = Table().LockForUpdate();
+    ScopeExit unlock([&] {
+        if (locked) Table().UnlockForUpdate();
+    });
+    ReopenFile();
+    if (RowCount == 0) {
+        if (const int rc = ReplaceRecords(months)) {
+            ShowMessage(FileError(" pise soubor: ", FileName, rc));
+            return false;
+        }
+    }
+    // The list is opened again on them, so that its window is laid out for
+    // twelve rows.
+    Finish();
+    OpenOnFile();
+    return Table().IsOpen();
+}
+
+bool TfMzRVZD10::FillFromCumulative() {
+    int year = 0;
+    bool failed = false;
+    if (std::optional<std::vector<tMonthTotalsRow>> totals = RunMonthTotals(kSheetsTotalsMode, year, &failed))
+        return FillFromTotals(*totals);
+    return !failed;
+}
+
+bool TfMzRVZD10::FillFromTotals(const std::vector<tMonthTotalsRow>& totals) {
+    ReopenFile();
+    // The first twelve records by their place, whatever months they held;
+    // a file of fewer gets the missing months. Every month is filled
+    // before anything is written; the first write that fails (told) ends
+    // the fill.
+    const int stored = std::min(RowCount, 12);
+    std::array<tMonthDataRecord, 12> months{};
+    bool nothingToPay = false;
+    for (int m = 1; m <= 12; ++m) {
+        if (m > stored) LoadTemplate();
+        else if (!ReadRecordTold(m)) return false;
+        nothingToPay = FillMonthFromTotals(rec_, totals, m) || nothingToPay;
+        months[static_cast<std::size_t>(m - 1)] = rec_;
+    }
+    std::vector<int> rows;
+    for (int m = 1; m <= stored; ++m) rows.push_back(m);
+    bool written = WriteRows(rows, [&](int row) { rec_ = months[static_cast<std::size_t>(row - 1)]; });
+    for (int m = stored + 1; written && m <= 12; ++m) {
+        rec_ = months[static_cast<std::size_t>(m - 1)];
+        written = AppendRecordTold(m);
+    }
+    ReopenFile();
+    Redraw();
+    if (!written) return false;
+    if (nothingToPay && AskYesNo(0, 0, kSpreadQuestion)) return Spread();
     return true;
 }
 
-void TfMzRVZD10::FillFromCumulative() {
-    int year = 0;
-    if (std::optional<std::vector<tMonthTotalsRow>> totals = RunMonthTotals(kSheetsTotalsMode, year))
-        FillFromTotals(*totals);
-}
-
-void TfMzRVZD10::FillFromTotals(const std::vector<tMonthTotalsRow>& totals) {
-    ReopenFile();
-    bool nothingToPay = false;
-    // The first twelve records by their place, whatever months they held;
-    // a file of fewer gets the missing months.
-    for (int m = 1; m <= 12; ++m) {
-        if (m <= RowCount) ReadRecord(m);
-        else LoadTemplate();
-        nothingToPay = FillMonthFromTotals(rec_, totals, m) || nothingToPay;
-        if (m <= RowCount) WriteRecord(m);
-        else AppendRecord(m);
-        ReopenFile();
-    }
-    Redraw();
-    if (nothingToPay && AskYesNo(0, 0, kSpreadQuestion)) Spread();
-}
-
-void TfMzRVZD10::Spread() {
+bool TfMzRVZD10::Spread() {
     std::array<tMonthDataRecord, 12> months{};
     for (int m = 1; m <= 12; ++m) {
-        ReadRecord(m);
+        if (!ReadRecordTold(m)) return false;
         months[static_cast<std::size_t>(m - 1)] = rec_;
     }
     const long double left = SpreadRefunds(months);
-    for (int m = 1; m <= 12; ++m) {
-        rec_ = months[static_cast<std::size_t>(m - 1)];
-        WriteRecord(m);
-    }
+    std::vector<int> rows;
+    for (int m = 1; m <= 12; ++m) rows.push_back(m);
+    const bool written = WriteRows(rows, [&](int row) { rec_ = months[static_cast<std::size_t>(row - 1)]; });
     Redraw();
+    if (!written) return false;
     if (left > 0)
         ShowMessage("Přeplatek z ročního vyúčtování "_cp + CutBlanks(FormatNum("##########", Real48(left))) +
                     " Kč nebylo možné rozpočítat do měsíců, zůstává ve sl.4 za prosinec."_cp);
+    return true;
 }
 
 void TfMzRVZD10::FormatRow() {

@@ -49,14 +49,18 @@ inline constexpr std::string_view kSpreadQuestion =
 class TfMzRVZD10 : public TfCodeListOf<tMonthDataRecord, kMonthDataList> {
 public:
     // Opens the list on the file (of the data folder), with twelve empty
-    // months when it has none; false when it could not be opened (told).
+    // months when it has none; false when it could not be opened or the
+    // months not written (told once).
     bool OpenMonthData(const std::string& file);
     // F5: the chosen year's cumulative sheets run, the months filled from
-    // their totals, and the refunds spread when the user wants.
-    void FillFromCumulative();
+    // their totals, and the refunds spread when the user wants. False when
+    // the run or a write failed (told once); true also when the user ended
+    // the run.
+    bool FillFromCumulative();
     // The months filled from the totals (key k at k - 1), then the
-    // question when a month has nothing to pay.
-    void FillFromTotals(const std::vector<tMonthTotalsRow>& totals);
+    // question when a month has nothing to pay. False when a read or write
+    // failed (told once; the fill ends there, no question).
+    bool FillFromTotals(const std::vector<tMonthTotalsRow>& totals);
 
     void FormatRow() override;
     void Help(int) override {}
@@ -79,7 +83,11 @@ private:
     // Columns 8 and 9 (and, for a new record, the paid) of the edit window
     // from its columns, the text of `field` as given.
     void DeriveEdits(int field, const std::string& text);
-    void Spread();
+    // The refunds spread over the twelve months; false when a read or
+    // the write failed (told once).
+    bool Spread();
+    // The list opened on file_, with its caption and its menu.
+    void OpenOnFile();
 
     std::string file_;
     bool adding_ = false;

@@ -87,11 +87,11 @@ void Tfmzrvsrd::Button1Click() {
 }
 
 void Tfmzrvsrd::Button3Click() {
+    // A failure of the months (told once) ends the action: no sheet is
+    // prefilled and no file written from months not filled.
     TfMzRVZD10& months = fMzRVZD10();
-    if (months.OpenMonthData(MonthDataFileOf(ChosenYearContext().year))) {
-        months.FillFromCumulative();
+    if (months.OpenMonthData(MonthDataFileOf(ChosenYearContext().year)) && months.FillFromCumulative())
         fmzvd().PrefillAndWriteXml();
-    }
     months.Finish();
 }
 

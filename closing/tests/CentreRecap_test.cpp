@@ -494,11 +494,43 @@ TEST_F(CentreRecap, TheTaxLevies) {
         EXPECT_EQ(messages_.messages().size(), static_cast<std::size_t>(k.messages));
         if (k.answer) {
             EXPECT_EQ(handed, 1);
-            // Done again, the month is not handed over twice.
+            // Done again, a month the administration answered is not handed
+            // over twice; one it left without an answer is handed over again.
             ASSERT_TRUE(PostTaxLevies(k.t, Context(3).company, 3, 2026, appended));
-            EXPECT_EQ(handed, 1);
+            EXPECT_EQ(handed, k.answer->empty() ? 2 : 1);
             EXPECT_EQ(Levies(), k.levies);
         }
+    }
+}
+
+// The administration could not enter the month (a full disk): it leaves no
+// answer, and last month's answer does not stand in for it. The computed
+// advance is posted, and the month is not marked as handed over: the step
+// done again in the same run hands it over again and posts the answer, as
+// a step done again after a restart does.
+TEST_F(CentreRecap, AMonthTheAdministrationCouldNotEnterIsHandedOverAgainInTheSameRun) {
+    ParSet(DataPath("MZ.PAR"), "ZALDAN", "A");
+    ParSet("ZALDAN", "ODVOD", "     11500");
+    ParSet("ZALDAN", "PREDANO", "022026");
+    int handed = 0;
+    Modules().Register(kAdvanceTaxFromRecap, [&] {
+        if (++handed > 1) ParSet("ZALDAN", "ODVOD", "     11999");
+    });
+    const tKeyTotals t = Totals({{334, 12000}});
+    bool appended = false;
+    ASSERT_TRUE(PostTaxLevies(t, Context(3).company, 3, 2026, appended));
+    EXPECT_EQ(Levies(), (std::map<std::string, long double>{{"DANZ", 12000}}));
+    EXPECT_EQ(ParGet("ZALDAN", "PREDANO"), "022026");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_NE(messages_.messages()[0].find("vypočtenou zálohu 12000"_cp), std::string::npos)
+        << Cp1250ToUtf8(messages_.messages()[0]);
+    for (int again = 1; again <= 2; ++again) {
+        SCOPED_TRACE(again);
+        ASSERT_TRUE(PostTaxLevies(t, Context(3).company, 3, 2026, appended));
+        EXPECT_EQ(handed, 2);
+        EXPECT_EQ(Levies(), (std::map<std::string, long double>{{"DANZ", 11999}}));
+        EXPECT_EQ(ParGet("ZALDAN", "PREDANO"), "032026");
+        EXPECT_EQ(messages_.messages().size(), 1u);
     }
 }
 

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/forms/keys.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/numbers.h"
+#include "services/common/tests/file_size_limit.h"
+#include "services/common/text.h"
 #include "tax/MZROZU.h"
 #include "tax/tests/tax_fixture.h"
 #include "ui/tests/printed_report.h"
@@ -148,6 +151,50 @@ TEST_F(MonthData, TheFillTakesEveryColumnFromTheMonthTotals) {
     EXPECT_EQ(M(r[1].employees), 4);
     EXPECT_EQ(M(r[5].column9), 0);
     EXPECT_EQ(fMzRVZD10().Caption(), "Vyúčtování daně z příjmů fyz.os.ze záv.čin a f.p.- rok : 2025"_cp);
+}
+
+// A file of fewer months gets the missing ones after its own, filled as
+// they are; on a disk that takes no more, the first append that fails is
+// told once and ends the fill: the months there are filled, nothing is
+// asked.
+TEST_F(MonthData, AFileOfFewerMonthsGetsTheRestUnlessTheDiskIsFull) {
+    std::vector<tMonthTotalsRow> totals(kMonthTotalsRecords);
+    for (int m = 1; m <= 12; ++m) totals[333].month[static_cast<std::size_t>(m - 1)] = Real48(1000.0L * m);
+    // February has nothing to pay: the question to spread would follow.
+    totals[333].month[1] = Real48(0);
+    std::vector<tMonthDataRecord> three(3);
+    for (int m = 1; m <= 3; ++m) {
+        three[static_cast<std::size_t>(m - 1)].month = FormatNumZero("@@", Real48(static_cast<long double>(m)));
+        three[static_cast<std::size_t>(m - 1)].note1 = PadText("Ponechat"_cp, 'L', ' ', 70);
+    }
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full" : "room");
+        WriteFile<tMonthDataRecord>("mzrv25.dta", three);
+        messages_.clear();
+        TfMzRVZD10& list = fMzRVZD10();
+        ASSERT_TRUE(list.OpenMonthData("mzrv25.dta"));
+        if (!full) rig.script.Key('N');
+        {
+            std::optional<ScopedFileSizeLimit> limit;
+            if (full) limit.emplace(3 * sizeof(tMonthDataRecord) + 10);
+            EXPECT_EQ(list.FillFromTotals(totals), !full);
+        }
+        list.Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        const std::vector<tMonthDataRecord> r = Records();
+        ASSERT_EQ(r.size(), full ? 3u : 12u);
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r[i].month.str(), FormatNumZero("@@", Real48(static_cast<long double>(i + 1))));
+            EXPECT_EQ(M(r[i].paid), i == 1 ? 0 : 1000.0L * static_cast<long double>(i + 1));
+            EXPECT_EQ(CutBlanks(r[i].note1.view()), i < 3 ? "Ponechat"_cp : "");
+        }
+        ASSERT_EQ(messages_.messages().size(), full ? 1u : 0u);
+        if (full) {
+            EXPECT_NE(messages_.messages()[0].find("mzrv25.dta err    112"), std::string::npos)
+                << Cp1250ToUtf8(messages_.messages()[0]);
+        }
+    }
 }
 
 TEST_F(MonthData, TheEditWindowKeepsColumns8And9) {

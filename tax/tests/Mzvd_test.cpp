@@ -17,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/image/image.h"
 #include "platform/image/tests/jpeg_maker.h"
+#include "platform/os/files.h"
 #include "registers/MzFma.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
@@ -104,6 +105,15 @@ protected:
         firm.socialOffice = "OSSZ Praha 1";
         firm.workPlaceCode = "500054";
         return firm;
+    }
+    // The company with the numbers the company window checks, and 2025 as
+    // the hub's year.
+    void CheckedCompanyIn2025() {
+        tCompany firm = FixtureCompany();
+        firm.ico = "27483151";
+        firm.dic = "CZ27483151";
+        WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
+        ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
     }
     // The year's archives: an employee from Slovakia, one from home.
     void ForeignArchives() {
@@ -546,12 +556,7 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
 // of the year's cumulative sheets, and the advance-tax file in one go.
 TEST_F(StatementWindows, TheWithholdingTaxWindowWritesBothFiles) {
     ForeignArchives();
-    // The company window checks the numbers it keeps.
-    tCompany firm = FixtureCompany();
-    firm.ico = "27483151";
-    firm.dic = "CZ27483151";
-    WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
-    ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
+    CheckedCompanyIn2025();
     TfMZROZU& hub = fMZROZU();
     hub.FormActivate();
     hub.bsrdClick();
@@ -602,11 +607,7 @@ TEST_F(StatementWindows, AYearWithNothingWithheldIsSaidBeforeItsFile) {
         rows.push_back(r);
     }
     WriteFile("mzrv25.dta", rows);
-    tCompany firm = FixtureCompany();
-    firm.ico = "27483151";
-    firm.dic = "CZ27483151";
-    WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
-    ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
+    CheckedCompanyIn2025();
     fMZROZU().FormActivate();
     struct Statement {
         const char* file;
@@ -645,6 +646,64 @@ TEST_F(StatementWindows, AYearWithNothingWithheldIsSaidBeforeItsFile) {
                 EXPECT_TRUE(ValidFile(st.file, st.schema));
             }
         }
+}
+
+// A full disk: no file can be written beside its old one and put in its
+// place (the sync of every new file fails), while the records of the lock
+// table are written over in place, as on a full disk.
+int FullDisk(const std::string& path) {
+    return std::filesystem::path(path).filename().string().starts_with("FOT") ? 0 : os::kErrDiskFull;
+}
+
+// A full disk under the advance-tax statement of the hub, and under the
+// hub's monthly data: the first write that fails is said once and ends the
+// action, whether the year's months are to be made or refilled from the
+// cumulative sheets; no window follows, no file is written. (A failure
+// that came back would recurse until the stack overflows: each case runs
+// in a process of its own, and fails this test alone.)
+TEST_F(StatementWindows, AFullDiskEndsTheAdvanceTaxStatementWithOneMessage) {
+    ForeignArchives();
+    CheckedCompanyIn2025();
+    const std::string months = Read("data/mzrv25.dta");
+    ASSERT_EQ(months.size(), 12 * sizeof(tMonthDataRecord));
+    struct Case {
+        const char* what;
+        bool monthsThere;
+        std::function<void()> press;
+        const char* told;  // the message names this file
+    } const cases[] = {
+        {"the statement, the year's months to be made", false, [] { fmzrvsrd().Button3.Click(); }, "mzrv25.dta"},
+        // The sheets' report of the year cannot be written.
+        {"the statement, the year's months refilled", true, [] { fmzrvsrd().Button3.Click(); }, "MZ82RV.TXT"},
+        {"the monthly data, the year's months to be made", false, [] { fMZROZU().Button4Click(); }, "mzrv25.dta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.monthsThere) Write("data/mzrv25.dta", months);
+        else std::filesystem::remove(dir_ / "data" / "mzrv25.dta");
+        EXPECT_EXIT(
+            {
+                fMZROZU().FormActivate();
+                fMZROZU().bsrdClick();
+                bool ended = true;
+                os::CheckSyncs(FullDisk);
+                try {
+                    c.press();
+                } catch (const forms::ScriptError&) {
+                    ended = false;  // a window came up
+                }
+                os::CheckSyncs(nullptr);
+                const std::vector<std::string>& shown = messages_.messages();
+                const bool one = shown.size() == 1 && shown[0].find("112") != std::string::npos &&
+                                 shown[0].find(c.told) != std::string::npos;
+                if (!one)
+                    for (const std::string& m : shown) std::fprintf(stderr, "%s\n", Cp1250ToUtf8(m).c_str());
+                // A new year's file holds no month: none of the twelve.
+                const bool untouched = Read("data/mzrv25.dta") == (c.monthsThere ? months : std::string());
+                std::exit(ended && one && untouched && !Exists("c/rozu2025.xml") ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

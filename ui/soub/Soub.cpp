@@ -387,6 +387,12 @@ void TfSoub::AppendRecord(int) {
     CurrentRow = row;
 }
 
+bool TfSoub::AppendRecordTold(int n) {
+    append_failed_ = false;
+    AppendRecord(n);
+    return !append_failed_;
+}
+
 void TfSoub::DeleteRecord(int) {
     if (!DeleteAllowed) return;
     // The buffer holds the current record before the window marks it, so a

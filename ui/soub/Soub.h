@@ -191,6 +191,9 @@ public:
     // the current row; a record that cannot be written leaves the rows as
     // they were, its failure told (append_failed_).
     virtual void AppendRecord(int n);
+    // AppendRecord(n), and whether its record was written (a failed append
+    // has told its failure).
+    bool AppendRecordTold(int n);
     // Closes and reopens the data file and recounts the rows (records
     // appended by other stations are counted).
     void ReopenFile();
