@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -528,6 +529,17 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
             return out;
         };
     };
+    // Another program holds the earlier copy's folder (a station restoring
+    // from it): the system refuses to move it out of its place.
+    const auto withEarlierCopyHeld = [&copy](std::function<BackupOutcome()> run) {
+        return [&copy, run] {
+            const int held = open(copy.c_str(), O_RDONLY | O_DIRECTORY);
+            EXPECT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+            BackupOutcome out = run();
+            close(held);
+            return out;
+        };
+    };
     const auto plain = [this] { return Backup(Packing::Plain); };
     struct Case {
         const char* what;
@@ -538,6 +550,7 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
         {"the disk fills while a file is copied", withFileSizeLimit(plain), BackupResult::NoSpace},
         {"the list of the copy cannot be written", withFailedSync("__ORBENA.LST", plain), BackupResult::CopyFailed},
         {"the label cannot be written", withFailedSync("__ORBENA.001", plain), BackupResult::CopyFailed},
+        {"the new copy cannot take the earlier one's place", withEarlierCopyHeld(plain), BackupResult::CopyFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -565,6 +578,22 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
     EXPECT_EQ(Read(fs::relative(copy / "MZHM.DTA", dir_)), std::string(10000, 'h'));
     EXPECT_EQ(NamesIn(RootOnDisk()), (std::set<std::string>{"CISLO.TXT", "kopie.001"}));
     EXPECT_NE(Read("data/PROTOKOL.PRT").find("Kopie OK"), std::string::npos);
+}
+
+// A copy made whole whose outcome cannot be stored in "master.job" is no
+// success: every station would read "COPYOK" as a backup that did not
+// complete, and the closing would count a copy that its mark denies. The
+// copy stays in its place, but the backup does not say "je OK".
+TEST_F(GlobKop, ABackupWhoseOutcomeCannotBeStoredIsNoSuccess) {
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    g_failedSync = "master.job";
+    os::CheckSyncs(FailSyncOf);
+    const BackupOutcome out = Backup(Packing::Plain);
+    os::CheckSyncs(nullptr);
+    EXPECT_EQ(out.result, BackupResult::MarkNotStored);
+    EXPECT_EQ(out.message, "Kopie číslo 001 je zapsána, ale výsledek zabezpečení nelze uložit do master.job (chyba 29)"_cp);
+    EXPECT_EQ(Read("data/PROTOKOL.PRT").find(" je OK"), std::string::npos);
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
 }
 
 // What a backup cut off left in the set root is settled by the next backup
