@@ -237,6 +237,10 @@ std::string NoteOfLabel(std::string_view labelLine) {
     return labelLine.size() > 16 ? std::string(labelLine.substr(16)) : std::string();
 }
 
+bool IsLabelFile(std::string_view name) {
+    return UpperCz(name.substr(0, std::min<std::size_t>(name.size(), 8))) == "__ORBENA";
+}
+
 bool IsOwnNote(std::string_view note) { return note.size() >= 8 && note.substr(4, 4) == kNoteProgram; }
 
 std::vector<std::string> ReadMaskList(std::string_view listFile, bool& found) {
@@ -268,6 +272,9 @@ std::vector<std::string> ListSetFiles(const std::vector<std::string>& masks) {
     std::vector<std::string> names;
     for (const std::string& mask : masks) {
         for (std::string& name : ListFiles(DataPath(mask), kSetNameWidth + 1, kSetListMax)) {
+            // The label a restore left in the data folder would take the
+            // place of the new copy's or diskette's own label.
+            if (IsLabelFile(name)) continue;
             if (names.size() >= static_cast<std::size_t>(kSetListMax)) return names;
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
         }
