@@ -854,6 +854,9 @@ TEST_F(GlobKop, BackupWaitsForAFileAnotherStationWrites) {
     ScopedWaitRecorder waits;
     bool copiedEarly = false;
     waits.OnWait([&] {
+        // A wait that goes on after the other station let go is given up:
+        // the test fails instead of hanging.
+        if (waits.shown().size() >= 20) waits.CancelWaitsBeginningWith(waits.shown().back().text);
         // While the other station writes, nothing of the copy is finished.
         copiedEarly = copiedEarly || fs::exists(RootOnDisk() / "kopie.001" / "ZAM.DTA") ||
                       fs::exists(RootOnDisk() / "CISLO.TXT");

@@ -374,6 +374,9 @@ TEST_F(RecordTable, AnAppendWaitsForTheUpdateLockOfAnotherStationProcess) {
     OtherStationHolds("ZDRAVPOJ.DT+", 'W');
     std::vector<std::string> seen;
     waits_.OnWait([&] {
+        // A wait that goes on after the other station ended is given up:
+        // the test fails instead of hanging.
+        if (waits_.shown().size() >= 20) waits_.CancelWaitsBeginningWith(waits_.shown().back().text);
         seen = Locks();
         OtherStationEnds();
     });
