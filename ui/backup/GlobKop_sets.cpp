@@ -85,13 +85,19 @@ int SwapInCopy(std::string_view setRoot, int number) {
     const bool earlier = os::Exists(place);
     if (earlier)
         if (int rc = os::RenameFile(place, replaced)) return rc;
+    // On a failure the earlier copy goes back to its place.
     if (int rc = os::RenameFile(made, place)) {
-        // The earlier copy goes back to its place.
+        if (earlier) os::RenameFile(replaced, place);
+        return rc;
+    }
+    // The earlier copy is removed only once the new one's place lasts.
+    if (int rc = os::MakeLasting(HostFolder(setRoot))) {
+        os::RenameFile(place, made);
         if (earlier) os::RenameFile(replaced, place);
         return rc;
     }
     std::filesystem::remove_all(replaced, ec);
-    return os::MakeLasting(HostFolder(setRoot));
+    return 0;
 }
 
 void SettleCopyFolders(std::string_view setRoot) {

@@ -545,6 +545,15 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
             return out;
         };
     };
+    // The set root's names do not last: the new copy's place is not made.
+    const auto withSetRootNotLasting = [](std::function<BackupOutcome()> run) {
+        return [run] {
+            os::CheckSyncs([](const std::string& path) { return path.ends_with("/ZIDO") ? os::kErrWriteFault : 0; });
+            BackupOutcome out = run();
+            os::CheckSyncs(nullptr);
+            return out;
+        };
+    };
     const auto plain = [this] { return Backup(Packing::Plain); };
     struct Case {
         const char* what;
@@ -556,6 +565,7 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
         {"the list of the copy cannot be written", withFailedSync("__ORBENA.LST", plain), BackupResult::CopyFailed},
         {"the label cannot be written", withFailedSync("__ORBENA.001", plain), BackupResult::CopyFailed},
         {"the new copy cannot take the earlier one's place", withEarlierCopyHeld(plain), BackupResult::CopyFailed},
+        {"the new copy's place does not last", withSetRootNotLasting(plain), BackupResult::CopyFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
