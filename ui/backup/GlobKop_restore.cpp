@@ -207,12 +207,6 @@ RestoreOutcome Refused(std::string message) {
     return Fail(RestoreResult::Refused, std::move(message));
 }
 
-// The label of a copy folder or of a diskette ("__ORBENA.001"): it belongs
-// to the copy, never to the data folder.
-bool IsLabelFile(std::string_view name) {
-    return UpperCz(name.substr(0, std::min<std::size_t>(name.size(), 8))) == "__ORBENA";
-}
-
 // The end of a restore. One that ended before the journal was in place
 // replaced nothing: "COPYOK" says, as for a refused restore, that the user
 // got no restore, so that no mark of an unfinished restore keeps the backup
@@ -330,7 +324,11 @@ namespace {
 // journal carried out. Until the journal is in place a failure leaves the
 // data folder as it was and the message is the failed text (after the
 // archiver's failure, with the archive as `archive` names it and the files
-// the archiver found damaged). The copy's label stays with the copy.
+// the archiver found damaged). The copy's label "__ORBENA.001" comes along
+// with its files and names the copy the data folder now holds; a series
+// of diskettes brings none, and a label an earlier restore left goes, so
+// that the data folder never names a copy its data did not come from. The
+// copy's list stays with the copy.
 RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vector<std::string>& found,
                      std::string_view set, const std::string& failed, std::string_view archive,
                      std::vector<std::string>& skipped) {
@@ -338,8 +336,13 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
     // A name that is not one plain file name (it would lead out of the data
     // folder), or that is one of the restore's own places, is left out and told.
     std::vector<std::string> names;
+    std::string label;  // the copy's label, as the folder spells it
+    const std::string labelName(kCopyLabelName);
     for (const std::string& name : found) {
-        if (IsLabelFile(name)) continue;
+        if (IsLabelFile(name)) {
+            if (UpperCz(name) == UpperCz(labelName)) label = name;
+            continue;
+        }
         (IsPlainFileName(name) && name[0] != '.' ? names : skipped).push_back(name);
     }
     if (names.empty()) return Fail(RestoreResult::Empty, "");
@@ -349,6 +352,7 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
 
     std::int64_t total = 0;
     for (const std::string& name : names) total += std::max<std::int64_t>(FileSizeRetry(folder + name), 0);
+    if (!label.empty()) total += std::max<std::int64_t>(FileSizeRetry(folder + label), 0);
     // The space is checked before the data folder is touched at all.
     std::int64_t free = DriveFreeSpace(DataFolder());
     if (total + kSpareBytes > free) {
@@ -376,15 +380,20 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
 
     bool packed = IsPackedCopy(names);
     const std::string archiveName = UpperCz(kArchiveName);
+    const auto build = [&](const std::string& from, const std::string& to) {
+        const int rc = CopyFileOver(from, to);
+        if (!rc) steps.Next();
+        return rc;
+    };
+    const auto notBuilt = [&](int rc) {
+        if (rc == os::kErrDiskFull)
+            return abandon(RestoreResult::NoSpace, "Na disku datové složky došlo místo, "_cp + failed);
+        return abandon(RestoreResult::CopyFailed, failed);
+    };
     for (const std::string& name : names) {
         // A packed copy's archive is unpacked, not copied.
         if (packed && UpperCz(name) == archiveName) continue;
-        if (int rc = CopyFileOver(folder + name, work + name)) {
-            if (rc == os::kErrDiskFull)
-                return abandon(RestoreResult::NoSpace, "Na disku datové složky došlo místo, "_cp + failed);
-            return abandon(RestoreResult::CopyFailed, failed);
-        }
-        steps.Next();
+        if (int rc = build(folder + name, work + name)) return notBuilt(rc);
     }
     if (packed) {
         const UnpackOutcome unpacked = UnpackArchive(HostPath(folder + std::string(kArchiveName)), p.work);
@@ -395,6 +404,9 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
         if (Status whole = OfWholeRecords(work, ListFiles(work + "*.*", 256, kSetListMax)); !whole)
             return abandon(RestoreResult::Damaged, failed + ". " + whole.error());
     }
+    // The copy's label last, over one an archive may have held.
+    if (!label.empty())
+        if (int rc = build(folder + label, work + labelName)) return notBuilt(rc);
 
     // The journal: the data files of the delete list that no built file
     // replaces go first, then every built file takes its place, under the
@@ -403,9 +415,16 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
     if (os::ListFolder(p.work, built)) return abandon(RestoreResult::CopyFailed, failed);
     std::vector<JournalChange> puts;
     std::set<std::string> targets;
+    // The name a file has in the data folder: the spelling the data folder
+    // already has for it.
+    const auto spelled = [](const std::string& name) {
+        return fs::path(HostPath(DataFolder() + Utf8ToCp1250(name))).filename().string();
+    };
     for (const os::FolderEntry& entry : built) {
         if (entry.folder || entry.name.empty() || entry.name[0] == '.') continue;
-        std::string target = fs::path(HostPath(DataFolder() + Utf8ToCp1250(entry.name))).filename().string();
+        // Of the labels only the copy's own comes along.
+        if (IsLabelFile(entry.name) && (label.empty() || entry.name != labelName)) continue;
+        std::string target = spelled(entry.name);
         // Made lasting before the journal names it.
         if (os::MakeLasting(p.work + "/" + entry.name)) return abandon(RestoreResult::CopyFailed, failed);
         targets.insert(target);
@@ -416,7 +435,11 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
         puts.push_back(std::move(put));
     }
     std::vector<JournalChange> changes;
-    for (const std::string& drop : FilesToDrop(p, set)) {
+    std::set<std::string> drops = FilesToDrop(p, set);
+    // A restore that brings no label drops the one an earlier restore left.
+    if (const std::string earlier = spelled(labelName); label.empty() && os::Exists(p.data + "/" + earlier))
+        drops.insert(earlier);
+    for (const std::string& drop : drops) {
         if (targets.count(drop)) continue;
         JournalChange remove;
         remove.kind = JournalChange::Kind::Remove;

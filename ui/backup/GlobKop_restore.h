@@ -71,8 +71,9 @@ inline constexpr Handover<std::size_t(std::string_view name)> kSetRecordSize{"Gl
 // records. The refusal names the file.
 Status CopyIsWhole(const std::string& folder, const std::vector<std::string>& names);
 
-// Restores the copy (its files without its label "__ORBENA.001" and its
-// list, which stay with the copy). The copy is checked whole first
+// Restores the copy: its files, and its label "__ORBENA.001", which then
+// names in the data folder the copy the data came from (the copy's list
+// stays with the copy). The copy is checked whole first
 // (CopyIsWhole); a packed copy's archive is checked by the archiver as it
 // is unpacked, and the unpacked files as an unpacked copy's are. Once every file is in place stores empty "COPYOK",
 // "KOPW" and "MZCOPYOK" in the data folder's "master.job" (a completed
@@ -101,7 +102,9 @@ struct DisketteRestoreRequest {
 // joins the parts of every file in a work folder inside the data folder, and
 // only after the last diskette (its label marked 'P') puts the joined files
 // in as RestoreCopy puts a copy folder, with the same outcome stored and
-// written to the protocol (with the number of the last diskette).
+// written to the protocol (with the number of the last diskette). The
+// diskettes' labels stay on them; a label an earlier restore left in the
+// data folder goes, since it names a copy the data no longer come from.
 RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request);
 
 // Settles a restore that ended in the middle: files still being built are

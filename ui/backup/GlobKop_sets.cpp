@@ -85,13 +85,19 @@ int SwapInCopy(std::string_view setRoot, int number) {
     const bool earlier = os::Exists(place);
     if (earlier)
         if (int rc = os::RenameFile(place, replaced)) return rc;
+    // On a failure the earlier copy goes back to its place.
     if (int rc = os::RenameFile(made, place)) {
-        // The earlier copy goes back to its place.
+        if (earlier) os::RenameFile(replaced, place);
+        return rc;
+    }
+    // The earlier copy is removed only once the new one's place lasts.
+    if (int rc = os::MakeLasting(HostFolder(setRoot))) {
+        os::RenameFile(place, made);
         if (earlier) os::RenameFile(replaced, place);
         return rc;
     }
     std::filesystem::remove_all(replaced, ec);
-    return os::MakeLasting(HostFolder(setRoot));
+    return 0;
 }
 
 void SettleCopyFolders(std::string_view setRoot) {
@@ -237,6 +243,10 @@ std::string NoteOfLabel(std::string_view labelLine) {
     return labelLine.size() > 16 ? std::string(labelLine.substr(16)) : std::string();
 }
 
+bool IsLabelFile(std::string_view name) {
+    return UpperCz(name.substr(0, std::min<std::size_t>(name.size(), 8))) == "__ORBENA";
+}
+
 bool IsOwnNote(std::string_view note) { return note.size() >= 8 && note.substr(4, 4) == kNoteProgram; }
 
 std::vector<std::string> ReadMaskList(std::string_view listFile, bool& found) {
@@ -268,6 +278,9 @@ std::vector<std::string> ListSetFiles(const std::vector<std::string>& masks) {
     std::vector<std::string> names;
     for (const std::string& mask : masks) {
         for (std::string& name : ListFiles(DataPath(mask), kSetNameWidth + 1, kSetListMax)) {
+            // The label a restore left in the data folder would take the
+            // place of the new copy's or diskette's own label.
+            if (IsLabelFile(name)) continue;
             if (names.size() >= static_cast<std::size_t>(kSetListMax)) return names;
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
         }

@@ -117,11 +117,19 @@ std::string NoteOfLabel(std::string_view labelLine);
 // Whether an accompanying note is one of this program's notes.
 bool IsOwnNote(std::string_view note);
 
+// Whether a file is a label of a copy or a diskette ("__ORBENA.001",
+// "__ORBENA.002", ...) or the list of a copy ("__ORBENA.LST"): the
+// copy's own, never one of the set's data files. A restore from a copy
+// folder leaves the copy's label "__ORBENA.001" in the data folder, naming
+// the copy the data came from; no backup takes it from there.
+bool IsLabelFile(std::string_view name);
+
 // The mask lines of a list file ("2\ZIDO.bck"); found tells whether the
 // file could be read. Blank lines are dropped.
 std::vector<std::string> ReadMaskList(std::string_view listFile, bool& found);
 // The data files the masks select, relative to the data folder, each once,
-// in the order found (names cut to 36 characters, at most 5,000).
+// in the order found (names cut to 36 characters, at most 5,000); a label
+// file is never one of them.
 std::vector<std::string> ListSetFiles(const std::vector<std::string>& masks);
 
 // A copy is packed when it holds the archive "arch.arj": recognised by the

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -164,6 +165,7 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         Write("data/PRUVODKA.ABC", ":001MZDYCM 05/2026 - 14.05.26 10:22:33/P\r\n");
         JobSetIn(DataPath(""), "COPYOK", "A");
         Snapshot before = Data();
+        before.erase("__ORBENA.001");  // left by the restore of the round before
 
         if (packing == Packing::Archive) ConfirmPacking(script, "Button1");
         BackupOutcome b = Backup(packing);
@@ -198,7 +200,9 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
         EXPECT_EQ(r.message, "Obnova dat z \xe8\xedsla kopie " + number + " je OK");
         Snapshot after = Data();
-        EXPECT_EQ(after.count("__ORBENA.001"), 0u);  // the label stays with the copy
+        // The copy's label comes along and names the copy; its list stays.
+        EXPECT_EQ(after["__ORBENA.001"], Read(fs::relative(copy / "__ORBENA.001", dir_)));
+        after.erase("__ORBENA.001");
         EXPECT_EQ(after, before);
         EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "par"), "1");
         ParFlush();
@@ -371,12 +375,14 @@ TEST_F(GlobKop, ADamagedArchiveIsNamedAndReplacesNothing) {
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
         EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
     }
-    // The copy made whole again restores, without its label.
+    // The copy made whole again restores, with its label.
     Write(archive, whole);
     WriteData({{"JHVyk2504.DTA", "changed since"}});
     ASSERT_EQ(Restore(b.copyNumber).result, RestoreResult::Done);
-    EXPECT_EQ(Data(), before);
-    EXPECT_FALSE(fs::exists(dir_ / "data" / "__ORBENA.001"));
+    Snapshot after = Data();
+    EXPECT_EQ(after["__ORBENA.001"], Read(fs::relative(HostPath(copy + "__ORBENA.001"), dir_)));
+    after.erase("__ORBENA.001");
+    EXPECT_EQ(after, before);
 }
 
 // A drive letter the station does not have is never written: it would
@@ -529,6 +535,26 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
             return out;
         };
     };
+    // Another program holds the earlier copy's folder (a station restoring
+    // from it): the system refuses to move it out of its place.
+    const auto withEarlierCopyHeld = [&copy](std::function<BackupOutcome()> run) {
+        return [&copy, run] {
+            const int held = open(copy.c_str(), O_RDONLY | O_DIRECTORY);
+            EXPECT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+            BackupOutcome out = run();
+            close(held);
+            return out;
+        };
+    };
+    // The set root's names do not last: the new copy's place is not made.
+    const auto withSetRootNotLasting = [](std::function<BackupOutcome()> run) {
+        return [run] {
+            os::CheckSyncs([](const std::string& path) { return path.ends_with("/ZIDO") ? os::kErrWriteFault : 0; });
+            BackupOutcome out = run();
+            os::CheckSyncs(nullptr);
+            return out;
+        };
+    };
     const auto plain = [this] { return Backup(Packing::Plain); };
     struct Case {
         const char* what;
@@ -539,6 +565,8 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
         {"the disk fills while a file is copied", withFileSizeLimit(plain), BackupResult::NoSpace},
         {"the list of the copy cannot be written", withFailedSync("__ORBENA.LST", plain), BackupResult::CopyFailed},
         {"the label cannot be written", withFailedSync("__ORBENA.001", plain), BackupResult::CopyFailed},
+        {"the new copy cannot take the earlier one's place", withEarlierCopyHeld(plain), BackupResult::CopyFailed},
+        {"the new copy's place does not last", withSetRootNotLasting(plain), BackupResult::CopyFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -566,6 +594,22 @@ TEST_F(GlobKop, AFailedBackupLeavesTheCopyItWasToReplace) {
     EXPECT_EQ(Read(fs::relative(copy / "MZHM.DTA", dir_)), std::string(10000, 'h'));
     EXPECT_EQ(NamesIn(RootOnDisk()), (std::set<std::string>{"CISLO.TXT", "kopie.001"}));
     EXPECT_NE(Read("data/PROTOKOL.PRT").find("Kopie OK"), std::string::npos);
+}
+
+// A copy made whole whose outcome cannot be stored in "master.job" is no
+// success: every station would read "COPYOK" as a backup that did not
+// complete, and the closing would count a copy that its mark denies. The
+// copy stays in its place, but the backup does not say "je OK".
+TEST_F(GlobKop, ABackupWhoseOutcomeCannotBeStoredIsNoSuccess) {
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    g_failedSync = "master.job";
+    os::CheckSyncs(FailSyncOf);
+    const BackupOutcome out = Backup(Packing::Plain);
+    os::CheckSyncs(nullptr);
+    EXPECT_EQ(out.result, BackupResult::MarkNotStored);
+    EXPECT_EQ(out.message, "Kopie číslo 001 je zapsána, ale výsledek zabezpečení nelze uložit do master.job (chyba 29)"_cp);
+    EXPECT_EQ(Read("data/PROTOKOL.PRT").find(" je OK"), std::string::npos);
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
 }
 
 // What a backup cut off left in the set root is settled by the next backup
@@ -790,6 +834,9 @@ TEST_F(GlobKop, BackupWaitsForAFileAnotherStationWrites) {
     ScopedWaitRecorder waits;
     bool copiedEarly = false;
     waits.OnWait([&] {
+        // A wait that goes on after the other station let go is given up:
+        // the test fails instead of hanging.
+        if (waits.shown().size() >= 20) waits.CancelWaitsBeginningWith(waits.shown().back().text);
         // While the other station writes, nothing of the copy is finished.
         copiedEarly = copiedEarly || fs::exists(RootOnDisk() / "kopie.001" / "ZAM.DTA") ||
                       fs::exists(RootOnDisk() / "CISLO.TXT");
@@ -911,6 +958,7 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepIsSettledAtTheNextStart) {
     restored["ZAM.DTA"] = std::string("zam\0v1", 6);
     restored["MZ.PAR"] = "par : 1\r\n";
     restored.erase("NOVY.DTA");
+    restored["__ORBENA.001"] = Read(fs::relative(RootOnDisk() / "kopie.001" / "__ORBENA.001", dir_));
     struct stat folder{};
     ASSERT_EQ(stat((dir_ / "data").c_str(), &folder), 0);
 
@@ -955,6 +1003,7 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepIsSettledAtTheNextStart) {
                 EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "");
             }
             WriteData(changed);
+            fs::remove(dir_ / "data" / "__ORBENA.001");
         }
         EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
         struct stat after{};
@@ -1103,6 +1152,46 @@ TEST_F(GlobKopDiskettes, ASeriesIsWrittenAndRestored) {
     }
 }
 
+// A restore from a copy folder leaves the copy's label in the data folder,
+// where it names the copy the data came from. No backup takes it, even
+// through a mask that names it: a new copy keeps its own label and list
+// (and so restores whole), a diskette its own series label. A restore from
+// diskettes brings no label and drops the one an earlier restore left,
+// which would name a copy the data no longer come from.
+TEST_F(GlobKopDiskettes, TheRestoredLabelNamesItsCopyAndNoBackupTakesIt) {
+    Write("prog/2/ZIDO.bck", "*.DTA\r\nMZ.PAR\r\n__ORBENA.*\r\n");
+    const auto labelOf = [&](int copy) {
+        return Read(fs::relative(RootOnDisk() / ("kopie." + CopyNumberText(copy)) / "__ORBENA.001", dir_));
+    };
+    const std::string first = ":001MZDYCM 04/2026 - 14.04.26 10:22:33/P";
+    Write("data/PRUVODKA.ABC", first + "\r\n");
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    const Snapshot data = Data();
+    ASSERT_EQ(Restore(1).result, RestoreResult::Done);
+    EXPECT_EQ(labelOf(1), "4711 P ZIDO   | " + first + "\r\n");
+    EXPECT_EQ(Read("data/__ORBENA.001"), labelOf(1));
+
+    // A copy folder.
+    const std::string second = ":001MZDYCM 05/2026 - 14.05.26 10:22:33/P";
+    Write("data/PRUVODKA.ABC", second + "\r\n");
+    const BackupOutcome copied = Backup(Packing::Plain);
+    ASSERT_EQ(copied.result, BackupResult::Done) << copied.message;
+    EXPECT_EQ(copied.files, (std::vector<std::string>{"MZHM.DTA", "ZAM.DTA", "MZ.PAR"}));
+    EXPECT_EQ(labelOf(2), "4711 P ZIDO   | " + second + "\r\n");
+    const RestoreOutcome fromCopy = Restore(2);
+    ASSERT_EQ(fromCopy.result, RestoreResult::Done) << fromCopy.message;
+    EXPECT_EQ(Read("data/__ORBENA.001"), labelOf(2));
+
+    // A diskette.
+    const BackupOutcome onDiskette = BackupSet({"ZIDO", 'A', Packing::Plain, "4712", {}});
+    ASSERT_EQ(onDiskette.result, BackupResult::Done) << onDiskette.message;
+    EXPECT_EQ(Read("a/__ORBENA.001"), "4712 P ZIDO  \r\n");
+    const RestoreOutcome fromDiskette = RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}});
+    ASSERT_EQ(fromDiskette.result, RestoreResult::Done) << fromDiskette.message;
+    EXPECT_FALSE(Exists("data/__ORBENA.001"));
+    EXPECT_EQ(Data(), data);
+}
+
 // Each file keeps its own time through a backup and the restore of it, in a
 // copy folder as on a diskette, plain or packed: the copy holds the times of
 // the data files, and the restore gives them back to the files it puts in.
@@ -1131,7 +1220,13 @@ TEST_F(GlobKopDiskettes, EachFileKeepsItsTimeThroughABackupAndItsRestore) {
         WriteData({{"ZAM.DTA", std::string("zam\0v1", 6)}, {"MZHM.DTA", "hm v1"}, {"MZ.PAR", "par : 1\r\n"}});
         for (const auto& [name, seconds] : times)
             ASSERT_EQ(os::SetModTime((dir_ / "data" / name).string(), seconds * 1000000000), 0);
-        const Snapshot before = Data();
+        // The label a restore from a copy folder brings is not one of the files.
+        const auto files = [this] {
+            Snapshot now = Data();
+            now.erase("__ORBENA.001");
+            return now;
+        };
+        const Snapshot before = files();
         if (c.packing == Packing::Archive) ConfirmPacking(script_, "Button1");
         BackupOutcome b = BackupSet({"ZIDO", c.drive, c.packing, "4711", {}});
         ASSERT_EQ(b.result, BackupResult::Done) << b.message;
@@ -1146,7 +1241,7 @@ TEST_F(GlobKopDiskettes, EachFileKeepsItsTimeThroughABackupAndItsRestore) {
             c.drive == 'A' ? RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}}) : Restore(b.copyNumber);
         ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
         EXPECT_TRUE(script_.Finished());
-        EXPECT_EQ(Data(), before);
+        EXPECT_EQ(files(), before);
         for (const auto& [name, seconds] : times) EXPECT_EQ(timeOf(dir_ / "data" / name), seconds) << name;
     }
 }

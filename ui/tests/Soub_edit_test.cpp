@@ -8,6 +8,7 @@
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "services/common/message.h"
+#include "services/common/tests/file_size_limit.h"
 #include "soub_window.h"
 
 namespace zido::testing {
@@ -417,9 +418,76 @@ TEST_F(SoubEdit, EveryWritePathIsTheWindowsEditAndItsGuard) {
             for (std::size_t i = 0; i < now.size(); ++i)
                 EXPECT_EQ(std::memcmp(&now[i], &expected[i], sizeof(tInsurer)), 0)
                     << "record " << i + 1 << ": " << CutBlanksRight(now[i].name.view());
-            // Only a record written counts as a change of the data.
-            EXPECT_EQ(w.ChangedData(), m == Meanwhile::Nothing || (p.appends && m != Meanwhile::TheWindowRefuses));
+            // Only a record written counts as a change of the data, and an
+            // edit not written counts as cancelled: nothing a window does
+            // after a stored record follows it.
+            const bool stored = m == Meanwhile::Nothing || (p.appends && m != Meanwhile::TheWindowRefuses);
+            EXPECT_EQ(w.ChangedData(), stored);
+            EXPECT_EQ(w.Cancelled(), !stored);
         }
+    }
+}
+
+// A write that the disk refuses once the file was opened anew for it (a
+// full disk stands in for any failed write) is no edit: the change flag
+// stays as it was and the edit counts as cancelled, so that nothing a
+// window does after a stored record follows it (a second write, a
+// posting); the failure is said once. A new record the disk refuses has no
+// row, in a list that leaves records out as well.
+TEST_F(SoubEdit, AWriteTheDiskRefusesIsNoEdit) {
+    struct Path {
+        std::string name;
+        std::function<void(ScriptFrontEnd&)> keys;
+    };
+    const Path paths[] = {
+        {"Space, F2",
+         [](ScriptFrontEnd& s) {
+             s.Key(kVkSpace).Key(kVkDown).Wait(20).Type("Opraveno").Key(FunctionKey(2));
+         }},
+        {"Shift+F4, F2",
+         [](ScriptFrontEnd& s) {
+             s.Key(kShiftCode + FunctionKey(4)).Key(kVkDown).Wait(20).Type("Opraveno").Key(FunctionKey(2));
+         }},
+        {"F4, F2",
+         [](ScriptFrontEnd& s) {
+             s.Key(FunctionKey(4)).Wait(20).Type("77").Key(kVkDown).Wait(20).Type("Nová"_cp).Key(FunctionKey(2));
+         }},
+    };
+    // Record 2 is deleted and has no row; the last row's record and the end
+    // of the file lie beyond what the disk takes, the lock table within it.
+    std::vector<tInsurer> records = Numbered(300);
+    records[1].abbr = "xxx";
+    w.shows = [](std::span<const char> record) {
+        tInsurer r;
+        std::memcpy(&r, record.data(), sizeof r);
+        return r.abbr.str() != "xxx";
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        WriteRecords(records);
+        messages_.clear();
+        w.Open("zdravpoj.dta", KeyOrderMode::Physical, 299);
+        ASSERT_EQ(w.Rows(), 299);
+        ASSERT_LT(Read("data/FOT.tab").size(), 8000u);
+        p.keys(rig.script);
+        rig.script
+            .Then([&] {
+                EXPECT_EQ(rig.app.ActiveForm()->Name(), "fZdravPoj");
+                EXPECT_EQ(w.Rows(), 299);
+            })
+            .Key(kVkEscape);
+        {
+            ScopedFileSizeLimit full(8000);
+            w.ShowModal();
+        }
+        ASSERT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Uz: 01 pise soubor: zdravpoj.dta err    112"});
+        const std::vector<tInsurer> now = Records();
+        ASSERT_EQ(now.size(), records.size());
+        EXPECT_EQ(std::memcmp(now.data(), records.data(), now.size() * sizeof(tInsurer)), 0);
+        EXPECT_TRUE(w.Cancelled());
+        EXPECT_FALSE(w.ChangedData());
+        w.Finish();
     }
 }
 

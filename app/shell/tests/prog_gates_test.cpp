@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/files.h"
 #include "services/common/Error.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
+#include "services/scope_exit.h"
 #include "ui/base/Handovers.h"
 #include "app/shell/tests/prog_fixture.h"
 
@@ -138,8 +140,10 @@ protected:
 TEST_F(Gates, MonthClosingGate) {
     // kOtherStation: another station begins the closing during the backup;
     // kFailsMarkCleared: the backup fails, and "COPYOK" reads as if it had
-    // not (the mark "A" could not be written before it).
-    enum class Backup { kNotCalled, kSucceeds, kFails, kFailsMarkCleared, kOtherStation };
+    // not (the mark "A" could not be written before it); kMadeMonthNotNoted:
+    // the backup is made and its "COPYOK" stored, then "master.job" takes
+    // no more writes, so the month's mark of the made backup is not stored.
+    enum class Backup { kNotCalled, kSucceeds, kFails, kFailsMarkCleared, kOtherStation, kMadeMonthNotNoted };
     struct Case {
         const char* what;
         std::optional<tProcessingStage> stage;
@@ -162,6 +166,7 @@ TEST_F(Gates, MonthClosingGate) {
     const std::string end = "  KONEC - Přenos mezd do nárustu"_cp;
     const std::string backup_start = kBackup + "START - Zabezpečení mezd"_cp;
     const std::string failure = "Při zabezpečení dat došlo k chybě ERR= 1"_cp;
+    const std::string jobFailure = "Uz:  Soub: Master.job err     29";  // the station has no user code
     const tProcessingStage done = GatesStage("CM", "03", "2026", '0');
     const tProcessingStage closing = GatesStage("NR", "03", "2026", 'A');
     const tProcessingStage stoppedAtF = GatesStage("NR", "03", "2026", 'F');
@@ -360,6 +365,19 @@ TEST_F(Gates, MonthClosingGate) {
          "AC",
          done,
          "V"},
+        // The backup counts as made for the closing only with the month's
+        // mark stored, which a closing resumed later looks for.
+        {"the backup made but the month's mark not stored: asked as a failed backup",
+         done,
+         "",
+         Backup::kMadeMonthNotNoted,
+         asked("Button2"),
+         {jobFailure},
+         {start, backup_start, kStep + failure, kStep + "Zastaveno uživatelem"_cp},
+         std::nullopt,
+         "AC",
+         done,
+         "V"},
         {"a missing file is created as finished net wages and the backup is offered at once",
          std::nullopt,
          "",
@@ -394,11 +412,18 @@ TEST_F(Gates, MonthClosingGate) {
                 EXPECT_EQ(direction, "out");
                 EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "V");
                 backed_up_to = std::string(drive) + (compression == Compression::kOn ? "C" : "");
-                if (made || c.backup == Backup::kFailsMarkCleared) JobSetIn(DataPath(""), "COPYOK", "");
+                const bool returns = made || c.backup == Backup::kMadeMonthNotNoted;
+                if (returns || c.backup == Backup::kFailsMarkCleared) JobSetIn(DataPath(""), "COPYOK", "");
                 if (c.backup == Backup::kOtherStation) WriteStageFile(GatesStage("NR", "03", "2026", 'B'));
-                return made;
+                if (c.backup == Backup::kMadeMonthNotNoted)
+                    os::CheckSyncs([](const std::string& path) {
+                        return path.find("master.job") != std::string::npos ? os::kErrWriteFault : 0;
+                    });
+                return returns;
             });
         rig_.script.Click("BNR");
+        // The failing writes end with the case, however it ends.
+        ScopeExit writable([] { os::CheckSyncs(nullptr); });
         c.person(rig_.script);
         rig_.script.Key(kVkEscape);
         RunMenu();

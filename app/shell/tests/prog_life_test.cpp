@@ -10,7 +10,9 @@
 #include "platform/os/end_request.h"
 #include "platform/os/socket.h"
 #include "services/common/jobstore.h"
+#include "services/common/fatal.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/common/uClient.h"
@@ -161,6 +163,34 @@ TEST_F(Program, AnEndRequestWithTheDataFolderGoneEndsTheProgram) {
         os::RequestEnd();
     });
     RunApart(rig_);
+}
+
+// An end requested from outside that a window will not bring about (it
+// refuses to close) does not keep the program alive: once overdue the
+// program ends the fatal way, its locks released and its key files written
+// back. The window gives up far past the grace with a code of its own, so
+// that a program that would spin for ever fails here at once.
+TEST_F(Program, AWindowThatWillNotCloseDoesNotKeepTheProgramAliveAfterAnEndRequest) {
+    StationOnDataFolder();
+    const std::string held = DataPath("MZRozpr.dta");
+    rig_.script.Then([] { os::RequestEnd(); });
+    EXPECT_EXIT(RunProgramWindow(rig_.script,
+                                 [&] {
+                                     ASSERT_EQ(LockDataFile(held, "W"), LockResult::Granted);
+                                     ParSet("MZ.PAR", "ZALDAN", "A");
+                                     forms::Form stubborn("fStubborn");
+                                     int refused = 0;
+                                     stubborn.OnCloseQuery([&](bool& canClose) {
+                                         canClose = false;
+                                         if (++refused > 10 * (forms::Application::kEndGraceMs / 1000 + 1))
+                                             std::_Exit(3);
+                                         rig_.clock.Advance(1000);
+                                     });
+                                     stubborn.ShowModal();
+                                 });
+                std::_Exit(2), ::testing::ExitedWithCode(kFatalExitCode), "");
+    EXPECT_EQ(Read("data/FOT.tab").find("MZROZPR.DTA"), std::string::npos) << "the lock is released";
+    EXPECT_EQ(Read("MZ.PAR"), "ZALDAN : A\r\n");
 }
 
 TEST_F(Program, LockServerNotRunningEndsTheProgram) {

@@ -165,9 +165,12 @@ TEST(ModalLoop, AnEndRequestClosesTheWindowsShownOverTheOneWaitedOn) {
 // shows another each time one closes over it, nesting loop in loop. The
 // program's handler then ends it (here by throwing, or, where the loop is
 // inside a window's closing, by ending the process with the count of the
-// windows shown).
+// windows shown). Each half has a bound of its own far past the rule's
+// limit: a loop that has not ended there never will, and the test fails
+// at once instead of spinning.
 TEST(ModalLoop, AnEndTheWindowsDoNotBringAboutIsOverdue) {
     struct Overdue {};
+    struct NeverOverdue {};
     {
         Rig rig;
         rig.app.OnEndOverdue([] { throw Overdue{}; });
@@ -175,7 +178,7 @@ TEST(ModalLoop, AnEndTheWindowsDoNotBringAboutIsOverdue) {
         int refused = 0;
         stubborn.OnCloseQuery([&](bool& canClose) {
             canClose = false;
-            ++refused;
+            if (++refused > 10 * (Application::kEndGraceMs / 1000 + 1)) throw NeverOverdue{};
             rig.clock.Advance(1000);
         });
         rig.script.Then([] { os::RequestEnd(); });
@@ -188,7 +191,7 @@ TEST(ModalLoop, AnEndTheWindowsDoNotBringAboutIsOverdue) {
     rig.app.OnEndOverdue([&] { std::_Exit(boxes); });
     Form main("fMain");
     const auto box = [&] {
-        ++boxes;
+        if (++boxes > 4 * Application::kEndingDepth) std::_Exit(255);
         Form shown("fBox");
         shown.ShowModal();
     };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+
+#include "platform/os/files.h"
 
 #include "services/common/locks.h"
 #include "services/common/startup.h"
@@ -132,6 +135,44 @@ TEST_F(JobStore, AMissingCopyReadsEmptyAndIsCreatedByJobSetIn) {
     JobSetIn("nowhere\\", "COPYOK", "S");
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_EQ(messages_.messages().back(), "Uz:  Soub: Master.job err      3");
+}
+
+// JobSetIn answers whether the folder's file holds the value afterwards:
+// 0 only then, else the code of the failure, which it has said. A caller
+// that counts on the value (a backup's outcome, the closing's mark) reads
+// its failure there.
+TEST_F(JobStore, JobSetInAnswersWhetherTheFileHoldsTheValue) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        int code;
+    };
+    const auto failedSync = [](const std::string& path) {
+        return path.find("master.job") != std::string::npos ? os::kErrWriteFault : 0;
+    };
+    const Case cases[] = {
+        {"written", [] {}, 0},
+        {"the folder is not there", [this] { std::filesystem::remove_all(dir_ / "set"); }, os::kErrPathNotFound},
+        {"a damaged file", [this] { Write("set/master.job", Image(200, 60).substr(0, 1000)); }, os::kErrInvalidData},
+        {"a full file and a new key", [this] { Write("set/master.job", Image(200, 200)); }, os::kErrInvalidData},
+        {"the disk does not keep the write", [&] { os::CheckSyncs(failedSync); }, os::kErrWriteFault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(dir_ / "set");
+        Write("set/master.job", Image(200, 3));
+        messages_.clear();
+        c.prepare();
+        const std::string before = Read("set/master.job");
+        const int code = JobSetIn("set\\", "COPYOK", "A");
+        os::CheckSyncs(nullptr);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(JobGetIn("set\\", "COPYOK"), c.code == 0 ? "A" : "");
+        if (c.code != 0) {
+            EXPECT_EQ(Read("set/master.job"), before);
+            EXPECT_FALSE(messages_.messages().empty());
+        }
+    }
 }
 
 TEST_F(JobStore, AFileOfAWrongSizeIsReadButNeverRewritten) {

@@ -3,6 +3,7 @@
 // and its marker file held open while it works, as a running station's is.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,8 +36,11 @@ void KillAtFileChange(int at);
 // process could not be made or did not end normally.
 int RunAsStation02(const std::function<int()>& body);
 // The same without waiting: the process of station 02 (-1 when it could
-// not be made), whose result WaitForStation waits for and gives.
+// not be made), whose result WaitForStation waits for and gives. A process
+// still running kStationBound after the wait began is ended: the test
+// fails (-1) instead of hanging.
 int StartAsStation02(const std::function<int()>& body);
+inline constexpr std::chrono::seconds kStationBound{120};
 int WaitForStation(int process);
 
 }  // namespace zido::testing

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/os/clock.h"
 #include "services/common/Error.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
+#include "services/common/tests/file_size_limit.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -315,6 +317,58 @@ TEST_F(RecFile, TheSharedUseLocksLogsAndMakesTheFileAsAsked) {
         EXPECT_TRUE(Locks().empty());
         EXPECT_EQ(HeldLockCount(), 0);
         EXPECT_EQ(Log(), c.log);
+    }
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// A write past the end that a full disk stops leaves only whole records:
+// the part of a record it let through is taken back, so that no list
+// refuses the file afterwards as ending in part of a record; the records
+// before it, and those of a run that went in whole, stay. One record and
+// a run of records alike.
+TEST_F(RecFile, AWritePastTheEndThatTheDiskStopsLeavesWholeRecords) {
+    struct Case {
+        const char* what;
+        rlim_t room;  // the bytes the disk takes in the file
+        std::function<int(tRecFile&)> write;
+        int records;  // whole records in the file afterwards
+    };
+    const Case cases[] = {
+        {"one record", 4 * kSize + 10,
+         [](tRecFile& f) {
+             const Rec r = Numbered(5);
+             return RecFileWriteAt(f, 5, &r);
+         },
+         4},
+        {"a run of three records", 5 * kSize + 10,
+         [](tRecFile& f) {
+             std::string run;
+             for (int n = 5; n <= 7; ++n) run += Text(Numbered(n));
+             return RecFileWriteRun(f, 5, {run.data(), run.size()});
+         },
+         5},
+    };
+    const std::string path = ProgramFolder("data") + "SDILENY.DTA";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Records("SDILENY.DTA", 4);
+        tRecFile f;
+        ASSERT_EQ(RecFileOpenShared(f, path, kSize, {.protocol = false}), 0);
+        int rc = 0;
+        {
+            testing::ScopedFileSizeLimit full(c.room);
+            rc = c.write(f);
+        }
+        EXPECT_EQ(rc, os::kErrDiskFull);
+        const std::vector<std::string> records = FileRecords("SDILENY.DTA");
+        EXPECT_EQ(Read("data/SDILENY.DTA").size(), records.size() * kSize);
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(c.records));
+        for (int n = 1; n <= c.records; ++n) EXPECT_EQ(records[n - 1], Text(Numbered(n))) << n;
+        EXPECT_EQ(RecFileClose(f), 0);
+        tRecFile list;
+        EXPECT_EQ(RecFileOpenShared(list, path, kSize, {.protocol = false}), 0);
+        EXPECT_EQ(list.count(), c.records);
+        RecFileClose(list);
     }
     EXPECT_TRUE(messages_.messages().empty());
 }

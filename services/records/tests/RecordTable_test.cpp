@@ -374,6 +374,9 @@ TEST_F(RecordTable, AnAppendWaitsForTheUpdateLockOfAnotherStationProcess) {
     OtherStationHolds("ZDRAVPOJ.DT+", 'W');
     std::vector<std::string> seen;
     waits_.OnWait([&] {
+        // A wait that goes on after the other station ended is given up:
+        // the test fails instead of hanging.
+        if (waits_.shown().size() >= 20) waits_.CancelWaitsBeginningWith(waits_.shown().back().text);
         seen = Locks();
         OtherStationEnds();
     });
@@ -877,36 +880,48 @@ TEST_F(RecordTable, AWriteGoesToTheFileAtItsPathOrIsRefused) {
 // failure goes back to the caller (a view's own write tells it); with room
 // again the next append goes where the failed one would have gone. (A
 // counted append goes through the journal, which refuses as a whole.) The
-// file is larger than the lock table, which the full disk leaves alone.
+// file is larger than the lock table, which the full disk leaves alone. A
+// table that leaves records out (record 2 is removed) keeps no row for the
+// record that is not there.
 TEST_F(RecordTable, AnAppendStoppedByAFullDiskLeavesTheFileAndTheRowsAsTheyWere) {
-    const std::string before = Bytes(Numbered(200));
+    std::vector<tInsurer> records = Numbered(200);
+    records[1] = Insurer("XX", "");
+    const std::string before = Bytes(records);
     const tInsurer added = Insurer("07", "Nová"_cp);
-    for (const bool view : {false, true}) {
-        SCOPED_TRACE(view);
-        Write("data/zdravpoj.dta", before);
-        tRecordTable table;
-        ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
-        std::string failure;
-        const auto append = [&] {
-            if (view)
-                return table.Append([&](std::int32_t row) { failure = table.Write(row, RecordBytes(added)).error(); });
-            const Result<std::int32_t> row = table.Append(RecordBytes(added));
-            failure = row ? std::string() : row.error();
-            return row ? *row : 0;
-        };
-        {
-            testing::ScopedFileSizeLimit full(before.size() + 10);
-            EXPECT_EQ(append(), 0);
+    const RecordFilter shown = [](std::span<const char> record) { return kCode(record) != "XX"; };
+    for (const bool leavesOut : {false, true}) {
+        for (const bool view : {false, true}) {
+            SCOPED_TRACE(std::string(leavesOut ? "records left out" : "every record") + (view ? ", a view" : ""));
+            Write("data/zdravpoj.dta", before);
+            tRecordTable table;
+            ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28, .shows = leavesOut ? shown : RecordFilter{}})
+                            .empty());
+            const int rows = leavesOut ? 199 : 200;
+            ASSERT_EQ(table.Count(), rows);
+            std::string failure;
+            const auto append = [&] {
+                if (view)
+                    return table.Append(
+                        [&](std::int32_t row) { failure = table.Write(row, RecordBytes(added)).error(); });
+                const Result<std::int32_t> row = table.Append(RecordBytes(added));
+                failure = row ? std::string() : row.error();
+                return row ? *row : 0;
+            };
+            {
+                testing::ScopedFileSizeLimit full(before.size() + 10);
+                EXPECT_EQ(append(), 0);
+            }
+            EXPECT_EQ(failure, "Uz: 01 pise soubor: zdravpoj.dta err    112");
+            EXPECT_EQ(table.Count(), rows);
+            EXPECT_EQ(Read("data/zdravpoj.dta"), before);
+            EXPECT_EQ(append(), rows + 1);
+            EXPECT_EQ(failure, "");
+            EXPECT_EQ(table.Count(), rows + 1);
+            EXPECT_EQ(table.RecordOf(rows + 1), 201);
+            EXPECT_EQ(Read("data/zdravpoj.dta"), before + Bytes({added}));
+            EXPECT_TRUE(waits_.shown().empty());
+            table.Close();
         }
-        EXPECT_EQ(failure, "Uz: 01 pise soubor: zdravpoj.dta err    112");
-        EXPECT_EQ(table.Count(), 200);
-        EXPECT_EQ(Read("data/zdravpoj.dta"), before);
-        EXPECT_EQ(append(), 201);
-        EXPECT_EQ(failure, "");
-        EXPECT_EQ(table.Count(), 201);
-        EXPECT_EQ(Read("data/zdravpoj.dta"), before + Bytes({added}));
-        EXPECT_TRUE(waits_.shown().empty());
-        table.Close();
     }
 }
 }  // namespace

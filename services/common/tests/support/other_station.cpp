@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
@@ -87,8 +89,21 @@ int StartAsStation02(const std::function<int()>& body) {
 
 int WaitForStation(int process) {
     if (process < 0) return -1;
+    // A station that has not ended long after any test's work would (it
+    // waits for a lock that a broken rule never lets go) is ended, and the
+    // test fails instead of hanging to the time limit of its program.
+    const auto bound = std::chrono::steady_clock::now() + kStationBound;
     int status = 0;
-    if (::waitpid(process, &status, 0) != process || !WIFEXITED(status)) return -1;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(process, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (ended == 0) {
+        ADD_FAILURE() << "station 02 (process " << process << ") has not ended; it is ended now";
+        ::kill(process, SIGKILL);
+        ::waitpid(process, &status, 0);
+        return -1;
+    }
+    if (ended != process || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 
