@@ -170,11 +170,8 @@ const os::PathMap& StationPathMap() {
     return *g_pathMap;
 }
 
-bool DriveMapped(char drive) {
-    const std::string letter = UpperCz(std::string(1, drive));
-    for (const os::PathMapEntry& e : StationPathMap())
-        if (e.prefix.size() >= 2 && e.prefix[1] == ':' && UpperCz(e.prefix.substr(0, 1)) == letter) return true;
-    return false;
+bool DrivePathMapped(std::string_view path) {
+    return os::DrivePathMapped(path, ProgramNameRules(), StationPathMap());
 }
 
 int AddPathMapLine(std::string_view prefix, std::string_view hostFolder) {

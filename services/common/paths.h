@@ -64,9 +64,11 @@ std::string ShownPath(std::string_view path);
 // The station's path map: "drives.map" in the working folder, read at the
 // first use (see README: drive letters and root paths).
 const os::PathMap& StationPathMap();
-// Whether the station's path map names the drive letter; a letter it does
-// not name stands for the root of this machine.
-bool DriveMapped(char drive);
+// Whether a path on a drive letter falls under a line of the station's path
+// map ('C:\X.XML' under a line of "C:", not under one of "C:\or3"); one
+// that no line covers stands at the root of this machine. A path without a
+// drive letter gives true.
+bool DrivePathMapped(std::string_view path);
 // Adds a line to the station's "drives.map" (the prefix in program spelling,
 // the folder of this machine) and uses the map from now on; 0 or the code
 // of the failed write.
