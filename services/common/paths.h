@@ -73,6 +73,14 @@ bool DrivePathMapped(std::string_view path);
 // the folder of this machine) and uses the map from now on; 0 or the code
 // of the failed write.
 int AddPathMapLine(std::string_view prefix, std::string_view hostFolder);
+// Writes "drives.map" into the folder `at` (a folder of this machine),
+// mapping each drive letter given to the folder of its name in lower case
+// of the working folder `work` (as this machine names it: where the station
+// runs), and makes those folders in `at`: by default C: ("c", the disk the
+// backups and the outputs go to unless told otherwise) and A: ("a", the
+// diskettes). The map is used from now on. 0, or the code of the failed
+// write.
+int WriteOwnDrives(const std::string& at, const std::string& work, std::string_view letters = "CA");
 // The name rules of the program: code page 1250 in the program, UTF-8 on
 // disk, names compared after UpperCz.
 const os::NameRules& ProgramNameRules();
