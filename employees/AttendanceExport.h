@@ -45,6 +45,8 @@ inline constexpr RecordField kTerminalPinFields[] = {
 ZIDO_RECORD_FIELDS(tTerminalPin, kTerminalPinFields);
 
 inline constexpr std::string_view kTerminalExportFile = "OSC_PIN.dta";
+// The folder of that file on the drive the export names.
+inline constexpr std::string_view kTerminalExportFolder = "DOCHTERM\\";
 
 // The terminal's record of an employee (unscrambled); nothing for an
 // employee whose chip is blank (deleted records among them).

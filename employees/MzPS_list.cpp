@@ -34,6 +34,9 @@ namespace zido {
 namespace {
 
 constexpr int kItemPersonalNoField = 1, kItemKeyField = 2, kItemSequenceField = 3, kItemAmountField = 4, kItemCentreField = 5;
+// The caption of the fifth field: the claim type for an execution (key
+// 64), the cost centre for any other key.
+std::string CentreCaption(bool execution) { return execution ? "Typ pohledávky "_cp : "Středisko      "_cp; }
 constexpr std::string_view kNotFromEmployee = "NEPOVOLENÁ AKCE. Přistup z aktualizace pracovníků není povolen."_cpv;
 
 // Keys that the edit window refuses.
@@ -251,8 +254,7 @@ void TfMzPS::DeleteRecord(int) {
 }
 
 void TfMzPS::PrepareEditWindow() {
-    Fields[kItemCentreField].Label = FieldEditText(kItemKeyField) == "064" || rec_.key == 64 ? "Typ pohledávky "_cp
-                                                                                      : "Středisko      "_cp;
+    Fields[kItemCentreField].Label = CentreCaption(FieldEditText(kItemKeyField) == "064" || rec_.key == 64);
 }
 
 void TfMzPS::ShowDerived(int field, std::string& text) {
@@ -317,7 +319,9 @@ void TfMzPS::KeyExit(std::string& text, bool) {
         FieldInvalid[kItemKeyField] = 1;
     }
     if (FieldInvalid[kItemKeyField] == 0) text = ItemKey3(static_cast<std::uint16_t>(key));
-    Fields[kItemCentreField].Label = key == 64 ? "Typ pohledávky "_cp : "Středisko      "_cp;
+    // The caption changes in the open window too, as the key is left: the
+    // field of an execution holds its claim type.
+    SetFieldLabel(kItemCentreField, CentreCaption(key == 64));
     hint_ = HintOf(key);
     SetFieldNote(kItemAmountField, hint_.empty() ? " " : hint_);
     SetFieldEditText(kItemKeyField, text);

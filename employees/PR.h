@@ -232,8 +232,9 @@ private:
     int Choose(const std::vector<std::string>& items, std::string_view caption);
     enum class KindStep : std::uint8_t { Stored, Ended };
     enum class Reduction : std::uint8_t { None, ByHolidayTaken };
-    // A code checked against (Leaving) or chosen from (Enter) a code list
-    // registered under its window's name.
+    // A code checked against (Leaving) or chosen from (Enter: the list shown
+    // at once on the code held) a code list registered under its window's
+    // name.
     void CheckCode(int field, std::string_view list, std::string& text, CodeRule rule);
     // The code list of the payroll-sheet keys of the open file's year.
     std::string PayrollKeyList() const;

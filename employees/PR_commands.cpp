@@ -28,6 +28,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/DrivePlace.h"
 #include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -127,11 +128,15 @@ void TfPr::j1Click() {
     const std::string parFile = DataPath("do.par");
     std::string drive = RemoveBlanks(ParGet(parFile, "DOCHAZKA_disk"));
     if (drive.empty()) drive = "c";
-    if (!AskValues(20, 5, NoHelp, {DrivePrompt(), drive}, "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp)) return;
-    drive = AnsweredDrive(DialogResults(1));
+    // A letter the station does not map is asked for again unless the data
+    // folder's own place is taken for it.
+    do {
+        if (!AskValues(20, 5, NoHelp, {DrivePrompt(), drive}, "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp)) return;
+        drive = AnsweredDrive(DialogResults(1));
+    } while (!DrivePlaceMapped(drive + ":\\" + std::string(kTerminalExportFolder)));
     ParSet(parFile, "DOCHAZKA_disk", drive);
     if (!DriveUsable(drive)) return;
-    const std::string folder = drive + ":\\DOCHTERM\\";
+    const std::string folder = drive + ":\\" + std::string(kTerminalExportFolder);
     ForceFolders(folder);
     std::string content;
     ReopenFile();
@@ -150,15 +155,17 @@ void TfPr::exportClick() {
     std::string drive = RemoveBlanks(ParGet(parFile, "DOCH_disk"));
     if (drive.empty()) drive = "c";
     std::string folder = ParGet(parFile, "DOCH_adres");
-    if (!AskValues(20, 5, NoHelp, {DrivePrompt(), drive, "Adresář :"_cp, folder + std::string(70, ' ')},
-                   "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp))
-        return;
-    drive = AnsweredDrive(DialogResults(1));
-    folder = UpperCz(RemoveBlanks(DialogResults(2)));
-    if (!folder.empty()) {
-        if (folder.front() == '\\') folder.erase(0, 1);
-        if (folder.empty() || folder.back() != '\\') folder += '\\';
-    }
+    do {
+        if (!AskValues(20, 5, NoHelp, {DrivePrompt(), drive, "Adresář :"_cp, folder + std::string(70, ' ')},
+                       "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp))
+            return;
+        drive = AnsweredDrive(DialogResults(1));
+        folder = UpperCz(RemoveBlanks(DialogResults(2)));
+        if (!folder.empty()) {
+            if (folder.front() == '\\') folder.erase(0, 1);
+            if (folder.empty() || folder.back() != '\\') folder += '\\';
+        }
+    } while (!DrivePlaceMapped(drive + ":\\" + folder));
     ParSet(parFile, "DOCH_disk", drive);
     ParSet(parFile, "DOCH_adres", folder);
     if (!DriveUsable(drive)) return;

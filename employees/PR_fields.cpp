@@ -368,10 +368,13 @@ void TfPr::CheckCode(int field, std::string_view list, std::string& text, CodeRu
         FieldInvalid[field] = 0;
         return;
     }
-    // A code that exists is taken as typed, on leaving as on Enter; the
-    // list opens on the typed code otherwise (EnterLookUp).
-    const std::optional<CodeListEntry> e = EnterLookUp([&] { return LookUpCode(list, text); },
-                                                        [&] { return PickCode(list, text); });
+    // Enter shows the list at once, standing on the code the field holds
+    // (or on its first row): Enter there takes that code again, another row
+    // another code. Leaving takes a code that exists as typed; the list
+    // opens on the typed code otherwise (EnterLookUp).
+    const std::optional<CodeListEntry> e =
+        rule == CodeRule::Enter ? PickCode(list, text)
+                                : EnterLookUp([&] { return LookUpCode(list, text); }, [&] { return PickCode(list, text); });
     if (e && CutBlanksRight(e->key) == CutBlanksRight(text)) {
         FieldInvalid[field] = 0;
         return;

@@ -27,7 +27,9 @@ std::optional<std::string> ProposePersonalNumber(std::string_view prefix, const 
     for (const std::string& key : keys)
         if (key.size() == kPersonalNoWidth && key.compare(0, c, prefix.substr(0, c)) == 0)
             taken.insert(StrToIntLoose(std::string_view(key).substr(c)));
-    std::int32_t next = 0;
+    // A series without a number yet begins at 1: a number of zeros alone
+    // ("00000") is no personal number the card takes.
+    std::int32_t next = 1;
     if (!taken.empty()) {
         next = *taken.begin() + 1;
         while (taken.count(next) > 0) ++next;

@@ -17,8 +17,8 @@ std::string SeriesPrefix(std::string_view typed);
 // The number proposed for the series among the personal numbers of the
 // file (of every record that is not deleted, in any order): the first
 // number after the series' lowest one that no record has, in 5 - c digits
-// behind the prefix; the prefix followed by zeros when the series has no
-// number yet. Nothing when the series is full (no free number after its
+// behind the prefix; 1 in those digits when the series has no number yet
+// (00001, K0001). Nothing when the series is full (no free number after its
 // last one).
 //
 // The file is not assumed to be in key order: records appended by another

@@ -26,6 +26,7 @@
 #include "services/common/text.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/DrivePlace.h"
 #include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -571,12 +572,16 @@ void CopyToDrive(const std::string& fileName, const std::string& targetName,
         std::string answer = "A";
         if (!ask(answer)) return;
         const std::string drive = CutBlanks(answer);
-        if (drive.size() != 1 || !std::isalpha(static_cast<unsigned char>(drive[0])) || !DriveMapped(drive[0])) {
+        if (drive.size() != 1 || !std::isalpha(static_cast<unsigned char>(drive[0]))) {
             ShowMessage("Mechanika \""_cp + drive + "\" není v mapě mechanik této stanice (drives.map)."_cp);
             continue;
         }
-        if (drive == "A") ShowMessage("Vložte do mechaniky naformátovanou disketu."_cp);
         const std::string target = drive + ":\\" + targetName;
+        // A letter the station does not map would put the copy at the root
+        // of this machine: the data folder's own place is offered, another
+        // drive asked for when it is not taken.
+        if (!DrivePlaceMapped(target)) continue;
+        if (drive == "A") ShowMessage("Vložte do mechaniky naformátovanou disketu."_cp);
         // Kept on no: another drive may be named, or the copy given up.
         if (!MayReplaceFiles({target})) continue;
         std::error_code ec;

@@ -187,8 +187,10 @@ bool MakeKpcFile(const tKpcCompanyData& header);
 // Copies a file of the data folder under the target name to a drive of the
 // station's drive map, asking for the drive until the copy is made or given
 // up; only the one named file is replaced there, and only when the user
-// says so (MayReplaceFiles; kept, the drive is asked for again). The
-// diskette drive A gets its own message.
+// says so (MayReplaceFiles; kept, the drive is asked for again). A letter
+// the map does not cover is said, and the data folder's own folder of the
+// letter offered (DrivePlaceMapped; declined, the drive is asked for
+// again). The diskette drive A gets its own message.
 void CopyToDrive(const std::string& fileName, const std::string& targetName,
                  const std::function<bool(std::string& answer)>& ask, std::string_view disketteDone,
                  std::string_view driveDone);

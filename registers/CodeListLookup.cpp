@@ -1,8 +1,6 @@
 // Look-ups in the code lists registered by the names of their windows.
 #include "registers/CodeListLookup.h"
 
-#include <cstdlib>
-
 #include "registers/Cis30.h"
 #include "registers/Cis60.h"
 #include "registers/Cis61.h"
@@ -14,6 +12,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/text.h"
 #include "services/scope_exit.h"
+#include "ui/rol/rol.h"
 
 namespace zido {
 
@@ -30,6 +29,18 @@ CodeListEntry EntryOfRow(TfSoub& list, int row) {
     if (!texts.empty()) e.key = CutBlanksRight(texts[0]);
     if (texts.size() > 1) e.name = CutBlanksRight(texts[1]);
     return e;
+}
+
+// The row a picked list opens on: the code held, or the first code that
+// begins with it, else the first row; never where the list was left, so
+// that Enter in the list takes the code held, or a code of the list's
+// beginning.
+int StartRow(TfSoub& list, const std::string& code) {
+    const int rows = list.GetRowCount();
+    if (code.empty()) return 1;
+    if (const int found = list.FindKey(code); found >= 1 && found <= rows) return found;
+    if (const int begins = list.FindKeyPrefix(code); begins >= 1 && begins <= rows) return begins;
+    return 1;
 }
 
 template <class T>
@@ -78,11 +89,8 @@ std::optional<CodeListEntry> PickCode(std::string_view windowName, std::string_v
     ScopeExit finish([list] { list->Finish(); });
     list->LeaveTopRow(true);
     ScopeExit whole([list] { list->LeaveTopRow(false); });
-    const std::string text = CutBlanksRight(start);
-    if (!text.empty() && list->GetRowCount() > 0) {
-        const int at = std::abs(list->FindKeyPrefix(text));
-        if (at >= 1 && at <= list->GetRowCount()) list->SetCurrentRowValue(at);
-    }
+    if (list->GetRowCount() > 0)
+        list->GoToRow(StartRow(*list, CutBlanksRight(start)), static_cast<int>(RowPlacement::kTop));
     list->ShowModal();
     const int row = list->GetCurrentRow();
     if (row < 1 || row > list->GetRowCount()) return std::nullopt;

@@ -41,9 +41,10 @@ struct CodeListEntry {
 // blanks of both ignored); nothing when the list has no such code or is
 // not registered.
 std::optional<CodeListEntry> LookUpCode(std::string_view windowName, std::string_view code);
-// Shows the list modally, positioned at the first key that begins with the
-// start text (or where it would stand), and gives the entry of the row
-// chosen; nothing after Esc or when the list is not registered.
+// Shows the list modally, positioned at the start text's code, else at the
+// first key that begins with it, else (an empty text, or one the list has
+// nothing of) at its first row, and gives the entry of the row chosen;
+// nothing after Esc or when the list is not registered.
 std::optional<CodeListEntry> PickCode(std::string_view windowName, std::string_view start);
 
 // The code lists of this unit that others look codes up in.

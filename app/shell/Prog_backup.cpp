@@ -47,12 +47,12 @@ std::string DriveOfAnswer(std::string_view answer) { return answer.empty() ? " "
 // The drive of a backup or a restore; nothing when the question is left
 // with Esc, which then starts nothing: `notDone` says so.
 std::optional<std::string> AskDrive(std::string_view prompt, std::string_view offered, std::string_view notDone) {
-    std::string answer(offered);
-    if (!AskText(30, 10, std::string(prompt) + DriveLetters(), answer)) {
+    const std::optional<std::string> answer = AskBackupDrive(prompt, offered, " ");
+    if (!answer) {
         ShowMessage(notDone);
         return std::nullopt;
     }
-    return DriveOfAnswer(answer);
+    return DriveOfAnswer(*answer);
 }
 constexpr std::string_view kBackupNotDone = "Zabezpečení dat nebylo provedeno."_cpv;
 constexpr std::string_view kRestoreNotDone = "Obnova dat nebyla provedena, data zůstala beze změny."_cpv;
@@ -62,31 +62,6 @@ constexpr std::string_view kUnifiedNotRestored =
     "Obnova dat pro JMHZ nebyla provedena, data zůstala beze změny a aktuální údaje o pracovnících nebyly kopírovány."_cpv;
 constexpr std::string_view kUnifiedNotFinished =
     "Obnova dat pro JMHZ nebyla dokončena, aktuální údaje o pracovnících nebyly kopírovány."_cpv;
-
-// The data folder's own folder of backups, offered for a drive letter that
-// stands for the root of this machine.
-constexpr std::string_view kOwnBackupFolder = "ZALOHY\\";
-
-// A drive letter that the station's drives.map does not name stands for
-// the root of this machine: the copies would go under it. The user is told
-// so and offered the data folder's own backup folder instead; accepted, the
-// copy folders of that drive go there from now on (a line of drives.map),
-// for the restore as well.
-void OfferOwnBackupFolder(const std::string& drive) {
-    if (drive.empty() || DisketteDrive(drive) || DriveMapped(drive[0])) return;
-    const std::string relative = RelativeDataFolder(DataFolder());
-    const std::string root = SetRoot(drive[0], relative, kSet);
-    const std::string own = DataPath(kOwnBackupFolder);
-    if (relative.find_first_of(" \t") != std::string::npos) return;
-    if (!AskYesNo(10, 10,
-                  "Mechanika "_cp + drive + ": je kořen tohoto počítače, kopie by se zapsala do "_cp + ShownPath(root) +
-                      ". Zapsat kopie raději do složky záloh dat "_cp + ShownPath(own) + "?"))
-        return;
-    std::string prefix = root.substr(0, root.size() - kSet.size() - 1);
-    if (!prefix.empty() && prefix.back() == '\\') prefix.pop_back();
-    if (const int rc = AddPathMapLine(prefix, Cp1250ToUtf8(ShownPath(own))))
-        ShowMessage("Chyba "_cp + IntToStrWidth(rc, 3) + " při zápisu drives.map"_cp);
-}
 
 // The stage record for the note of the backup: read under the write lock of
 // "mzrozpr.dta", or created when the file is missing or empty.
@@ -153,6 +128,18 @@ bool DiskettesAccepted(const std::string& drive) { return !DisketteDrive(drive) 
 
 }  // namespace
 
+std::optional<std::string> AskBackupDrive(std::string_view prompt, std::string_view offered,
+                                          std::string_view emptyAnswerDrive) {
+    std::string answer(offered);
+    for (;;) {
+        if (!AskText(30, 10, std::string(prompt) + DriveLetters(), answer)) return std::nullopt;
+        // A letter the station does not map leads to the root of this
+        // machine: the data folder's own place is offered, and the drive
+        // asked for again when it is not taken.
+        if (BackupPlaceMapped(answer.empty() ? emptyAnswerDrive : std::string_view(answer), kSet)) return answer;
+    }
+}
+
 tProcessingStage BackupCommandStage() {
     tProcessingStage stage;
     stage.stage = "CM";
@@ -187,7 +174,6 @@ bool bZabDatClick() {
     const std::optional<std::string> asked = AskDrive(" Data zkopírovat na mechaniku :"_cp, OfferedBackupDrive(), kBackupNotDone);
     if (!asked) return false;
     const std::string drive = *asked;
-    OfferOwnBackupFolder(drive);
     const std::string note = BackupCommandNote(stage);
     const std::string noteFile = DataPath(kBackupNoteFile);
     if (int rc = WriteWholeFile(noteFile, note + "\r\n")) {

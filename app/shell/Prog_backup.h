@@ -12,6 +12,7 @@
 // commands go by what the window's operations return.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ inline constexpr std::string_view kBackupNoteFile = "pruvodka.abc";
 // the data folder.
 inline constexpr std::string_view kKeptDataList = "2\\MZJH.bck";
 inline constexpr std::string_view kKeptDataFolder = "KOPIE";
+
+// The drive question of a backup or a restore (AskText at 30, 10: the
+// prompt followed by the drive letters present, the offered answer): the
+// answer typed, or nothing when the question is left with Esc. A drive the
+// station does not map (`emptyAnswerDrive` stands for an empty answer) is
+// said and the data folder's own place offered (BackupPlaceMapped); the
+// question is asked again when it is not taken.
+std::optional<std::string> AskBackupDrive(std::string_view prompt, std::string_view offered,
+                                          std::string_view emptyAnswerDrive);
 
 // The record the backup command writes into a missing or empty
 // "MZRozpr.dta": stage "CM", month "01", the current year, step 'P'.

@@ -36,9 +36,11 @@ int RunStation(forms::FrontEnd& front, const MessageSink& unattended, const std:
     else
         RouteMessagesToMessageBox();
     // A new station of a shared data folder names itself first, so that the
-    // shared services read its number and user code.
+    // shared services read its number and user code; a working folder's
+    // first start gets its own drives before anything is written.
     {
         forms::Application first_start(front);
+        MapOwnDrivesOnFirstStart();
         AskStationOnFirstStart();
     }
     StartSharedServices();

@@ -15,6 +15,7 @@
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "app/shell/Prog.h"
+#include "app/shell/Prog_backup.h"
 #include "app/shell/Prog_gates.h"
 #include "ui/backup/GlobKop.h"
 #include "ui/rol/rol.h"
@@ -138,15 +139,18 @@ void TForm1::BNRClick() {
 }
 
 bool TForm1::BackUpBeforeClosing(const tProcessingStage& stage) {
-    // Esc starts neither the backup nor the closing after it.
-    std::string answer = OfferedBackupDrive();
-    if (!AskText(30, 10, " Vyberte mechaniku pro zabezpečení mezd "_cp + DriveLetters(), answer)) {
+    // Esc starts neither the backup nor the closing after it. A drive the
+    // station does not map is treated as the backup command treats it: the
+    // data folder's own place is offered, another drive asked for.
+    const std::optional<std::string> answer =
+        AskBackupDrive(" Vyberte mechaniku pro zabezpečení mezd "_cp, OfferedBackupDrive(), BackupDrive(""));
+    if (!answer) {
         const std::string text = "Zabezpečení dat nebylo provedeno, přenos mezd do nárustu se nespouští."_cp;
         ShowMessage(text);
         LogStep(text);
         return false;
     }
-    const std::string drive = BackupDrive(answer);
+    const std::string drive = BackupDrive(*answer);
 
     const std::string data = DataPath("");
     const std::string note = DataPath("pruvodka.abc");

@@ -17,6 +17,7 @@
 #include "services/common/text.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/DrivePlace.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/dialogs/ReplaceQuestion.h"
 #include "services/common/ModuleRegistry.h"
@@ -141,18 +142,27 @@ void EarningsSurveyCommand() {
     for (const std::string& line : SurveyCompanyLines(texts)) ReportLine(line);
     CloseReport();
 
-    const std::string stored_drive = ParGet(kSurveyKeyFile, "DISK");
-    const std::string stored_folder = ParGet(kSurveyKeyFile, "ADR");
-    // Esc is "not now": nothing goes to the place and nothing typed there
-    // is kept.
-    if (!AskValues(10, 10, NoHelp,
-                   {"Označení disku ("_cp + JoinedDriveLetters() + "): ", stored_drive + std::string(10, ' '),
-                    "Adresář "_cp, stored_folder + std::string(70, ' ')},
-                   "UMÍSTĚNÍ VÝSTUPNÍCH SOUBORŮ MI.TXT a MP.TXT"_cp)) {
-        ShowNothingWritten();
-        return;
+    std::string stored_drive = ParGet(kSurveyKeyFile, "DISK");
+    std::string stored_folder = ParGet(kSurveyKeyFile, "ADR");
+    SurveyDestination to;
+    for (;;) {
+        // Esc is "not now": nothing goes to the place and nothing typed
+        // there is kept.
+        if (!AskValues(10, 10, NoHelp,
+                       {"Označení disku ("_cp + JoinedDriveLetters() + "): ", stored_drive + std::string(10, ' '),
+                        "Adresář "_cp, stored_folder + std::string(70, ' ')},
+                       "UMÍSTĚNÍ VÝSTUPNÍCH SOUBORŮ MI.TXT a MP.TXT"_cp)) {
+            ShowNothingWritten();
+            return;
+        }
+        to = SurveyDestinationOf(DialogResults(1), DialogResults(2));
+        // A letter the station does not map would put the files at the
+        // root of this machine: the data folder's own place is offered, and
+        // the place asked for again when it is not taken.
+        if (DrivePlaceMapped(to.drive + "\\" + to.folder)) break;
+        stored_drive = to.drive.substr(0, 1);
+        stored_folder = to.folder;
     }
-    const SurveyDestination to = SurveyDestinationOf(DialogResults(1), DialogResults(2));
     ParSet(kSurveyKeyFile, "DISK", to.drive.substr(0, 1));
     ParSet(kSurveyKeyFile, "ADR", to.folder);
     if (!DrivePresent(to.drive[0])) {

@@ -73,6 +73,31 @@ bool IsNewStationOfSharedData() {
     return !data.empty() && !os::SameFile(HostPath(data), ".");
 }
 
+bool IsFirstStartOfWorkingFolder() {
+    return FileSizeRetry("master.job") < kJobMinBytes && FileSizeRetry("drives.map") < 0;
+}
+
+std::string OwnDriveLetters() {
+    std::string letters;
+    for (const char letter : {'C', 'A'}) {
+        // A data or program folder named on that letter stands where the
+        // letter leads now; a line for the letter would move it.
+        const std::string prefix = std::string(1, letter) + ":";
+        const bool used = UpperCz(DataPath("")).starts_with(prefix) || UpperCz(ProgPath("")).starts_with(prefix);
+        if (!used) letters += letter;
+    }
+    return letters;
+}
+
+void MapOwnDrivesOnFirstStart() {
+    if (!IsFirstStartOfWorkingFolder()) return;
+    const std::string letters = OwnDriveLetters();
+    if (letters.empty()) return;
+    if (const int rc = WriteOwnDrives(".", os::CurrentFolder(), letters))
+        ShowMessage("Vlastní mechaniky stanice (drives.map a jejich složky) nelze založit, chyba "_cp +
+                    std::to_string(rc) + ". Nezmapované mechaniky vedou do kořene tohoto počítače."_cp);
+}
+
 void AskStationOnFirstStart() {
     if (!IsNewStationOfSharedData()) return;
     std::string station = "1   ", user = "01";

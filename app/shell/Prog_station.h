@@ -4,7 +4,8 @@
 // them there ("POCITAC", "UZIVATEL"), so that its locks and every line it
 // writes to the protocol name it. (The suite's launcher wrote them; this
 // program has none.) A station whose working folder is its data folder
-// shares nothing and is not asked.
+// shares nothing and is not asked. Every working folder's first start also
+// gives it its own drives (MapOwnDrivesOnFirstStart).
 #pragma once
 
 #include <optional>
@@ -30,6 +31,21 @@ bool IsNewStationOfSharedData();
 // Whether a station of that number has worked on the data folder: a line
 // of the data folder's protocol names it.
 bool StationNumberInUse(std::string_view station);
+
+// Whether the working folder starts for the first time: it holds neither
+// a "master.job" of its own nor a "drives.map".
+bool IsFirstStartOfWorkingFolder();
+// The letters of a new station's own drives, C: and A:, without a letter
+// that the data folder's or the program folder's address names (a line for
+// it would move that folder).
+std::string OwnDriveLetters();
+// A working folder's first start maps the drive letters the program
+// writes to by default (C:, the backups' and the outputs' disk, and A:,
+// the diskettes) to folders of its own, "c" and "a" (WriteOwnDrives), so
+// that nothing it writes unasked lands at the root of this machine. A
+// failed write is said; the letters then stand for the root, and every
+// door that takes them says so.
+void MapOwnDrivesOnFirstStart();
 
 // Asks a new station for its number and user code (again after a wrong
 // answer) and writes them into the working folder's "master.job". A

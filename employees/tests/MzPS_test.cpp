@@ -91,6 +91,40 @@ TEST_F(MzPSWindow, TheClaimTypeAskedUntilChosenEndsWithTheProgram) {
     EXPECT_TRUE(ReadFile<tDeductionAccount>("PSK.dta").empty());
 }
 
+// The fifth field of a new item is captioned as its key asks while the
+// item is typed: the claim type once key 64 is left, the cost centre again
+// when the key is changed to another.
+TEST_F(MzPSWindow, TheFifthFieldsCaptionFollowsTheKeyAsItIsTyped) {
+    StandingItemsFromEmployee() = 0;
+    fMzPS().OpenList();
+    const std::string claim = "Typ pohledávky"_cp;
+    const std::string centre = "Středisko"_cp;
+    rig.script.Key(FunctionKey(4))
+        .Type("00001")
+        .Key(kVkDown)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows(centre)) << rig.script.ScreenText(); })
+        .Type("64")
+        .Key(kVkDown)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows(claim)) << rig.script.ScreenText();
+            EXPECT_FALSE(rig.script.Shows(centre)) << rig.script.ScreenText();
+        })
+        .Key(kVkUp)
+        .Type("101")
+        .Key(kVkDown)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows(centre)) << rig.script.ScreenText();
+            EXPECT_FALSE(rig.script.Shows(claim)) << rig.script.ScreenText();
+        })
+        .Key(kVkEscape)
+        .Type("a")
+        .Key(kVkEscape);
+    fMzPS().ShowModal();
+    fMzPS().Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_TRUE(Items().empty()) << ::testing::PrintToString(Items());
+}
+
 TEST_F(MzPSWindow, AnEmployeesItemsAccountsAndCreditsAreEnteredAndListed) {
     StandingItemsFromEmployee() = 0;
     fMzPS().OpenList();

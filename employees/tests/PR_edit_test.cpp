@@ -151,9 +151,11 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Key(kVkDown)
         .Type("Krátká 5"_cp)
         .Key(kVkDown)
-        // 7: the municipality picked from its list (the second).
+        // 7: the municipality picked from its list (the second: an empty
+        // field's list opens on its first row).
         .Key(kVkReturn)
         .Wait(20)
+        .Key(kVkDown)
         .Key(kVkReturn)
         .Wait(20)
         .Then([&] { at(8); })
@@ -236,6 +238,49 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
     EXPECT_EQ(e.healthInsurer, 22);
 }
 
+
+// Enter on the pay point or the insurer shows the list at once, standing on
+// the code the field holds, or on its first row when the list has no such
+// code ("00" of a card not given one): the second Enter takes that code.
+TEST_F(EmployeeEdit, EnterOnACodeShowsItsListOnTheCodeHeld) {
+    const struct Case {
+        int field;
+        const char* held;
+        int taken;
+    } cases[] = {
+        {10, "01", 1}, {10, "02", 2}, {10, "00", 1}, {34, "15", 15}, {34, "22", 22}, {34, "11", 11}, {34, "00", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " holding " + c.held);
+        tEmployee e = EmployeeRecord("00001", "Stará Jana"_cp);
+        e.payPoint = 2;
+        e.category = 3;
+        e.healthInsurer = 15;
+        WriteEmployees({e});
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkSpace).Wait(20).Click("Edit" + std::to_string(c.field)).Wait(200).Key(kVkEnd);
+        for (int i = 0; i < 4; ++i) rig.script.Key(kVkBack);
+        rig.script.Type(c.held)
+            .Key(kVkReturn)
+            .Wait(20)
+            .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 3u) << rig.script.ScreenText(); })
+            .Key(kVkReturn)
+            .Wait(20)
+            .Then([&] {
+                EXPECT_EQ(rig.app.Forms().size(), 2u) << rig.script.ScreenText();
+                EXPECT_NE(list.GetCurrentField(), c.field);
+            })
+            .Key(FunctionKey(2))
+            .Wait(20)
+            .Key(kVkEscape);
+        list.ShowModal();
+        list.Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        const tEmployee saved = Employees().at(0);
+        EXPECT_EQ(c.field == 10 ? saved.payPoint : saved.healthInsurer, c.taken);
+    }
+}
 
 // A new user types the whole birth number where its last digits belong: a
 // card without a birth date takes the date and the sex from it, a number

@@ -369,8 +369,28 @@ TEST_F(EmployeeList, F5ProposesAFreeNumberWhateverTheFileHoldsUnsorted) {
     const std::vector<std::string> keys = Keys();
     ASSERT_EQ(keys.size(), 8u);
     EXPECT_EQ(keys[6], "00003");
-    EXPECT_EQ(keys[7], "AB000");
+    EXPECT_EQ(keys[7], "AB001");
     EXPECT_TRUE(messages_.messages().empty());
+}
+
+// The first employee of a new company: F5 in the empty list proposes
+// 00001, which the card saves as it stands (00000 it would refuse).
+TEST_F(EmployeeList, F5OnAnEmptyFileProposesANumberTheCardTakes) {
+    WriteEmployees({});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(FunctionKey(5))
+        .Wait(20)
+        .Key(FunctionKey(2))  // no prefix
+        .Wait(20)
+        .Key(kVkReturn)
+        .Type("První Jan"_cp)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Keys(), std::vector<std::string>{"00001"});
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.messages().front();
 }
 
 TEST_F(EmployeeList, AFullSeriesIsToldAndAnotherPrefixAsked) {
@@ -391,7 +411,7 @@ TEST_F(EmployeeList, AFullSeriesIsToldAndAnotherPrefixAsked) {
         .Key(FunctionKey(2))
         .Key(kVkEscape);
     list.ShowModal();
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"ABCD9", "Z0000"}));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"ABCD9", "Z0001"}));
 }
 
 // Two station processes add at once: while station 01 enters a new

@@ -17,8 +17,11 @@ TEST(PersonalNumbers, TheNextFreeNumberOfTheSeries) {
         {"a gap is filled", "A", {"00001", "A0001", "A0002", "A0005", "B0001"}, "A0003"},
         {"after the last of the series", "A", {"00007", "A0001", "A0002", "A0003"}, "A0004"},
         {"a full series", "ABCD", {"ABCD9"}, std::nullopt},
-        {"no prefix, an empty file", "", {}, "00000"},
-        {"a series without a number yet", "K", {"00001", "A0001"}, "K0000"},
+        // The card refuses 00000: a series begins at 1.
+        {"no prefix, an empty file", "", {}, "00001"},
+        {"a series without a number yet", "K", {"00001", "A0001"}, "K0001"},
+        {"a prefix of four characters on an empty file", "ABCD", {}, "ABCD1"},
+        {"no prefix, a file of other series only", "", {"A0001", "B0002"}, "00001"},
         {"no prefix", "", {"00001", "00002", "00004"}, "00003"},
         // Not assumed in key order: another station's appended record
         // stands at the end, and a deleted record (key 00000, left out by

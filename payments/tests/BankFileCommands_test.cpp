@@ -109,13 +109,24 @@ TEST_F(BankFileCommands, TheKpcFileOnAMappedDrive) {
     h.due = "200126";
     h.assignedFile = "0007";
     h.payerAccount = FitText("19-2000145399", 17);
-    // A letter the map does not name is refused; the mapped one takes the copy.
-    rig_.script.Type("X").Key(FunctionKey(2)).Type("d").Key(FunctionKey(2));
+    // A text that is no letter is refused; a letter the map does not name
+    // is said and the data folder's own folder offered, which declined asks
+    // for the drive again; the mapped one takes the copy.
+    rig_.script.Type("1").Key(FunctionKey(2)).Type("X").Key(FunctionKey(2));
+    rig_.script
+        .Then([&] {
+            EXPECT_TRUE(rig_.script.Shows("Mechanika X: není v mapě mechanik této stanice (drives.map)"_cp))
+                << rig_.script.ScreenText();
+        })
+        .Key('N')
+        .Type("d")
+        .Key(FunctionKey(2));
     Build(handover::kCsobHeader, handover::kCsobFile, h);
     EXPECT_TRUE(rig_.script.Finished());
     EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"Mechanika \"X\" není v mapě mechanik této stanice (drives.map)."_cp,
+              (std::vector<std::string>{"Mechanika \"1\" není v mapě mechanik této stanice (drives.map)."_cp,
                                         "Data pro ČSOB a.s. jsou hotova na mechanice d"_cp}));
+    EXPECT_FALSE(Exists("data/DISKY"));
     ASSERT_TRUE(Exists("disk/15010007.KPC"));
     EXPECT_EQ(Read("disk/15010007.KPC"), Read("data/15010007.KPC"));
     EXPECT_EQ(PendingBankItems("mzipbz.dta"), 0);
@@ -140,6 +151,24 @@ TEST_F(BankFileCommands, TheSavingsBankFileOnADiskette) {
                                         "Disketa pro ČS a.s. je hotova. Vyjměte disketu z mechaniky."_cp}));
     EXPECT_EQ(Read("a/01234567.89A"), Read("data/01234567.89A"));
     EXPECT_EQ(Read("data/01234567.89A").substr(0, 4), "UZ:N");
+}
+
+// The offer of a letter the station does not map taken: a line of
+// drives.map sends the letter to the data folder's DISKY\X, and the copy
+// goes there.
+TEST_F(BankFileCommands, ACopyToALetterTheStationDoesNotMapGoesToTheDataFoldersOwnFolder) {
+    WritePendingSavingsBankItem();
+    tCsCompanyData f = FirmRecord<tCsCompanyData>(handover::kSavingsBankCompanyData);
+    f.accountNumber = "0123456789";
+    f.created = "150126";
+    f.payDay = "12";
+    rig_.script.Type("X").Key(FunctionKey(2)).Key('A');
+    Build(handover::kSavingsBankHeader, handover::kSavingsBankFile, f);
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Data pro ČS a.s. jsou hotova na mechanice X"_cp});
+    EXPECT_EQ(Read("data/DISKY/X/01234567.89A"), Read("data/01234567.89A"));
+    EXPECT_NE(Read("drives.map").find("X: " + (dir_ / "data" / "DISKY" / "X").string() + "\n"), std::string::npos)
+        << Read("drives.map");
 }
 
 // A copy already on the drive is replaced on yes only; kept, the drive is

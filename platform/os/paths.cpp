@@ -460,6 +460,13 @@ std::optional<std::string> ExistingPath(std::string_view path, const NameRules& 
     return host;
 }
 
+bool DrivePathMapped(std::string_view path, const NameRules& rules, const PathMap& map) {
+    const WinPath wp = Split(path);
+    if (wp.anchor.size() != 2) return true;
+    return std::any_of(map.begin(), map.end(),
+                       [&](const PathMapEntry& e) { return Covers(Split(e.prefix), wp, rules) >= 0; });
+}
+
 std::string DriveLetters(const PathMap& map) {
     bool present[26] = {};
     present['C' - 'A'] = true;

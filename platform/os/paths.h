@@ -77,6 +77,12 @@ std::optional<std::string> SpelledPath(std::string_view path, const NameRules& r
 // MapPath of a path that exists on this machine; nothing when it does not.
 std::optional<std::string> ExistingPath(std::string_view path, const NameRules& rules, const PathMap& map);
 
+// Whether a path on a drive letter ('C:\or3\X') falls under a line of the
+// map; a letter no line covers stands for the root of this machine. A path
+// without a drive letter (relative, or a root path) is not asked about:
+// true.
+bool DrivePathMapped(std::string_view path, const NameRules& rules, const PathMap& map);
+
 // The drive letters present: 'C' (the root of this machine) and every letter
 // the map names whose folder exists, in alphabetical order.
 std::string DriveLetters(const PathMap& map);

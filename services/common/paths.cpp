@@ -1,6 +1,7 @@
 #include "services/common/paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -170,11 +171,8 @@ const os::PathMap& StationPathMap() {
     return *g_pathMap;
 }
 
-bool DriveMapped(char drive) {
-    const std::string letter = UpperCz(std::string(1, drive));
-    for (const os::PathMapEntry& e : StationPathMap())
-        if (e.prefix.size() >= 2 && e.prefix[1] == ':' && UpperCz(e.prefix.substr(0, 1)) == letter) return true;
-    return false;
+bool DrivePathMapped(std::string_view path) {
+    return os::DrivePathMapped(path, ProgramNameRules(), StationPathMap());
 }
 
 int AddPathMapLine(std::string_view prefix, std::string_view hostFolder) {
@@ -184,6 +182,22 @@ int AddPathMapLine(std::string_view prefix, std::string_view hostFolder) {
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += Cp1250ToUtf8(prefix) + " " + std::string(hostFolder) + "\n";
     if (const int written = WriteWholeFile("drives.map", text)) return written;
+    g_pathMap.reset();
+    return 0;
+}
+
+int WriteOwnDrives(const std::string& at, const std::string& work, std::string_view letters) {
+    namespace fs = std::filesystem;
+    std::string text = "# The station's own drives: nothing is written outside its folder.\n";
+    for (const char letter : letters) {
+        const std::string folder(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+        const std::string made = (fs::path(at) / folder).string();
+        if (const int rc = os::MakeFolder(made); rc != 0 && rc != os::kErrAlreadyExists) return rc;
+        // A file of that name is no folder to stand for a drive.
+        if (!os::IsFolder(made)) return os::kErrAlreadyExists;
+        text += std::string(1, letter) + ":  " + (fs::path(work) / folder).string() + "\n";
+    }
+    if (const int rc = os::WriteFileReplacing((fs::path(at) / "drives.map").string(), text)) return rc;
     g_pathMap.reset();
     return 0;
 }

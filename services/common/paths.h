@@ -64,13 +64,23 @@ std::string ShownPath(std::string_view path);
 // The station's path map: "drives.map" in the working folder, read at the
 // first use (see README: drive letters and root paths).
 const os::PathMap& StationPathMap();
-// Whether the station's path map names the drive letter; a letter it does
-// not name stands for the root of this machine.
-bool DriveMapped(char drive);
+// Whether a path on a drive letter falls under a line of the station's path
+// map ('C:\X.XML' under a line of "C:", not under one of "C:\or3"); one
+// that no line covers stands at the root of this machine. A path without a
+// drive letter gives true.
+bool DrivePathMapped(std::string_view path);
 // Adds a line to the station's "drives.map" (the prefix in program spelling,
 // the folder of this machine) and uses the map from now on; 0 or the code
 // of the failed write.
 int AddPathMapLine(std::string_view prefix, std::string_view hostFolder);
+// Writes "drives.map" into the folder `at` (a folder of this machine),
+// mapping each drive letter given to the folder of its name in lower case
+// of the working folder `work` (as this machine names it: where the station
+// runs), and makes those folders in `at`: by default C: ("c", the disk the
+// backups and the outputs go to unless told otherwise) and A: ("a", the
+// diskettes). The map is used from now on. 0, or the code of the failed
+// write.
+int WriteOwnDrives(const std::string& at, const std::string& work, std::string_view letters = "CA");
 // The name rules of the program: code page 1250 in the program, UTF-8 on
 // disk, names compared after UpperCz.
 const os::NameRules& ProgramNameRules();

@@ -75,6 +75,11 @@ class NoticeRegister : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
+        // The registration's file is offered on C:, a folder of the test:
+        // no test reaches the machine's root.
+        std::filesystem::create_directories(dir_ / "c");
+        Write("drives.map", "C: " + (dir_ / "c").string() + "\n");
+        ResetFolderCaches();
         WriteEmployees({Person("00001", "Novák Jan"_cp), Person("00002", "Dvořák Petr"_cp, "31012026"),
                         Person("00003", "Malý Karel"_cp, "00000000", "10   ")});
         tFirmReportData c{};

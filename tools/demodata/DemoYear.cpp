@@ -26,19 +26,8 @@ std::string DemoYearStageRecord(int year) {
 }
 
 Status WriteDemoDrives(const std::string& at, const std::string& work) {
-    namespace fs = std::filesystem;
-    const fs::path drives = fs::path(at) / "drives.map";
-    {
-        std::ofstream out(drives, std::ios::binary | std::ios::trunc);
-        out << "# The demo's own drives: nothing is written outside its folder.\n"
-            << "C:  " << (fs::path(work) / kDemoDriveC).string() << "\n"
-            << "A:  " << (fs::path(work) / "a").string() << "\n";
-        if (!(out << std::flush)) return Status::Failed("nelze zapsat "_cp + Utf8ToCp1250(drives.string()));
-    }
-    std::error_code ec;
-    for (std::string_view drive : {kDemoDriveC, std::string_view("a")})
-        if (fs::create_directories(fs::path(at) / drive, ec); ec)
-            return Status::Failed("nelze založit složky disků v "_cp + Utf8ToCp1250(at));
+    if (WriteOwnDrives(at, work) != 0)
+        return Status::Failed("nelze zapsat drives.map a složky disků v "_cp + Utf8ToCp1250(at));
     return {};
 }
 

@@ -44,7 +44,9 @@ inline constexpr std::string_view kDemoDriveC = "c";
 // drive letters the months write to onto folders of the working folder
 // `work` ("c" for C:, "a" for A:, the diskettes), and makes the folders in
 // `at`: the demo writes nothing outside its folder, and a letter the map
-// did not name would stand for the root of this machine.
+// did not name would stand for the root of this machine. These are the
+// drives every new station's first start gives its working folder
+// (WriteOwnDrives).
 Status WriteDemoDrives(const std::string& at, const std::string& work);
 
 // One press of the accountant's from the main window: the button (its

@@ -15,6 +15,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/DirDialX.h"
+#include "ui/dialogs/DrivePlace.h"
 #include "ui/dialogs/Dotaz_.h"
 
 namespace zido {
@@ -72,6 +73,15 @@ char BackupDriveOf(std::string_view driveText) {
     if (!driveText.empty()) return FirstUpper(driveText);
     std::string last = JobGet("DISK2GO");
     return last.empty() ? 'C' : FirstUpper(last);
+}
+
+bool BackupPlaceMapped(std::string_view driveText, std::string_view set) {
+    const char drive = FirstUpper(driveText);
+    if (!IsDriveLetter(drive)) return true;
+    const std::string letter(1, drive);
+    if (IsDisketteDrive(drive)) return DrivePlaceMapped(letter + ":\\");
+    return PlaceMapped(SetRoot(drive, RelativeDataFolder(DataPath("")), UpperCz(set)), letter + ":\\or3",
+                       kOwnBackupFolder);
 }
 
 std::string OfferedBackupDrive() {

@@ -37,6 +37,13 @@ namespace zido {
 // The drive of a backup: the first character of the text, upper-cased;
 // the station's last drive "DISK2GO" (else C) when the text is empty.
 char BackupDriveOf(std::string_view driveText);
+// Whether a backup or a restore of the set on the drive (the first
+// character of the text) stays in the folders the station maps
+// (DrivePlace.h): on a disk the set's copy folders, whose "X:\or3" the data
+// folder's "ZALOHY" is offered for; a diskette drive A or B as a whole,
+// offered its folder of the data folder's "DISKY". A drive that is no
+// letter is not asked about.
+bool BackupPlaceMapped(std::string_view driveText, std::string_view set);
 // The drive the backup and restore questions offer: the station's drive
 // "DISK2GO" when it holds a letter, else A, the diskette. A station whose
 // copies go to a disk keeps that disk's letter there.

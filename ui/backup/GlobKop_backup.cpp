@@ -327,6 +327,12 @@ BackupOutcome BackupSet(const BackupRequest& request) {
     if (request.drive >= 'A' && request.drive <= 'Z' && !DrivePresent(request.drive))
         return Fail(out, BackupResult::NoSpace,
                     std::string("Disk ") + request.drive + ": není k dispozici, nic se nezapíše"_cp);
+    // Nor is a set root that no line of the station's map covers: it would
+    // be at the root of this machine (the commands offer the data folder's
+    // own place before they come here).
+    if (!DrivePathMapped(root))
+        return Fail(out, BackupResult::NoSpace,
+                    "Mechanika "_cp + request.drive + ": není v mapě mechanik této stanice (drives.map), nic se nezapíše"_cp);
     // A drive that is not a letter (an empty answer) has no room at all.
     const bool letter = request.drive >= 'A' && request.drive <= 'Z';
     std::int64_t free = letter ? DriveFreeSpace(std::string(1, request.drive) + ":\\") : 0;

@@ -15,6 +15,7 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/DrivePlace.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
@@ -137,19 +138,28 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
         name = place.shownName;
     std::string drive = ParGet(file, prefix + "_disk");
     if (RemoveBlanks(drive).empty()) drive = "c";
-    const std::string folder = ParGet(file, prefix + "_adres");
-    // Esc means "not now": a file written to a place the user declined
-    // might be sent, and an answer kept from there would be offered again.
-    if (!AskValues(10, 10, place.help ? place.help : DialogHelp(NoHelp),
-                   {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
-                    folder + std::string(70, ' '), std::string(place.namePrompt),
-                    (name + std::string(place.nameWidth, ' ')).substr(0, place.nameWidth)},
-                   std::string(place.caption))) {
-        ShowNothingWritten();
-        return std::nullopt;
+    std::string folder = ParGet(file, prefix + "_adres");
+    XmlOutput out;
+    for (;;) {
+        // Esc means "not now": a file written to a place the user declined
+        // might be sent, and an answer kept from there would be offered again.
+        if (!AskValues(10, 10, place.help ? place.help : DialogHelp(NoHelp),
+                       {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
+                        folder + std::string(70, ' '), std::string(place.namePrompt),
+                        (name + std::string(place.nameWidth, ' ')).substr(0, place.nameWidth)},
+                       std::string(place.caption))) {
+            ShowNothingWritten();
+            return std::nullopt;
+        }
+        out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName, place.blankFolder);
+        // A letter the station does not map would put the file at the root
+        // of this machine: the data folder's own place is offered, and the
+        // place asked for again when it is not taken.
+        if (DrivePlaceMapped(out.file)) break;
+        drive = out.typed_drive;
+        folder = out.folder;
+        name = out.typed_name;
     }
-    XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName,
-                                  place.blankFolder);
     if (place.keepName) ParSet(file, nameKey, out.typed_name);
     ParSet(file, prefix + "_disk", out.typed_drive);
     ParSet(file, prefix + "_adres", out.folder);

@@ -96,7 +96,10 @@ std::string AttachmentWorkFile(int n);
 
 // Asks for the place (at column 10, row 10), stores the three keys, makes
 // the folder's last level when it is missing. Nothing when the form is left
-// with Esc: no key is stored and ShowNothingWritten says so. Nothing either
+// with Esc: no key is stored and ShowNothingWritten says so. A drive letter
+// the station does not map is said and the data folder's own folder of the
+// letter offered (DrivePlaceMapped); declined, the form is shown again with
+// the answers typed. Nothing either
 // when the drive is not present, or when a file of the place exists and the
 // user does not want it replaced (MayReplaceFiles): that is said too. Every
 // caller writes nothing without a place. Then, when the place takes

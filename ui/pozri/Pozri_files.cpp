@@ -17,6 +17,7 @@
 #include "services/cp.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/DrivePlace.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/pozri/Pozri_extras.h"
@@ -33,6 +34,8 @@ constexpr int kDocumentReach = 180;
 constexpr std::size_t kChosenFileLineWidth = 250;
 // The numbered print files go round from 000 to 999.
 constexpr int kLastPrintNumber = 999;
+// The folder the quick print leaves its text files in for the print program.
+constexpr std::string_view kSpeedPrintFolder = "c:\\printer\\";
 
 
 // Appends bytes to an open file at its end; a failure ends the command.
@@ -71,11 +74,15 @@ void TfPozri::ShowNaturalOrder(int) {
     const int first = block ? BlockStart : CurrentRow;
     const int last = block ? std::min(BlockEnd, RowCount) : RowCount;
 
+    // The print program's folder on C:; a C: the station does not map
+    // would put it at the root of this machine, so the data folder's own
+    // place is offered, and nothing is printed when it is not taken.
+    if (!DrivePlaceMapped(kSpeedPrintFolder)) return;
     int number = StrToIntLoose(JobGet("SPEEDPRN")) + 1;
     if (number > kLastPrintNumber) number = 0;
     const std::string digits = FormatNum("@@@", number);
     JobSet("SPEEDPRN", digits);
-    const std::string name = "c:\\printer\\print" + digits + ".txt";
+    const std::string name = std::string(kSpeedPrintFolder) + "print" + digits + ".txt";
     os::File out;
     if (out.Open(HostPath(name), os::OpenMode::Create) != os::kErrNone) {
         BeepMessage("Predešlý tisk není hotový"_cp);

@@ -393,6 +393,12 @@ TEST_F(GlobKop, ABackupToAnAbsentDriveWritesNothing) {
     EXPECT_EQ(b.result, BackupResult::NoSpace);
     EXPECT_EQ(b.message, "Disk Q: nen\xed k dispozici, nic se nezap\xed\x9a" "e");
     EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+    // Nor is C:, always present, while no line of the map covers its copy
+    // folders: they would be at this machine's root.
+    b = BackupSet({"ZIDO", 'C', Packing::Plain, "4711", {}});
+    EXPECT_EQ(b.result, BackupResult::NoSpace);
+    EXPECT_EQ(b.message, "Mechanika C: není v mapě mechanik této stanice (drives.map), nic se nezapíše"_cp);
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
 }
 
 // While another program is in the middle of a restore (it holds the guard

@@ -247,15 +247,30 @@ TEST_F(BackupCommands, TheBackupCommand) {
 
 // A drive letter that the station's drives.map does not name stands for the
 // root of this machine: the backup says so and offers the data folder's own
-// backup folder; taken, the copies go there (and are looked for there by the
+// backup folder. Declined, the drive is asked for again and nothing is
+// written; taken, the copies go there (and are looked for there by the
 // restore), and the end of the backup says where they are.
 TEST_F(BackupCommands, ABackupToTheRootOffersTheDataFoldersOwnFolder) {
     Write("MZRozpr.dta", Bytes(Stage("CM", "03", "2026", '0')));
     Start();
     InstallBackupCommands();
+    const std::string said = "Mechanika C: není v mapě mechanik této stanice (drives.map)"_cp;
+    rig_.script.Click("bZabDat").Type("C").Key(kVkReturn);
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(said)) << rig_.script.ScreenText(); })
+        .Key('N')
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("Data zkopírovat na mechaniku"_cp)) << rig_.script.ScreenText(); })
+        .Key(kVkEscape)
+        .Key(kVkEscape);
+    RunMenu();
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Zabezpečení dat nebylo provedeno."_cp});
+    EXPECT_FALSE(fs::exists(dir_ / "ZALOHY"));
+    EXPECT_EQ(Read("drives.map").find("C:"), std::string::npos) << Read("drives.map");
+    messages_.clear();
+
     const std::string own = Utf8ToCp1250((dir_ / "ZALOHY").string());
     rig_.script.Click("bZabDat").Type("C").Key(kVkReturn);
-    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Saw("je kořen tohoto počítače"_cp)) << rig_.script.ScreenText(); })
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(said)) << rig_.script.ScreenText(); })
         .Key('A')
         .Click("Button2")
         .Wait(kTimedMs)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 namespace zido {
 namespace {
 
+namespace fs = std::filesystem;
 using forms::kVkEscape;
 using forms::kVkReturn;
 using forms::ScriptFrontEnd;
@@ -331,6 +333,37 @@ TEST_F(Gates, MonthClosingGate) {
          "aC",
          closing,
          ""},
+        // C: is not mapped in this folder: it would be the machine's root.
+        {"a drive the station does not map: said, the data folder's own folder offered; declined, the drive is "
+         "asked again, whose Esc starts neither the backup nor the closing",
+         done,
+         "",
+         Backup::kNotCalled,
+         [](ScriptFrontEnd& s) {
+             s.Type("C").Key(kVkReturn);
+             s.Then([&s] {
+                  EXPECT_TRUE(s.Shows("Mechanika C: není v mapě mechanik této stanice (drives.map)"_cp))
+                      << s.ScreenText();
+              }).Key('N');
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Vyberte mechaniku pro zabezpečení mezd"_cp)); }).Key(kVkEscape);
+         },
+         {"Zabezpečení dat nebylo provedeno, přenos mezd do nárustu se nespouští."_cp},
+         {start, kStep + "Zabezpečení dat nebylo provedeno, přenos mezd do nárustu se nespouští."_cp},
+         std::nullopt,
+         "",
+         done,
+         ""},
+        {"a drive the station does not map, the offer taken: the backup is made and the closing begins",
+         done,
+         "",
+         Backup::kSucceeds,
+         [](ScriptFrontEnd& s) { s.Type("C").Key(kVkReturn).Key('A'); },
+         {},
+         {start, backup_start, kBackup + "KONEC - Zabezpečení dat na C"_cp, end},
+         closing,
+         "C",
+         closing,
+         ""},
         {"drive D: not compressed, no diskette messages",
          done,
          "",
@@ -393,6 +426,9 @@ TEST_F(Gates, MonthClosingGate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearFolder();
+        // The station maps its diskette A: and a disk D:.
+        for (const char* drive : {"a", "d"}) fs::create_directories(dir_ / drive);
+        Write("drives.map", "A: " + (dir_ / "a").string() + "\nD: " + (dir_ / "d").string() + "\n");
         WriteStageFile(c.stage);
         if (*c.restore_mark) JobSetIn(DataPath(""), "MZCOPYOK", c.restore_mark);
         if (*c.closing_backup) JobSetIn(DataPath(""), kClosingBackupKey, c.closing_backup);

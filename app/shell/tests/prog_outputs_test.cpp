@@ -175,11 +175,13 @@ protected:
         Write("drives.map", map_);
         ResetFolderCaches();
     }
-    // Every file on the drives with its content.
+    // Every file on the drives with its content, and in the data folder's
+    // own folders of the letters the station did not map.
     std::map<std::string, std::string> DriveFiles() const {
         std::map<std::string, std::string> files;
-        for (const char* drive : {"a", "c", "d"})
-            for (const auto& entry : fs::recursive_directory_iterator(dir_ / drive))
+        for (const char* drive : {"a", "c", "d", "DISKY"})
+            if (fs::exists(dir_ / drive))
+                for (const auto& entry : fs::recursive_directory_iterator(dir_ / drive))
                 if (entry.is_regular_file()) {
                     const fs::path rel = fs::relative(entry.path(), dir_);
                     files[rel.string()] = Read(rel);
@@ -312,23 +314,56 @@ TEST_F(Outputs, EarningsSurveyListsTheFirmAndCopiesItsFilesToTheNamedPlace) {
          "C",
          "",
          {copy + "C:"}},
-        {"a drive that is not there: the answers are kept, nothing is written",
+        {"a drive that is not there (its folder missing): the answers are kept, nothing is written",
          {},
          {"mi.txt", "mp.txt"},
-         [](ScriptFrontEnd& s) { s.Type("q").Key(kVkDown).Type("x").Key(kVkReturn); },
-         {"Disk Q: není k dispozici, nic se nezapíše"_cp},
+         [](ScriptFrontEnd& s) { s.Type("e").Key(kVkDown).Type("x").Key(kVkReturn); },
+         {"Disk E: není k dispozici, nic se nezapíše"_cp},
          {},
          {{"d/vystup/mp.txt", "OLD"}},
-         "Q",
+         "E",
          "X\\",
          {}},
+        {"a letter the station does not map: said, the data folder's own folder offered; declined, the form "
+         "again, whose Esc writes nothing and keeps the answers as they were",
+         {},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) {
+             s.Type("q").Key(kVkDown).Type("x").Key(kVkReturn);
+             s.Then([&s] {
+                  EXPECT_TRUE(s.Shows("Mechanika Q: není v mapě mechanik této stanice (drives.map)"_cp))
+                      << s.ScreenText();
+              }).Key('N');
+             s.Then([&s] { EXPECT_TRUE(s.Shows("UMÍSTĚNÍ VÝSTUPNÍCH SOUBORŮ MI.TXT a MP.TXT"_cp)); }).Key(kVkEscape);
+         },
+         {},
+         {"Soubor nebyl vytvořen."_cp},
+         {{"d/vystup/mp.txt", "OLD"}},
+         "D",
+         "STARE\\",
+         {}},
+        {"a letter the station does not map, the offer taken: the files go to the data folder's DISKY\\Q",
+         {},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) { s.Type("q").Key(kVkDown).Type("x").Key(kVkReturn).Key('A'); },
+         {"Soubory mi.txt a mp.txt jsou překopírovávy do Q:\\X\\"_cp},
+         {},
+         {{"DISKY/Q/X/mi.txt", "MI"}, {"DISKY/Q/X/mp.txt", "MP"}, {"d/vystup/mp.txt", "OLD"}},
+         "Q",
+         "X\\",
+         {copy + "Q:X\\"}},
     };
+    // E: names a folder that is not there.
+    const std::string map = map_ + "E:  " + (dir_ / "e").string() + "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* drive : {"a", "c", "d"}) {
             fs::remove_all(dir_ / drive);
             fs::create_directories(dir_ / drive);
         }
+        fs::remove_all(dir_ / "DISKY");
+        Write("drives.map", map);
+        ResetFolderCaches();
         for (const std::string& folder : c.folders) fs::create_directories(dir_ / folder);
         Write("d/vystup/mp.txt", "OLD");  // an earlier copy
         ResetKeyFiles();
@@ -528,6 +563,8 @@ TEST_F(UnifiedReport, BuildsTheXmlIntoTheNamedFileAndOffersTheWaysOfSending) {
 }
 
 TEST_F(UnifiedReport, ADriveThatIsNotThereGetsNoFile) {
+    Write("drives.map", map_ + "Q:  " + (dir_ / "q").string() + "\n");
+    ResetFolderCaches();
     PickItems(rig_.script);
     rig_.script.Type("q").Key(kVkReturn);
     Box(rig_.script, "Disk q: není k dispozici, nic se nezapíše"_cp);
@@ -535,6 +572,35 @@ TEST_F(UnifiedReport, ADriveThatIsNotThereGetsNoFile) {
     EXPECT_TRUE(rig_.script.Finished());
     EXPECT_TRUE(trail_.empty());
     EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "HLJMHZ_disk"), "q");
+}
+
+// A letter the station does not map would put the report at the root of
+// this machine: the data folder's own folder of the letter is offered.
+// Declined, the place is asked for again (Esc there writes nothing and
+// keeps nothing); taken, the report is built there.
+TEST_F(UnifiedReport, ALetterTheStationDoesNotMapIsOfferedTheDataFoldersOwnFolder) {
+    const std::string said = "Mechanika Q: není v mapě mechanik této stanice (drives.map)"_cp;
+    PickItems(rig_.script);
+    rig_.script.Type("q").Key(kVkReturn);
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(said)) << rig_.script.ScreenText(); }).Key('N');
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows("JMHZ"_cp)) << rig_.script.ScreenText(); })
+        .Key(kVkEscape);
+    UnifiedReportCommand();
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    EXPECT_TRUE(trail_.empty());
+    EXPECT_EQ(Messages(), Lines{"Soubor nebyl vytvořen."_cp});
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "HLJMHZ_disk"), "");
+    EXPECT_FALSE(fs::exists(dir_ / "DISKY"));
+
+    PickItems(rig_.script);
+    rig_.script.Type("q").Key(kVkReturn).Key('A').Key(kVkEscape);
+    UnifiedReportCommand();
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    ASSERT_EQ(trail_.size(), 2u);
+    EXPECT_EQ(trail_[1], "build " + ProgramCurrentFolder() + "JHVYK0326.dta q:\\prsocp_JMHZ.xml");
+    EXPECT_EQ(HostPath("q:\\prsocp_JMHZ.xml"), (dir_ / "DISKY" / "Q" / "prsocp_JMHZ.xml").string());
+    EXPECT_NE(Read("drives.map").find("Q: " + (dir_ / "DISKY" / "Q").string() + "\n"), std::string::npos)
+        << Read("drives.map");
 }
 
 TEST_F(UnifiedReport, NothingChosenEndsTheCommands) {

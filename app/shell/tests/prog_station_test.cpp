@@ -1,9 +1,14 @@
 // The first start of a station on a shared data folder: the station's
 // number and user code asked for, checked, kept in the working folder's
-// "master.job" and shown in every protocol line of the station.
+// "master.job" and shown in every protocol line of the station; and the
+// first start of any working folder, which gets its own drives C: and A:.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "services/common/jobstore.h"
+#include "services/common/message_capture.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "app/shell/Prog_entry.h"
@@ -61,6 +66,15 @@ protected:
         return lines;
     }
 
+    // The drives.map a first start writes for the letters.
+    std::string OwnDrives(std::string_view letters) const {
+        std::string map = "# The station's own drives: nothing is written outside its folder.\n";
+        for (char letter : letters)
+            map += std::string(1, letter) + ":  " + (dir_ / std::string(1, static_cast<char>(letter + 'a' - 'A'))).string() +
+                   "\n";
+        return map;
+    }
+
     ScopedModules modules_;
     testing::ProgScript rig_;
 };
@@ -88,6 +102,9 @@ TEST_F(FirstStart, ANewStationGivesItsNumberAndUserCode) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].ends_with(" 2 02 * START - Zido")) << lines[0];
     EXPECT_TRUE(lines[1].ends_with(" 2 02 * KONEC - Zido")) << lines[1];
+    // The first start gave the station its own C: and A:.
+    EXPECT_EQ(Read("drives.map"), OwnDrives("CA"));
+    EXPECT_EQ(HostPath("C:\\or3\\ZIDO\\"), (dir_ / "c" / "or3" / "ZIDO").string() + "/");
 
     // The next start asks nothing.
     Forget();
@@ -140,6 +157,44 @@ TEST_F(FirstStart, ANumberAnotherStationUsesIsWarnedOf) {
     EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
     EXPECT_EQ(JobGetIn(ProgramFolder() + "/", "POCITAC"), "3");
     EXPECT_EQ(JobGetIn(ProgramFolder() + "/", "UZIVATEL"), "01");
+}
+
+// The first start of a working folder maps C: and A: to folders of its
+// own, so that the backups' and the outputs' default drives lead into it;
+// a folder that started before, or maps its drives itself, keeps what it
+// has, and a letter the data folder is named on is left as it leads.
+TEST_F(FirstStart, AFirstStartMapsCAndAToFoldersOfItsOwn) {
+    const struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::string map;  // drives.map afterwards, "-" for none
+        std::string message;
+    } cases[] = {
+        {"a new working folder", [] {}, OwnDrives("CA"), ""},
+        {"a working folder that started before", [&] { JobSetIn("", "POCITAC", "1"); }, "-", ""},
+        {"a working folder that maps its drives", [&] { Write("drives.map", "D: /srv/d\n"); }, "D: /srv/d\n", ""},
+        {"a data folder named on C:", [&] { Write("data.adr", "C:\\ZIDO\\\r\n"); }, OwnDrives("A"), ""},
+        {"a file where the folder of C: would be: said, no map written",
+         [&] { Write("c", "a file"); },
+         "-",
+         "Vlastní mechaniky stanice (drives.map a jejich složky) nelze založit, chyba 183. Nezmapované mechaniky vedou "
+         "do kořene tohoto počítače."_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"drives.map", "master.job", "c", "a"}) std::filesystem::remove_all(dir_ / name);
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        c.before();
+        Forget();
+        ScopedMessageCapture messages;
+        MapOwnDrivesOnFirstStart();
+        EXPECT_EQ(Exists("drives.map") ? Read("drives.map") : "-", c.map);
+        EXPECT_EQ(messages.messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        if (c.map == OwnDrives("CA")) {
+            EXPECT_TRUE(std::filesystem::is_directory(dir_ / "c"));
+            EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a"));
+        }
+    }
 }
 
 TEST_F(FirstStart, EscLeavesTheStationUnnamedUntilItsNextStart) {

@@ -261,6 +261,21 @@ TEST_F(OsPaths, ThePathMapFileIsReadLineByLine) {
     EXPECT_TRUE(LoadPathMap((root_ / "missing.map").string(), kRules).empty());
 }
 
+// A path on a drive letter is mapped only where a line covers it: a line
+// of a folder of the drive leaves the rest of the drive at the root.
+TEST_F(OsPaths, APathOnADriveIsMappedWhereALineCoversIt) {
+    const PathMap map = ParsePathMap("D: /srv/d\nC:\\or3 /srv/zalohy\n", kRules);
+    const std::pair<const char*, bool> cases[] = {
+        {"D:\\X.XML", true},          {"d:", true},
+        {"C:\\or3\\ZIDO\\", true},   {"c:\\OR3", true},
+        {"C:\\or3x\\ZIDO\\", false}, {"C:\\X.XML", false},
+        {"C:", false},                {"E:\\", false},
+        {"\\wrk\\X", true},          {"XML\\X.XML", true},
+    };
+    for (const auto& [path, mapped] : cases) EXPECT_EQ(DrivePathMapped(path, kRules, map), mapped) << path;
+    EXPECT_FALSE(DrivePathMapped("C:\\X", kRules, {}));
+}
+
 TEST_F(OsPaths, DriveLettersAreTheRootAndTheMappedFolders) {
     PathMap map = ParsePathMap("G: " + root_.string() + "/Data\nA: " + root_.string() + "\nH: " + root_.string() +
                                    "/missing\n",

@@ -80,11 +80,13 @@ protected:
     }
 
     // The demo company made anew in the test's folder, its station files
-    // with it.
+    // and its own drives (as the demo maker gives them) with it.
     bool MakeTheDemoCompany() {
         std::filesystem::remove_all(dir_ / "data");
-        for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-        return static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET)));
+        for (const char* station : {"master.job", "prog.adr", "data.adr", "drives.map"})
+            std::filesystem::remove(dir_ / station);
+        return MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET)) &&
+               WriteDemoDrives(dir_.string(), dir_.string());
     }
     // Keys each followed by a short wait for the window they open.
     void Keys(std::initializer_list<int> keys) {
