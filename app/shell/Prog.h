@@ -46,6 +46,10 @@ public:
     forms::Label& lobdobi;  // the period label
     // Drives the lock-server client's keep-alive from the event loop.
     forms::Timer KeepAlive{*this};
+    // While the period cannot be read (the data folder gone), looks at it
+    // again now and then, so that it shows once it can be read, not only
+    // when a window closes over the menu.
+    forms::Timer PeriodLook{*this};
 
     // The menu button of that name; std::logic_error when there is none.
     forms::Button& MenuButton(std::string_view name) const;
@@ -104,6 +108,11 @@ public:
     // Reopens the list's file and counts its records again, so that records
     // another station appended meanwhile are counted.
     static int Recount(TfRol& list);
+    // Writes a command's start line: false when the data folder is gone
+    // (the protocol has said so), and the command ends there, since nothing
+    // of it could work. A protocol that cannot be written for another
+    // reason (read-only, a full disk) does not stop the command.
+    static bool CommandStart(std::string_view line);
 
     // The window's copy of the stage record.
     const tProcessingStage& StageRecord() const { return stage_; }

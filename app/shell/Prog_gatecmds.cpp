@@ -56,7 +56,7 @@ void TForm1::BCMClick() {
     const auto* run = Module(handover::kNetWageRun, "BCM");
     if (!run) return;
     // The net-wage run makes its own checks of the month's state.
-    WriteProtocol("  START - Čisté mzdy"_cp);
+    if (!CommandStart("  START - Čisté mzdy"_cp)) return;
     (*run)();
     WriteProtocol("  KONEC - Čisté mzdy"_cp);
     // The prints of the run are the next thing to look at; the print list
@@ -68,7 +68,7 @@ void TForm1::BCMClick() {
 void TForm1::BNRClick() {
     const auto* closing = Module(handover::kMonthClosing, "BNR");
     if (!closing) return;
-    WriteProtocol("  START - Přenos mezd do nárustu"_cp);
+    if (!CommandStart("  START - Přenos mezd do nárustu"_cp)) return;
     tProcessingStage stage;
     if (!ReadOrCreateStage(stage)) return;
     ClosingCheck check = CheckMonthClosing(stage, JobGetIn(DataPath(""), "MZCOPYOK"));

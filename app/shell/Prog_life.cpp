@@ -3,6 +3,7 @@
 // the help of the menu buttons.
 #include <functional>
 
+#include "services/action_scope.h"
 #include "services/common/Error.h"
 #include "services/common/fieldlists.h"
 #include "services/common/fileops.h"
@@ -26,6 +27,8 @@ namespace {
 // The keep-alive timer looks at the lock-server client this often; the
 // client itself sends every 10 seconds.
 constexpr int kKeepAliveLookMs = 1000;
+// How often the period is looked at while it cannot be read.
+constexpr int kPeriodLookMs = 1000;
 
 // Light text on a dark background, dark text on a light one.
 bool Dark(forms::Colour c) {
@@ -53,11 +56,14 @@ void TForm1::FormActivate() {
         // messages, the rights message) activate the main window again when
         // they close; the start-up itself decides what follows.
         starting_ = true;
+        // The start is one action: what it meets at each of its steps is
+        // told once.
+        ActionScope action;
         try {
             FirstActivation();
         } catch (const ActionFailed& failure) {
             starting_ = false;
-            ShowMessage(failure.what());
+            TellActionFailed(failure);
         }
         starting_ = false;
         return;
@@ -113,7 +119,7 @@ void TForm1::FirstActivation() {
         try {
             step();
         } catch (const ActionFailed& failure) {
-            ShowMessage(failure.what());
+            TellActionFailed(failure);
         }
     }
 }
@@ -152,8 +158,14 @@ void TForm1::ShowPeriod(const std::optional<tProcessingStage>& stage) {
         // The year the modules were given stays: those that need the
         // period read the file themselves and say what they meet.
         SetPeriodLabel(UnknownPeriodLabel());
+        if (!PeriodLook.Enabled() && !closing_) {
+            PeriodLook.SetInterval(kPeriodLookMs);
+            PeriodLook.OnTimer([this] { FormPaint(); });
+            PeriodLook.Start();
+        }
         return;
     }
+    PeriodLook.Stop();
     stage_ = *stage;
     SetPeriodLabel(PeriodLabelOf(stage_));
     SetPeriodYear(stage_.year.str());
@@ -162,6 +174,7 @@ void TForm1::ShowPeriod(const std::optional<tProcessingStage>& stage) {
 void TForm1::FormClose() {
     closing_ = true;
     KeepAlive.Stop();
+    PeriodLook.Stop();
     CloseLookupsAndFlush();
     WriteProtocol("* KONEC - Zido");
     fClient().Close();
