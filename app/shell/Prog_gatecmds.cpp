@@ -55,9 +55,10 @@ void TForm1::BHMClick() {
 void TForm1::BCMClick() {
     const auto* run = Module(handover::kNetWageRun, "BCM");
     if (!run) return;
-    // The net-wage run makes its own checks of the month's state.
+    // The net-wage run makes its own checks of the month's state. A run that
+    // a failed step (or a refusal) stopped has no end line: it is resumed.
     if (!CommandStart("  START - Čisté mzdy"_cp)) return;
-    (*run)();
+    if (!(*run)()) return;
     WriteProtocol("  KONEC - Čisté mzdy"_cp);
     // The prints of the run are the next thing to look at; the print list
     // then leaves the focus on itself (an earlier closing's hint is gone).

@@ -80,14 +80,16 @@ protected:
     }
     NetRunStep& StepOf(Id id) { return fMZCM().steps[static_cast<std::size_t>(id)]; }
     // The menu's first action, the company data confirmed as shown, then
-    // the run; `answers` are typed into the questions between.
-    void Run(bool reachesCompany = true, const std::vector<std::string>& answers = {}) {
+    // the run; `answers` are typed into the questions between. Whether the
+    // run ended as it should.
+    bool Run(bool reachesCompany = true, const std::vector<std::string>& answers = {}) {
         rig.script.Key(kVkReturn);
         if (reachesCompany) rig.script.Key(kConfirmCompany);
         for (const std::string& a : answers) rig.script.Type(a);
         fMZCM().ClearRunOnce();
-        fMZCM().FormActivate();
+        const bool whole = fMZCM().FormActivate();
         EXPECT_TRUE(rig.script.Finished());
+        return whole;
     }
     std::string SeenAt(Id id) const {
         for (std::size_t i = 0; i < ran.size(); ++i)
@@ -369,7 +371,7 @@ TEST_F(NetRunWindow, EveryFailedStepLeavesItsLetterUnrecordedAndTheNextRunDoesIt
             if (c.thrown) throw ActionFailed("Chyba 112 při zápisu C:\\MZDY\\kbmz.wrk"_cp, 112);
             return Status::Failed("Krok selhal.");
         };
-        Run();
+        EXPECT_FALSE(Run()) << what;
         EXPECT_EQ(StageText(), std::string("CM/03/2026/") + c.letterLeft) << what;
         EXPECT_EQ(messages_.messages(),
                   std::vector<std::string>{c.thrown ? "Chyba 112 při zápisu C:\\MZDY\\kbmz.wrk"_cp : "Krok selhal."})
@@ -377,7 +379,7 @@ TEST_F(NetRunWindow, EveryFailedStepLeavesItsLetterUnrecordedAndTheNextRunDoesIt
         EXPECT_TRUE(Locks().empty()) << what;
 
         Reset();
-        Run();
+        EXPECT_TRUE(Run()) << what;
         EXPECT_EQ(StageText(), "CM/03/2026/0") << what;
         EXPECT_EQ(ran, kAllSteps) << what;
     }
@@ -403,7 +405,7 @@ TEST_F(NetRunWindow, AFullDiskStopsTheRunWithOneMessage) {
         return {};
     };
     ActionScope action;
-    Run();
+    EXPECT_FALSE(Run());
     EXPECT_EQ(messages_.messages(),
               std::vector<std::string>{"Uz: 01 pis protokol: - err    112 - na disku došlo místo"_cp});
     EXPECT_EQ(StageText(), "CM/03/2026/A");
