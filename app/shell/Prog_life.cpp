@@ -1,6 +1,7 @@
 // The main window's life: the start-up work of its first activation, the
-// period shown at every activation, the shut-down, its keys and mouse, and
-// the help of the menu buttons.
+// period shown at every activation (and looked at again while it cannot be
+// read), the shut-down, its keys and mouse, and the help of the menu
+// buttons.
 #include <functional>
 
 #include "services/action_scope.h"
