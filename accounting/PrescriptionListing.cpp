@@ -5,6 +5,7 @@
 
 #include "closing/ClosingFiles.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -245,7 +246,9 @@ std::string WritePrescriptionListing(std::span<const tAccountingEntry> entries, 
 
 void PrintUnattachedEntries(std::string_view file) {
     const std::string path = file.starts_with('=') ? std::string(file.substr(1)) : DataPath(file);
-    if (FileSizeRetry(path) < 1) {
+    const std::optional<std::int64_t> size = FileSizeTold(path);
+    if (!size) return;
+    if (*size < 1) {
         BeepMessage("Zásobník účetních předpisů agendy "_cp + ListingPrefix(file) + " je prázdný -> není co tisknout"_cp);
         return;
     }

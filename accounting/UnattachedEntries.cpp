@@ -211,6 +211,10 @@ void AttachEntriesToJournal(std::string_view source, std::string_view journalNam
         BeepMessage("Nemáte práva na připojování účetních zápisů"_cp);
         return;
     }
+    // A stack that cannot be reached (the data folder gone) is told as what
+    // it is, never as an empty one, and before anything else is touched.
+    const std::optional<std::int64_t> size = FileSizeTold(DataPath(source));
+    if (!size) return;
     std::string journal(journalName);
     AttachMode mode = AttachMode::Copy;
     if (journal.empty()) {
@@ -232,7 +236,7 @@ void AttachEntriesToJournal(std::string_view source, std::string_view journalNam
         }
         return;
     }
-    if (FileSizeRetry(DataPath(source)) <= 0) {
+    if (*size <= 0) {
         BeepMessage("Soubor účetnictví z "_cp + NamePrefix(source) + " je prázdný, není co připojovat"_cp);
         return;
     }
@@ -259,7 +263,9 @@ void EditUnattachedEntries(std::string_view file) {
         return;
     }
     const std::string path = DataPath(file);
-    if (FileSizeRetry(path) <= 2) {
+    const std::optional<std::int64_t> size = FileSizeTold(path);
+    if (!size) return;
+    if (*size <= 2) {
         BeepMessage("Dávka je prázdná -> není co opravovat"_cp);
         return;
     }

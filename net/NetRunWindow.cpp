@@ -281,20 +281,23 @@ void CheckAccounts(const std::vector<std::string>& accounts) {
 
 TfMZCM::TfMZCM() : steps(DeliveredNetRunSteps()) {}
 
-void TfMZCM::FormActivate() {
-    if (runOnce_) return;
+bool TfMZCM::FormActivate() {
+    if (runOnce_) return true;
     const DialogHelp help = [](int item, std::string&) {
         ShowHelpTopic(item == 2 ? kPaymentSplitHelp : kNetWagesHelp);
     };
     const int chosen = ChooseFromList(20, 10, help, {" Zpracování ČM "_cp, " Přerozdělení plat.přík.z ČM "_cp},
                                       "Vyberte akci  (F1=help)");
+    bool whole = true;
     if (chosen == 1) {
         runOnce_ = true;
         Process();
+        whole = ranToTheEnd_;
     } else if (chosen == 2) {
-        RunStep(NetRunStepId::PaymentSplit, true);
+        whole = RunStep(NetRunStepId::PaymentSplit, true);
     }
     AtTheEnd();
+    return whole;
 }
 
 bool TfMZCM::RunStep(NetRunStepId id, bool books) {
@@ -481,7 +484,7 @@ void InstallNetWageRun() {
     Modules().Register(handover::kNetWageRun, [] {
         TfMZCM& w = fMZCM();
         w.ClearRunOnce();
-        w.FormActivate();
+        return w.FormActivate();
     });
 }
 

@@ -113,8 +113,10 @@ public:
 
     // The main window clears the run-once flag before each showing.
     void ClearRunOnce() { runOnce_ = false; }
-    // The activation: the whole run.
-    void FormActivate();
+    // The activation: the whole run. Whether it ended as it should: false
+    // when a step failed or the run was refused or stopped before its end;
+    // true when it went through, or when nothing was chosen.
+    bool FormActivate();
 
     tNetRunContext& Context() { return run_; }
     // The step table (tests replace the work of a step).

@@ -15,10 +15,11 @@ namespace zido::pay {
 
 namespace {
 
+// A file that cannot be opened is told by the open: the failure carries no
+// text of its own.
 template <class T>
 Status ReadAll(tRecFile& f, std::string_view name, std::vector<T>& out) {
-    if (!RecFileOpen(f, name, 'I', sizeof(T)))
-        return Status::Failed("Soubor "_cp + std::string(name) + " nelze otevřít."_cp);
+    if (!RecFileOpen(f, name, 'I', sizeof(T))) return Status::Failed("");
     out.resize(static_cast<std::size_t>(f.count()));
     for (T& r : out) RecFileRead(f, &r);
     return {};

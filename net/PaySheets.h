@@ -18,7 +18,8 @@
 namespace zido::pay {
 
 // "ml.dta" held under a read lock from Open to the end of the object (a
-// missing file is made empty), with all its lines.
+// missing file is made empty), with all its lines. A file that cannot be
+// opened is told by the open; the failure returned carries no text.
 class SheetLines {
 public:
     Status Open();
@@ -30,7 +31,8 @@ private:
 };
 
 // The employee file "pr2000.dta" (sorted by personal number), read whole;
-// with `lock` under a read lock held until the end of the object.
+// with `lock` under a read lock held until the end of the object (a file
+// that cannot be opened then is told by the open, as for SheetLines).
 class EmployeeTable {
 public:
     Status Open(bool lock);

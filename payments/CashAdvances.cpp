@@ -144,8 +144,12 @@ void AdvanceList::End(pay::EmployeeTable& employees) {
     }
 }
 
-tProcessingStage AdvanceStage() {
-    tProcessingStage stage = ReadStageForDisplay();
+// The period of the advances; nothing when it cannot be read (told), which
+// ends the action: without it there is no month to pay.
+std::optional<tProcessingStage> AdvanceStage() {
+    std::optional<tProcessingStage> read = ReadStageTold();
+    if (!read) return std::nullopt;
+    tProcessingStage stage = *read;
     if (stage.month.str().empty()) {
         stage.stage = "CM";
         stage.month = "01";
@@ -163,19 +167,20 @@ TfMZZAL65& fMZZAL65() {
 }
 
 std::vector<std::string> TfMZZAL65::FormActivate() {
-    const tProcessingStage stage = AdvanceStage();
+    std::vector<std::string> unpaid;
+    const std::optional<tProcessingStage> stage = AdvanceStage();
+    if (!stage) return unpaid;
     std::vector<tStandingItem> items;
     {
         ScopedDataLock lock(DataPath("ps.dta"), "R");
         items = ReadDataRecords<tStandingItem>("ps.dta");
     }
     pay::EmployeeTable employees;
-    std::vector<std::string> unpaid;
     OpenReport(kAdvanceReport, kAdvanceListWidth);
-    AdvanceList list(stage);
+    AdvanceList list(*stage);
     if (Status opened = employees.Open(true); !opened) {
         CloseReport();
-        ShowMessage(opened.error());
+        if (!opened.error().empty()) ShowMessage(opened.error());
         return unpaid;
     }
     SortParams params;
@@ -245,11 +250,12 @@ void TfMZZAL::FormActivate() {
     if (cancelled) return;
     // The order is paid from the company's account as confirmed here, for
     // the month being processed.
-    const tProcessingStage stage = AdvanceStage();
+    const std::optional<tProcessingStage> stage = AdvanceStage();
+    if (!stage) return;
     tNetRunContext& run = fMZCM().Context();
     run.companyCopy = copy;
-    run.currentMonth = stage.month.str();
-    run.currentYear = stage.year.str();
+    run.currentMonth = stage->month.str();
+    run.currentYear = stage->year.str();
     fMZZAL65().mode = 2;
     const std::vector<std::string> unpaid = fMZZAL65().FormActivate();
     if (!unpaid.empty()) {

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 
 #include "accounting/EntryBrowse.h"
+#include "accounting/PrescriptionListing.h"
 #include "accounting/tests/entries_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
@@ -283,6 +286,31 @@ TEST_F(Attaching, TheMenuRefusesWhatItMustNotAttach) {
         EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
         EXPECT_EQ(Read("data/uc01.dta"), Bytes(journal_));
     }
+}
+
+// A stack that cannot be reached is not an empty one: with the data folder
+// gone, the correction, the print and the attaching each say so, naming
+// the file and the folder, and nothing else (neither "Dávka je prázdná" nor
+// a question).
+TEST_F(Attaching, ADataFolderGoneIsNoEmptyStack) {
+    const std::function<void()> operations[] = {
+        [] { EditUnattachedEntries("MZuc.dta"); },
+        [] { PrintUnattachedEntries("MZUC.dta"); },
+        [] { AttachEntriesToJournal("MZuc.dta", ""); },
+    };
+    const std::string folder = ShownPath(ProgramFolder("data"));
+    std::filesystem::rename(dir_ / "data", dir_ / "data.away");
+    for (std::size_t i = 0; i < std::size(operations); ++i) {
+        SCOPED_TRACE(i);
+        messages_.clear();
+        operations[i]();
+        EXPECT_TRUE(rig.script.Finished());
+        ASSERT_EQ(messages_.messages().size(), 1u) << ::testing::PrintToString(messages_.messages());
+        const std::string& told = messages_.messages()[0];
+        EXPECT_EQ(told.rfind("Chyba   3 při otevírání "_cp, 0), 0u) << told;
+        EXPECT_NE(told.find(".dta - neexistuje složka "_cp + folder), std::string::npos) << told;
+    }
+    std::filesystem::rename(dir_ / "data.away", dir_ / "data");
 }
 
 TEST_F(Attaching, TheMenuAttachesTheMarkedPrescriptionsThenAll) {

@@ -48,9 +48,12 @@ public:
     forms::Label& lobdobi;  // the period label
     // Drives the lock-server client's keep-alive from the event loop.
     forms::Timer KeepAlive{*this};
-    // Runs while releases of locks are owed to a table that could not be
-    // used (locks.h): tries them every second until they are made.
-    forms::Timer OwedReleases{*this};
+    // While something the menu shows or owes waits for the data folder (a
+    // period that cannot be read, the releases of locks the lock table could
+    // not take, locks.h), looks at it again every second, so that it is
+    // shown or made once the folder is back, not only when a window closes
+    // over the menu.
+    forms::Timer LookAgain{*this};
 
     // The menu button of that name; std::logic_error when there is none.
     forms::Button& MenuButton(std::string_view name) const;
@@ -75,10 +78,13 @@ public:
     void FormKeyDown(int& key, forms::ShiftState shift);
     void FormKeyPress(char& ch);
     void FormMouseDown(forms::MouseButton button, forms::ShiftState shift);
-    // A command of the menu as one action (action.h): what it locked goes
-    // when it ends, however it ends; releases it could not make are tried
-    // again while the menu waits.
+    // A command of the menu (command.h): what it locked goes when it ends,
+    // however it ends; releases it could not make are tried again while the
+    // menu waits.
     void RunAction(const std::function<void()>& command);
+    // Starts LookAgain while something waits for the data folder, stops it
+    // when nothing does.
+    void KeepLookingAgain();
     // The help of a menu button (F1 or the right mouse button).
     void ShowButtonHelp(std::string_view button);
 
@@ -113,6 +119,11 @@ public:
     // Reopens the list's file and counts its records again, so that records
     // another station appended meanwhile are counted.
     static int Recount(TfRol& list);
+    // Writes a command's start line: false when the data folder is gone
+    // (the protocol has said so), and the command ends there, since nothing
+    // of it could work. A protocol that cannot be written for another
+    // reason (read-only, a full disk) does not stop the command.
+    static bool CommandStart(std::string_view line);
 
     // The window's copy of the stage record.
     const tProcessingStage& StageRecord() const { return stage_; }
@@ -156,6 +167,8 @@ private:
     bool starting_ = false;
     // The shut-down has begun.
     bool closing_ = false;
+    // The period could not be read when it was last looked at.
+    bool period_unknown_ = false;
     int next_step_hint_ = 0;
     tProcessingStage stage_;
     forms::Form* info2026_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
+#include "services/action_scope.h"
 #include "services/common/journal.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -21,7 +22,19 @@
 
 namespace zido {
 
+namespace {
+
+// A failure of a file whose cause the action has told already ends the
+// action without a second box.
+bool CauseToldAlready(const std::exception& error) {
+    const auto* failed = dynamic_cast<const ActionFailed*>(&error);
+    return failed && !failed->cause().empty() && !FirstInAction(failed->cause());
+}
+
+}  // namespace
+
 bool ShowEventError(const std::exception& error) {
+    if (CauseToldAlready(error)) return true;
     forms::MessageDlg(error.what(), forms::MessageKind::kError, forms::MessageButtons::kOk);
     return true;
 }
@@ -47,7 +60,7 @@ int RunStation(forms::FrontEnd& front, const MessageSink& unattended, const std:
     forms::Application app(front);
     if (unattended)
         app.OnEventError([&unattended](const std::exception& error) {
-            unattended(error.what());
+            if (!CauseToldAlready(error)) unattended(error.what());
             return true;
         });
     else

@@ -23,7 +23,8 @@ int RunProgram(forms::FrontEnd& front, const MessageSink& unattended = {});
 int RunProgramWindow(forms::FrontEnd& front, const std::function<void()>& window);
 
 // The error box of the event loop: a failure that ends the current action
-// (a file or socket error) is shown and the program goes on.
+// (a file or socket error) is shown, unless the action told its cause
+// already, and the program goes on.
 bool ShowEventError(const std::exception& error);
 
 }  // namespace zido

@@ -63,9 +63,10 @@ void TForm1::BHMClick() {
 void TForm1::BCMClick() {
     const auto* run = Module(handover::kNetWageRun, "BCM");
     if (!run) return;
-    // The net-wage run makes its own checks of the month's state.
-    WriteProtocol("  START - Čisté mzdy"_cp);
-    (*run)();
+    // The net-wage run makes its own checks of the month's state. A run that
+    // a failed step (or a refusal) stopped has no end line: it is resumed.
+    if (!CommandStart("  START - Čisté mzdy"_cp)) return;
+    if (!(*run)()) return;
     WriteProtocol("  KONEC - Čisté mzdy"_cp);
     // The prints of the run are the next thing to look at; the print list
     // then leaves the focus on itself (an earlier closing's hint is gone).
@@ -76,7 +77,7 @@ void TForm1::BCMClick() {
 void TForm1::BNRClick() {
     const auto* closing = Module(handover::kMonthClosing, "BNR");
     if (!closing) return;
-    WriteProtocol("  START - Přenos mezd do nárustu"_cp);
+    if (!CommandStart("  START - Přenos mezd do nárustu"_cp)) return;
     tProcessingStage stage;
     if (!ReadOrCreateStage(stage)) return;
     ClosingCheck check = CheckMonthClosing(stage, JobGetIn(DataPath(""), "MZCOPYOK"));

@@ -1,10 +1,12 @@
 // The main window's life: the start-up work of its first activation, the
-// period shown at every activation, the shut-down, its keys and mouse, and
-// the help of the menu buttons.
+// period shown at every activation (and looked at again while it cannot be
+// read), the shut-down, its keys and mouse, and the help of the menu
+// buttons.
 #include <functional>
 
+#include "services/action_scope.h"
 #include "services/common/Error.h"
-#include "services/common/action.h"
+#include "services/common/command.h"
 #include "services/common/fieldlists.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -28,8 +30,9 @@ namespace {
 // The keep-alive timer looks at the lock-server client this often; the
 // client itself sends every 10 seconds.
 constexpr int kKeepAliveLookMs = 1000;
-// Releases of locks owed to a table are tried this often.
-constexpr int kOwedReleasesLookMs = 1000;
+// How often the period that cannot be read and the releases of locks owed
+// to a lock table are looked at again.
+constexpr int kLookAgainMs = 1000;
 
 // Light text on a dark background, dark text on a light one.
 bool Dark(forms::Colour c) {
@@ -57,11 +60,14 @@ void TForm1::FormActivate() {
         // messages, the rights message) activate the main window again when
         // they close; the start-up itself decides what follows.
         starting_ = true;
+        // The start is one action: what it meets at each of its steps is
+        // told once.
+        ActionScope action;
         try {
             FirstActivation();
         } catch (const ActionFailed& failure) {
             starting_ = false;
-            ShowMessage(failure.what());
+            TellActionFailed(failure);
         }
         starting_ = false;
         return;
@@ -75,22 +81,32 @@ void TForm1::FormActivate() {
 
 void TForm1::RunAction(const std::function<void()>& command) {
     {
-        ActionScope action;
+        CommandScope scope;
         command();
     }
-    if (OwedReleaseCount() == 0 || OwedReleases.Enabled()) return;
-    OwedReleases.SetInterval(kOwedReleasesLookMs);
-    OwedReleases.OnTimer([this] {
-        MakeOwedReleases();
-        if (OwedReleaseCount() == 0) OwedReleases.Stop();
+    KeepLookingAgain();
+}
+
+void TForm1::KeepLookingAgain() {
+    const bool waits = !closing_ && (period_unknown_ || OwedReleaseCount() > 0);
+    if (!waits) {
+        LookAgain.Stop();
+        return;
+    }
+    if (LookAgain.Enabled()) return;
+    LookAgain.SetInterval(kLookAgainMs);
+    LookAgain.OnTimer([this] {
+        if (OwedReleaseCount() > 0) MakeOwedReleases();
+        // The repaint shows the period once it can be read; it tells nothing.
+        if (period_unknown_) FormPaint();
+        KeepLookingAgain();
     });
-    OwedReleases.Start();
+    LookAgain.Start();
 }
 
 void TForm1::FirstActivation() {
-    // The start is an action of its own: what it locks goes with it, and a
-    // failure it meets again is told once.
-    ActionScope start;
+    // The start is a command of its own: what it locks goes with it.
+    CommandScope start;
     const StationSettings& settings = Settings();
     if (!settings.LockServerAddress.empty()) {
         if (fClient().Connect() != 0) {
@@ -134,7 +150,7 @@ void TForm1::FirstActivation() {
         try {
             step();
         } catch (const ActionFailed& failure) {
-            ShowMessage(failure.what());
+            TellActionFailed(failure);
         }
     }
 }
@@ -173,8 +189,12 @@ void TForm1::ShowPeriod(const std::optional<tProcessingStage>& stage) {
         // The year the modules were given stays: those that need the
         // period read the file themselves and say what they meet.
         SetPeriodLabel(UnknownPeriodLabel());
+        period_unknown_ = true;
+        KeepLookingAgain();
         return;
     }
+    period_unknown_ = false;
+    KeepLookingAgain();
     stage_ = *stage;
     SetPeriodLabel(PeriodLabelOf(stage_));
     SetPeriodYear(stage_.year.str());
@@ -183,7 +203,7 @@ void TForm1::ShowPeriod(const std::optional<tProcessingStage>& stage) {
 void TForm1::FormClose() {
     closing_ = true;
     KeepAlive.Stop();
-    OwedReleases.Stop();
+    LookAgain.Stop();
     CloseLookupsAndFlush();
     WriteProtocol("* KONEC - Zido");
     fClient().Close();

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "platform/forms/keys.h"
+#include "services/common/fileops.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/cp.h"
 #include "app/shell/Prog.h"
@@ -31,6 +33,11 @@ constexpr NextFocus kNextFocus[] = {
 
 std::string TForm1::ProtocolCount(std::string_view mask, int count) {
     return FormatNum(mask, Real48(static_cast<long double>(count)));
+}
+
+bool TForm1::CommandStart(std::string_view line) {
+    if (WriteProtocol(line) == 0) return true;
+    return MissingFolderOf(DataPath("PROTOKOL.PRT")).empty();
 }
 
 int TForm1::Recount(TfRol& list) {
@@ -74,7 +81,7 @@ void TForm1::WireCommands() {
     on("BMzOdv", [this] {
         const auto* setup = Module(kLevyAccounts, "BMzOdv");
         if (!setup) return;
-        WriteProtocol("  START - Odvody z mezd");
+        if (!CommandStart("  START - Odvody z mezd")) return;
         if (TfRol* accounts = (*setup)()) {
             ShowList(*accounts, ListStart::kAtLast, ListRepeat::kOnce);
             accounts->Finish();
@@ -115,7 +122,10 @@ void TForm1::WireCommands() {
         TfRol* corrections = (*setup)();
         if (!corrections) return;
         const std::string name = "Oprava nárustových ML, n="_cp;
-        WriteProtocol("  START - " + name + ProtocolCount("##########", corrections->GetRowCount()));
+        if (!CommandStart("  START - " + name + ProtocolCount("##########", corrections->GetRowCount()))) {
+            corrections->Finish();
+            return;
+        }
         ShowList(*corrections, ListStart::kAtLast, ListRepeat::kOnce);
         WriteProtocol("  KONEC - " + name + ProtocolCount("##########", Recount(*corrections)));
         corrections->Finish();
@@ -159,7 +169,7 @@ void TForm1::RunWindowCommand(std::string_view button, Handover<handover::Action
                               std::string_view protocolName) {
     const auto* run = Module(module, button);
     if (!run) return;
-    if (!protocolName.empty()) WriteProtocol("  START - " + std::string(protocolName));
+    if (!protocolName.empty() && !CommandStart("  START - " + std::string(protocolName))) return;
     (*run)();
     if (!protocolName.empty()) WriteProtocol("  KONEC - " + std::string(protocolName));
     AfterCommand(button);

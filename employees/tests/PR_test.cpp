@@ -211,11 +211,10 @@ TEST_F(EmployeeList, ASaveThatCannotBeWrittenIsToldAndChangesNothing) {
         .Key(FunctionKey(2))
         .Then([&] {
             std::filesystem::rename(dir_ / "moved", dir_ / "data");
-            // The lock, whose table was in the folder, says why; the save
-            // says it is not written, once.
-            ASSERT_EQ(messages_.messages().size(), 2u);
+            // The lock, whose table was in the folder, says why, once: the
+            // save meets the same folder gone and tells nothing more.
+            ASSERT_EQ(messages_.messages().size(), 1u);
             EXPECT_EQ(messages_.messages()[0], "ERR 3 - neexistuje složka "_cp + ShownPath(DataPath("")));
-            EXPECT_EQ(messages_.messages()[1], "Uz: 01 pise soubor: pr2000.dta err      3");
         })
         .Key(kVkEscape);
     list.ShowModal();

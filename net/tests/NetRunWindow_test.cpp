@@ -24,12 +24,15 @@
 #include "platform/forms/keys.h"
 #include "platform/os/end_request.h"
 #include "registers/Cis51.h"
+#include "services/action_scope.h"
 #include "services/records/SickSlips.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
+#include "services/common/recfile.h"
 #include "services/common/reports.h"
+#include "services/common/tests/file_size_limit.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -78,14 +81,16 @@ protected:
     }
     NetRunStep& StepOf(Id id) { return fMZCM().steps[static_cast<std::size_t>(id)]; }
     // The menu's first action, the company data confirmed as shown, then
-    // the run; `answers` are typed into the questions between.
-    void Run(bool reachesCompany = true, const std::vector<std::string>& answers = {}) {
+    // the run; `answers` are typed into the questions between. Whether the
+    // run ended as it should.
+    bool Run(bool reachesCompany = true, const std::vector<std::string>& answers = {}) {
         rig.script.Key(kVkReturn);
         if (reachesCompany) rig.script.Key(kConfirmCompany);
         for (const std::string& a : answers) rig.script.Type(a);
         fMZCM().ClearRunOnce();
-        fMZCM().FormActivate();
+        const bool whole = fMZCM().FormActivate();
         EXPECT_TRUE(rig.script.Finished());
+        return whole;
     }
     // A run of the month's lines: the menu's first action, `answer` typed
     // into the question before the steps (0: none asked), the company data
@@ -382,7 +387,7 @@ TEST_F(NetRunWindow, EveryFailedStepLeavesItsLetterUnrecordedAndTheNextRunDoesIt
             if (c.thrown) throw ActionFailed("Chyba 112 při zápisu C:\\MZDY\\kbmz.wrk"_cp, 112);
             return Status::Failed("Krok selhal.");
         };
-        Run();
+        EXPECT_FALSE(Run()) << what;
         EXPECT_EQ(StageText(), std::string("CM/03/2026/") + c.letterLeft) << what;
         EXPECT_EQ(messages_.messages(),
                   std::vector<std::string>{c.thrown ? "Chyba 112 při zápisu C:\\MZDY\\kbmz.wrk"_cp : "Krok selhal."})
@@ -390,10 +395,38 @@ TEST_F(NetRunWindow, EveryFailedStepLeavesItsLetterUnrecordedAndTheNextRunDoesIt
         EXPECT_TRUE(Locks().empty()) << what;
 
         Reset();
-        Run();
+        EXPECT_TRUE(Run()) << what;
         EXPECT_EQ(StageText(), "CM/03/2026/0") << what;
         EXPECT_EQ(ran, kAllSteps) << what;
     }
+}
+
+// A full disk is one failure however many writes of the run meet it: the
+// first (the step's protocol line) tells it with its cause, and the step's
+// own write that fails after it ends the run without a second message; the
+// failure still goes to the protocol once there is room again.
+TEST_F(NetRunWindow, AFullDiskStopsTheRunWithOneMessage) {
+    // A protocol longer than the lock table, which the limit then leaves
+    // alone.
+    for (int i = 0; i < 200; ++i) WriteProtocol("            KONEC - mz01");
+    StepOf(Id::Computation).work = [this](tNetRunContext&) -> Status {
+        EXPECT_GT(Read("data/PROTOKOL.PRT").size(), Read("data/FOT.tab").size());
+        testing::ScopedFileSizeLimit full(static_cast<rlim_t>(Read("data/PROTOKOL.PRT").size()));
+        WriteProtocol("            START - mz02");
+        tRecFile sheets;
+        if (!RecFileOpen(sheets, "ml.dta", 'O', 80)) return Status::Failed("");
+        const std::string line(80, 'x');
+        for (int i = 0; i < 1000; ++i) RecFileWrite(sheets, line.data());
+        RecFileClose(sheets);
+        return {};
+    };
+    ActionScope action;
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Uz: 01 pis protokol: - err    112 - na disku došlo místo"_cp});
+    EXPECT_EQ(StageText(), "CM/03/2026/A");
+    EXPECT_EQ(ProtocolWith("Chyba 112 při zápisu"_cp).size(), 1u);
+    EXPECT_TRUE(Locks().empty());
 }
 
 // Step F hands the net wage's key to the wage payment order; its failure

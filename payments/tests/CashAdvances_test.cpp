@@ -14,6 +14,7 @@
 #include "net/PayOutputs.h"
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
+#include "services/action_scope.h"
 #include "services/codepage.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/paths.h"
@@ -112,6 +113,24 @@ TEST_F(AdvanceRun, NoAdvances) {
     EXPECT_EQ(listing.find("L: 2"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("SOU"), std::string::npos) << listing;
     EXPECT_TRUE(messages_.messages().empty());
+}
+
+// With the data folder gone there is no month to pay: the reading of the
+// period tells it, naming the folder, and the action ends there, without
+// a second message for the items, the employees or the protocol.
+TEST_F(AdvanceRun, ADataFolderGoneIsToldOnceAndNothingIsMade) {
+    std::filesystem::rename(dir_ / "data", dir_ / "data.away");
+    ActionScope action;
+    rig.script.Key(forms::kVkReturn);
+    fMZZAL().FormActivate();
+    EXPECT_TRUE(rig.script.Finished());
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    const std::string& told = messages_.messages()[0];
+    EXPECT_EQ(told.rfind("Chyba   3 při otevírání "_cp, 0), 0u) << told;
+    EXPECT_NE(told.find("MZRozpr.dta - neexistuje složka "_cp + ShownPath(ProgramFolder("data"))), std::string::npos)
+        << told;
+    EXPECT_FALSE(Exists("MZ65.TXT"));
+    std::filesystem::rename(dir_ / "data.away", dir_ / "data");
 }
 
 // By payment order: the list holds those paid in cash (the unknown one

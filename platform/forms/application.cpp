@@ -12,6 +12,7 @@
 #include "platform/forms/timer.h"
 #include "platform/os/clock.h"
 #include "platform/os/end_request.h"
+#include "services/action_scope.h"
 #include "services/scope_exit.h"
 
 namespace zido::forms {
@@ -105,6 +106,8 @@ void Application::Turn(Form& waiting) {
     // each does what its close does (a page saves its values).
     if (os::EndRequested()) {
         if (EndOverdue() && on_end_overdue_) on_end_overdue_();
+        // The closing is an action as a close box's click would be.
+        ActionScope action;
         CloseWindowsAbove(waiting);
         waiting.Close();
         return;
@@ -137,6 +140,9 @@ bool Application::EndOverdue() {
 
 template <class F>
 void Application::Guarded(F&& work) {
+    // Each input and each timer is an action of its own, within the action
+    // that showed the window waiting for it; its error box is part of it.
+    ActionScope action;
     try {
         work();
     } catch (const ScriptError&) {

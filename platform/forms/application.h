@@ -6,7 +6,8 @@
 // The modal loop is one short function: push the window, then take the
 // next input (or let a timer fall due) and dispatch it until the window has
 // an end code and agrees to close; pop it and give the activation back to
-// the window below.
+// the window below. Each input and each timer dispatched is an action
+// (services/action_scope.h), within the action that showed the window.
 #pragma once
 
 #include <cstdint>

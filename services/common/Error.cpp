@@ -5,6 +5,7 @@
 #include "platform/os/clock.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/message.h"
 #include "services/common/text.h"
 
 namespace zido {
@@ -35,6 +36,11 @@ WaitWindow& Window() {
 }
 
 }  // namespace
+
+void TellActionFailed(const ActionFailed& failure) {
+    if (failure.cause().empty()) ShowMessage(failure.what());
+    else TellOnce(failure.cause(), failure.what());
+}
 
 void WaitMessage(std::string_view text, int ms) {
     // Showing the window clears the flag; only its answer may set it again.

@@ -32,12 +32,23 @@ namespace zido {
 class ActionFailed : public std::runtime_error {
 public:
     ActionFailed(const std::string& text, int code) : std::runtime_error(text), code_(code) {}
+    // A failure of a file: its box is left out when the action has told the
+    // cause already (FileFailureCause, TellOnce).
+    ActionFailed(const std::string& text, int code, std::string cause)
+        : std::runtime_error(text), code_(code), cause_(std::move(cause)) {}
     // The Windows error code behind it.
     int code() const { return code_; }
+    // What it comes from; empty when it is told whatever was told before.
+    const std::string& cause() const { return cause_; }
 
 private:
     int code_;
+    std::string cause_;
 };
+
+// Shows the failure that ended an action, unless the action told its cause
+// already.
+void TellActionFailed(const ActionFailed& failure);
 
 // How one showing of the wait window ended.
 enum class WaitEnd { TimeUp, Cancelled };

@@ -23,7 +23,7 @@ constexpr std::int32_t kRecordSize = sizeof(tProcessingStage);
 constexpr char kUpdateMode = 'U';
 
 void ReportFailure(int code, std::string_view doing, const std::string& path) {
-    ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + std::string(doing) + path);
+    TellFileFailure(code, path, FileFailureText(code, doing, path));
 }
 
 // Whether the record is one the writers of the stage make.
@@ -172,7 +172,11 @@ std::optional<tProcessingStage> GlanceAtStage() { return ReadStageToShow(Telling
 
 bool ReadStageLocked(std::optional<tProcessingStage>& stage) {
     stage.reset();
-    if (FileSizeRetry(DataPath(kStageFile)) <= 0) return true;
+    // A file that cannot be reached (the data folder gone) is no missing
+    // record: it is told, and the gate does not open.
+    const std::optional<std::int64_t> size = FileSizeTold(DataPath(kStageFile));
+    if (!size) return false;
+    if (*size <= 0) return true;
     if (!StageFileSound()) return false;
     tRecFile file;
     if (!RecFileOpen(file, kStageFile, 'I', kRecordSize)) return false;

@@ -344,6 +344,57 @@ void CopyListedNewer(std::string_view sourceFolder, std::string_view targetFolde
 
 std::string DriveLetters() { return os::DriveLetters(StationPathMap()); }
 
+std::string MissingFolderOf(std::string_view path) {
+    // A path given literally ("=F:\MZDY\X.DTA", DataPath) is its path.
+    if (path.starts_with('=')) path.remove_prefix(1);
+    std::string missing;
+    for (std::string_view folder = FolderOf(path); !folder.empty();) {
+        const std::string_view bare = folder.substr(0, folder.size() - 1);
+        // A drive ("C:") and the root are never missing.
+        if (bare.empty() || bare.back() == ':') break;
+        if (os::IsFolder(HostPath(bare))) break;
+        missing = bare;
+        folder = FolderOf(bare);
+    }
+    return missing;
+}
+
+std::string FileFailureNote(int code, std::string_view path) {
+    if (code == os::kErrDiskFull) return " - na disku došlo místo"_cp;
+    if (code != os::kErrPathNotFound && code != os::kErrFileNotFound) return {};
+    const std::string folder = MissingFolderOf(path);
+    return folder.empty() ? std::string() : " - neexistuje složka "_cp + ShownPath(folder);
+}
+
+std::string FileFailureText(int code, std::string_view doing, std::string_view path) {
+    return "Chyba "_cp + IntToStrWidth(code, 3) + std::string(doing) + std::string(path) + FileFailureNote(code, path);
+}
+
+std::string FileFailureCause(int code, std::string_view path) {
+    if (code == os::kErrPathNotFound || code == os::kErrFileNotFound) {
+        if (const std::string folder = MissingFolderOf(path); !folder.empty())
+            return "folder missing " + HostPath(folder);
+    }
+    if (code == os::kErrDiskFull) return "disk full " + HostFolderOf(HostPath(path));
+    return std::to_string(code) + " " + HostPath(path);
+}
+
+void TellFileFailure(int code, std::string_view path, std::string_view text) {
+    TellOnce(FileFailureCause(code, path), text);
+}
+
+std::optional<std::int64_t> FileSizeTold(std::string_view path) {
+    const std::int64_t size = FileSizeRetry(path);
+    if (size >= 0) return size;
+    if (size == -os::kErrFileNotFound) return 0;
+    // A file held too long by another station was told by the wait.
+    if (size != -os::kErrSharingViolation) {
+        const int code = static_cast<int>(-size);
+        TellFileFailure(code, path, FileFailureText(code, " při otevírání "_cp, path));
+    }
+    return std::nullopt;
+}
+
 bool DrivePresent(char letter) {
     const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
     return upper >= 'A' && upper <= 'Z' && DriveLetters().find(upper) != std::string::npos;

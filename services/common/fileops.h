@@ -11,6 +11,7 @@
 #include <array>
 #include <limits>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <type_traits>
 #include <string>
@@ -32,6 +33,12 @@ inline constexpr int kRenameRetries = 10;
 // folder). A sharing violation is waited out; when it outlasts the retries it
 // is reported ('Err   32 <path>') and -32 returned.
 std::int64_t FileSizeRetry(std::string_view path);
+
+// The size of a file an action reads, 0 for a missing one; nothing when the
+// file cannot be reached (its folder gone, access refused, held too long),
+// which is told once per action ("Chyba   3 při otevírání <path>"): an
+// empty file and one that cannot be read are not the same thing.
+std::optional<std::int64_t> FileSizeTold(std::string_view path);
 
 // Names (no folders, no empty files) matching the mask, cut to width - 1
 // characters, at most maxCount, sorted by SortFoundNames.
@@ -74,6 +81,24 @@ int CopyFileIfNewer(std::string_view source, std::string_view target);
 // For each mask line of the list file: CopyFileIfNewer of each matching file
 // of the source folder into the target folder (created when missing).
 void CopyListedNewer(std::string_view sourceFolder, std::string_view targetFolder, std::string_view listFile);
+
+// The outermost folder of the path that does not exist (the data folder of
+// a network drive that is gone, not each of its sub-folders), in the path's
+// own spelling; empty when every folder of the path exists.
+std::string MissingFolderOf(std::string_view path);
+// The words a failure of the file adds to its code, which alone does not
+// say what happened: a missing folder (" - neexistuje složka
+// /mnt/mzdy/data"), a full disk (" - na disku došlo místo"); else nothing.
+std::string FileFailureNote(int code, std::string_view path);
+// "Chyba   3 při otevírání <path>" with the failure's note: the
+// message of a file that failed (doing: " při otevírání ", " při čtení "...).
+std::string FileFailureText(int code, std::string_view doing, std::string_view path);
+// What a failure of a file comes from, for telling it once per action
+// (TellOnce): a missing folder for every file in it, a full disk for every
+// file of its folder, else the code and the file.
+std::string FileFailureCause(int code, std::string_view path);
+// TellOnce of the file failure's text under its cause.
+void TellFileFailure(int code, std::string_view path, std::string_view text);
 
 // The letters of the drives present, in alphabetical order ('C' is the root
 // of this machine; the others come from the working folder's "drives.map").

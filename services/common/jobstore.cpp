@@ -38,9 +38,12 @@ std::string StationCopy() {
     return FileSizeRetry(local) >= 2 ? local : DataPath(kFileName);
 }
 
-// The message of a failed open or write, in the form the program prints.
-void ReportError(int code) {
-    ShowMessage("Uz: " + Settings().UserCode + " Soub: Master.job err " + FormatNum("######", Real48(code)));
+// The message of a failed open or write, in the form the program prints,
+// told once per action (a folder gone fails every file of it).
+void ReportError(int code, const std::string& path) {
+    TellFileFailure(code, path,
+                    "Uz: " + Settings().UserCode + " Soub: Master.job err " + FormatNum("######", Real48(code)) +
+                        FileFailureNote(code, path));
 }
 
 void ReportDamaged(const std::string& path, std::int64_t size) {
@@ -92,7 +95,7 @@ void LoadForReading(const std::string& path, Image& image) {
     // Read again under the lock: another station may have converted or
     // changed the file meanwhile.
     if (Load(path, image, error) == Loaded::Old)
-        if (int rc = WriteWholeFile(path, Bytes(image))) ReportError(rc);
+        if (int rc = WriteWholeFile(path, Bytes(image))) ReportError(rc, path);
 }
 
 std::string Find(const Image& image, std::string_view key) {
@@ -135,7 +138,7 @@ int Store(const std::string& path, Image& image, std::string_view key, std::stri
     ScopedDataLock lock(path, "W");
     int error = 0;
     Loaded loaded = Load(path, image, error);
-    if (loaded == Loaded::Failed) ReportError(error);
+    if (loaded == Loaded::Failed) ReportError(error, path);
     if (loaded == Loaded::Failed) return error;
     if (loaded == Loaded::Damaged) return os::kErrInvalidData;
     bool changed = Apply(image, key, v, path);
@@ -143,7 +146,7 @@ int Store(const std::string& path, Image& image, std::string_view key, std::stri
     if (!v.empty() && Find(image, key).empty()) return os::kErrInvalidData;
     if (!changed && loaded != Loaded::Old) return 0;
     if (int rc = WriteWholeFile(path, Bytes(image))) {
-        ReportError(rc);
+        ReportError(rc, path);
         return rc;
     }
     return 0;
@@ -182,7 +185,7 @@ int JobImageChangedIn(std::string_view folder, std::string_view key,
     int error = 0;
     const Loaded loaded = Load(path, image, error);
     if (loaded == Loaded::Failed) {
-        ReportError(error);
+        ReportError(error, path);
         return error;
     }
     if (loaded == Loaded::Damaged) return os::kErrInvalidData;  // reported by Load

@@ -277,8 +277,9 @@ bool ParFlush() {
         }
         if (!changed) continue;
         if (int rc = Write(merged)) {
-            ShowMessage("Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
-                        FormatNum("######", Real48(rc)));
+            TellFileFailure(rc, reg->path,
+                            "Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
+                                FormatNum("######", Real48(rc)) + FileFailureNote(rc, reg->path));
             kept.push_back(std::move(reg));
         }
     }

@@ -12,7 +12,8 @@
 #include "platform/os/end_request.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
-#include "services/common/action.h"
+#include "services/action_scope.h"
+#include "services/common/command.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -85,7 +86,7 @@ struct Held {
     std::string place;
     std::string name;
     char mode;
-    unsigned action;  // the action that took it (action.h), 0 outside any
+    unsigned command;  // the command that took it (command.h), 0 outside any
     Holder holder;    // the station as it took it
 };
 std::vector<Held> g_held;
@@ -98,7 +99,7 @@ int LatestHeld(const std::string& where, const std::string& name) {
     return -1;
 }
 
-void NoteHeld(const Target& t, char mode) { g_held.push_back({t.where, t.place, t.name, mode, ActionNumber(), Me()}); }
+void NoteHeld(const Target& t, char mode) { g_held.push_back({t.where, t.place, t.name, mode, CommandNumber(), Me()}); }
 
 void ForgetHeld(const Target& t) {
     int i = LatestHeld(t.where, t.name);
@@ -170,10 +171,9 @@ struct FolderState {
     bool is_work_folder = false;
     bool in_program_folder = false;  // the program folder or a folder in it
     bool first_use_done = false;
-    // The folder was told missing in this action (its number, action.h) and
-    // has not been found since: each lock, unlock and look of an action (and
-    // of the windows it closes) would tell it again.
-    std::optional<unsigned> missing_told;
+    // Outside any action (action_scope.h), the folder was told missing and
+    // has not been found since.
+    bool missing_told = false;
     Marker presence;              // our user code's marker, open while the station runs
     os::KeptFile table_file;      // "FOT.tab", held exclusively during each operation
 };
@@ -373,12 +373,13 @@ std::string ReadFailurePrefix(Op op) {
     }
 }
 
-// A failure of a folder's table is told once in an action: every lock,
-// unlock and look of the action (and of the windows it closes) meets it
-// again. The making of owed releases tells nothing.
-void TellTable(const FolderState& s, Op op, const std::string& text) {
+// A failure of a folder's table is told once in an action, under the cause
+// of the failure of its file (fileops.h): every lock, unlock and look of the
+// action (and of the windows it closes) meets it again, and so do the other
+// files of a folder that is gone. The making of owed releases tells nothing.
+void TellTable(FolderState& s, Op op, int code, const std::string& text) {
     if (op == Op::Settle) return;
-    if (FirstTellingInAction("FOT.tab " + s.where + " " + text)) ShowMessage(text);
+    TellFileFailure(code, TablePath(s), text);
 }
 
 enum class Opened { Yes, GaveUp };
@@ -391,7 +392,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
     for (;;) {
         const std::string path = TablePath(s);
         int rc = s.table_file.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
-        if (rc != os::kErrPathNotFound) s.missing_told.reset();
+        if (rc != os::kErrPathNotFound) s.missing_told = false;
         if (rc == os::kErrNone) {
             table.kept = &s.table_file;
             read_code = table.Read();
@@ -414,15 +415,15 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
                 s.table_file.Close();
             }
             if (made == os::kErrFileExists || made == os::kErrSharingViolation) continue;
-            TellTable(s, op, ReadFailurePrefix(op) + Code5(made));
+            TellTable(s, op, made, ReadFailurePrefix(op) + Code5(made));
             return Opened::GaveUp;
         }
         if (rc == os::kErrPathNotFound) {
-            // Told once while it stays away in an action (outside any
-            // action, once while it stays away).
-            if (op != Op::Settle && s.missing_told != ActionNumber())
-                ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(s.place));
-            if (op != Op::Settle) s.missing_told = ActionNumber();
+            // Told once in an action, as every file of the folder is; outside
+            // any action, once while it stays away.
+            if (op != Op::Settle && !s.missing_told)
+                TellTable(s, op, rc, "ERR 3 - neexistuje složka "_cp + ShownPath(s.place));
+            if (op != Op::Settle && !InAction()) s.missing_told = true;
             return Opened::GaveUp;
         }
         if (rc == os::kErrSharingViolation) {
@@ -433,7 +434,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
         }
         // Anything else (no right to the folder, for example) does not pass
         // by waiting: it is reported and the operation goes on without it.
-        TellTable(s, op, ReadFailurePrefix(op) + Code5(rc));
+        TellTable(s, op, rc, ReadFailurePrefix(op) + Code5(rc));
         return Opened::GaveUp;
     }
 }
@@ -442,7 +443,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
 // what little was read would wipe the other stations' locks.
 bool Unreadable(const Target& t, LockTable& table, int read_code, Op op) {
     if (read_code == 0 || read_code == kLockTableShortRead) return false;
-    TellTable(StateOf(t), op, ReadFailurePrefix(op) + Code5(read_code));
+    TellTable(StateOf(t), op, read_code, ReadFailurePrefix(op) + Code5(read_code));
     table.Close("");
     return true;
 }
@@ -797,7 +798,7 @@ void UnlockInTable(const Target& t) {
     if (read_code == kLockTableShortRead) ShowMessage("err cti FOT " + Code5(read_code));
     if (Unreadable(t, table, read_code, Op::Unlock)) return;
     // The owed releases, this one the last of them, are made together.
-    if (int rc = FirstUse(t, table)) TellTable(StateOf(t), Op::Unlock, "chyba " + std::to_string(rc));
+    if (int rc = FirstUse(t, table)) TellTable(StateOf(t), Op::Unlock, rc, "chyba " + std::to_string(rc));
     table.Close("odemkni ");
 }
 
@@ -920,9 +921,9 @@ void EndStation() {
     for (auto& [where, folder] : g_folders) folder.presence.Close();
 }
 
-void ReleaseLocksOfAction(unsigned action) {
-    if (action == 0) return;
-    ReleaseHeld([action](const Held& h) { return h.action == action; });
+void ReleaseLocksOfCommand(unsigned command) {
+    if (command == 0) return;
+    ReleaseHeld([command](const Held& h) { return h.command == command; });
 }
 
 int HeldLockCount() { return static_cast<int>(g_held.size()); }

@@ -112,9 +112,9 @@ void ReleaseAllLocks();
 // markers let go, so that no folder counts it as working any more. The
 // program's end runs it.
 void EndStation();
-// Releases the locks an action (action.h) took that are still held, the
+// Releases the locks a command (command.h) took that are still held, the
 // latest first.
-void ReleaseLocksOfAction(unsigned action);
+void ReleaseLocksOfCommand(unsigned command);
 // Number of locks this station holds.
 int HeldLockCount();
 // Makes the releases this station owes to tables it could not use before,

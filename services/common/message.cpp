@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "services/action_scope.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message_capture.h"
@@ -45,6 +46,10 @@ void ShowMessage(std::string_view text) {
     }
     std::string utf8 = Cp1250ToUtf8(text);
     std::fprintf(stderr, "%s\n", utf8.c_str());
+}
+
+void TellOnce(std::string_view cause, std::string_view text) {
+    if (FirstInAction(cause)) ShowMessage(text);
 }
 
 ScopedMessageCapture::ScopedMessageCapture() {

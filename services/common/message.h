@@ -19,6 +19,12 @@ namespace zido {
 // Paths of this machine in it are shown with '/' alone (ShownSeparators).
 void ShowMessage(std::string_view text);
 
+// Shows the text unless its cause was told already by the current action
+// (services/action_scope.h): one failure, one message, however many places
+// of the action meet it. The cause is any text that names the failure
+// (FileFailureCause for files).
+void TellOnce(std::string_view cause, std::string_view text);
+
 // The text with every path of this machine written with '/' alone: in a
 // run of characters without blanks that holds a '/', each '\' after it
 // becomes '/' and a doubled '/' one ("/data/\NAVODY\x.nav" reads

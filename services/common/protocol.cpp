@@ -8,6 +8,7 @@
 #include "platform/os/files.h"
 #include "services/common/Error.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -99,16 +100,17 @@ std::string LogPrefix() {
     return date_time + " " + station + " " + user + " ";
 }
 
-void WriteProtocol(std::string_view message) { WriteProtocolLines({&message, 1}); }
+int WriteProtocol(std::string_view message) { return WriteProtocolLines({&message, 1}); }
 
-void WriteProtocolLines(std::span<const std::string_view> messages) {
-    if (messages.empty()) return;
+int WriteProtocolLines(std::span<const std::string_view> messages) {
+    if (messages.empty()) return 0;
     const std::string path = DataPath("PROTOKOL.PRT");
     const std::string prefix = LogPrefix();
     bool alone = true;
     if (int rc = OpenForAppend(path, alone)) {
-        ShowMessage("Uz: " + Settings().UserCode + " otvira protokol: - err " + Code6(rc));
-        return;
+        const std::string user = "Uz: " + Settings().UserCode;
+        TellFileFailure(rc, path, user + " otvira protokol: - err " + Code6(rc) + FileFailureNote(rc, path));
+        return rc;
     }
     os::File& f = g_protocol.file();
     const std::int64_t size = g_protocol.size();
@@ -137,7 +139,11 @@ void WriteProtocolLines(std::span<const std::string_view> messages) {
     // through is taken back (held alone, nobody has appended after it).
     if (rc != 0 && alone) f.Truncate(end * kRecord);
     g_protocol.EndUse();
-    if (rc != 0) ShowMessage("Uz: " + Settings().UserCode + " pis protokol: - err " + Code6(rc));
+    if (rc != 0) {
+        const std::string user = "Uz: " + Settings().UserCode;
+        TellFileFailure(rc, path, user + " pis protokol: - err " + Code6(rc) + FileFailureNote(rc, path));
+    }
+    return rc;
 }
 
 void WriteProtocolWhole(std::string_view message) {

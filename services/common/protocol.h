@@ -27,11 +27,14 @@ ZIDO_RECORD_SIZE(tProtocolRecord, 80);
 
 // Appends prefix + message (cut to 79 characters) to the data folder's
 // protocol; a missing or empty protocol first gets the line
-// prefix + " Prázdný protokol".
-void WriteProtocol(std::string_view message);
+// prefix + " Prázdný protokol". A protocol that cannot be opened or written
+// is told ("Uz: 01 otvira protokol: - err      5", with the folder when it
+// is the data folder that is missing) once per action (TellOnce): an action
+// writes many lines. Returns the error code, 0 when the line is written.
+int WriteProtocol(std::string_view message);
 // The same for many lines at once, one after another (one open and one
 // write of the protocol); none: nothing.
-void WriteProtocolLines(std::span<const std::string_view> messages);
+int WriteProtocolLines(std::span<const std::string_view> messages);
 // A message read whole (a refusal with its reason): where the prefix and the
 // message do not fit in one line, the message goes on over the next lines,
 // each beginning with "..." and then the message from where the line before

@@ -33,7 +33,7 @@ std::string LogName(const std::string& name) {
 std::string Count6(std::int32_t n) { return RealStr(Real48(static_cast<long double>(n)), 6, 0); }
 
 void OpenFailure(int code, const std::string& path) {
-    ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + " při otevírání "_cp + path);
+    TellFileFailure(code, path, FileFailureText(code, " při otevírání "_cp, path));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void tRecFile::ReleaseLock() {
 }
 
 void tRecFile::Fail(int code, std::string_view doing) {
-    throw ActionFailed("Chyba "_cp + IntToStrWidth(code, 3) + std::string(doing) + path_, code);
+    throw ActionFailed(FileFailureText(code, doing, path_), code, FileFailureCause(code, path_));
 }
 
 void tRecFile::Flush() {

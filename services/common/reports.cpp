@@ -188,7 +188,7 @@ void OpenReport(std::string_view name, int width) {
         try {
             CloseReport();
         } catch (const ActionFailed& failure) {
-            ShowMessage(failure.what());
+            TellActionFailed(failure);
         }
     }
     r.csv.Discard();

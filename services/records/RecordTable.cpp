@@ -37,7 +37,8 @@ constexpr RecFileShare kListUse{.lock = RecFileShare::Lock::Read,
 }  // namespace
 
 std::string RecordFileError(std::string_view doing, std::string_view file, int code) {
-    return "Uz: " + Settings().UserCode + std::string(doing) + std::string(file) + " err " + FormatNum("######", code);
+    return "Uz: " + Settings().UserCode + std::string(doing) + std::string(file) + " err " + FormatNum("######", code) +
+           FileFailureNote(code, file);
 }
 
 // ---------------------------------------------------------------------------

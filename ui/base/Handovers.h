@@ -54,7 +54,9 @@ inline constexpr Handover<ListSetup> kCourtPayments{"TfMZsoudyakt.OpenList"};
 // gross-wage list.
 inline constexpr Handover<ListSetup> kOpenGrossWages{"TfMzHM.OpenMonth"};
 // Net-wage run and pay outputs.
-inline constexpr Handover<Action> kNetWageRun{"fMZCM"};
+// The net-wage run's window, shown and closed again: whether it ended as it
+// should (false: a failed step or a refusal stopped the run).
+inline constexpr Handover<bool()> kNetWageRun{"fMZCM"};
 inline constexpr Handover<Action> kDiscountEmployees{"TForm1.bSlevaClick"};
 // Month closing: the closing window takes the stage record (its resume
 // mark 0), runs its steps from the record's letter and is closed again;

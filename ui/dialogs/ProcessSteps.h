@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/os/end_request.h"
+#include "services/action_scope.h"
 #include "services/common/Error.h"
 #include "services/common/Result.h"
 #include "services/common/message.h"
@@ -57,16 +58,20 @@ bool RunProcessStep(const ProcessStep<Context>& s, Context& context, bool books,
         if (!s.flash.empty()) FlashMessage(s.flash);
         Status done;
         // A file that cannot be written ends the step's work with its
-        // message; the step then fails as any other failure does.
+        // message; the step then fails as any other failure does. Its cause
+        // told already by the processing (the data folder gone) is not told
+        // again.
+        bool told = false;
         try {
             done = s.work(context);
         } catch (const ActionFailed& failure) {
             done = Status::Failed(failure.what(), failure.code());
+            told = !failure.cause().empty() && !FirstInAction(failure.cause());
         }
         if (!s.flash.empty()) FlashClose();
         if (!done.ok()) {
             if (!done.error().empty()) {
-                ShowMessage(done.error());
+                if (!told) ShowMessage(done.error());
                 WriteProtocol(std::string(10, ' ') + done.error());
             }
             return false;

@@ -13,6 +13,7 @@
 #include "platform/forms/string_grid.h"
 #include "platform/forms/timer.h"
 #include "services/common/Error.h"
+#include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -170,8 +171,17 @@ std::string TfSoub::FileError(std::string_view doing, std::string_view file, int
     return RecordFileError(doing, file, code);
 }
 
-void TfSoub::ShowFailures(const std::vector<Status>& failures) {
-    for (const Status& s : failures) ShowMessage(s.error());
+void TfSoub::ShowFailures(const std::vector<Status>& failures, std::string_view path) {
+    for (const Status& s : failures) {
+        if (s.code() != 0 && !path.empty()) TellFileFailure(s.code(), path, s.error());
+        else ShowMessage(s.error());
+    }
+}
+
+void TfSoub::TellFailure(const Status& failure) const {
+    // A failure of the window's file (its folder gone) is told once per
+    // action: a close, a reopen and a recount meet the same one.
+    ShowFailures({failure}, FilePath());
 }
 
 void TfSoub::OpenDataFile() {
@@ -181,16 +191,18 @@ void TfSoub::OpenDataFile() {
     const bool counter = CounterRequest == AppendCounter::Kept;
     if (counter) CounterRequest = AppendCounter::None;
     // The read lock is held until Finish.
-    ShowFailures(table_.Open(
-        FileName,
-        {.recordSize = record_size_, .keyOrder = KeyOrderModeValue, .counter = counter, .shows = RowFilter}));
+    std::vector<Status> opened = table_.Open(
+        FileName, {.recordSize = record_size_, .keyOrder = KeyOrderModeValue, .counter = counter, .shows = RowFilter});
+    ShowFailures(opened, FilePath());
     if (!FileName.empty() && OrderFilesOn) OpenOrderFiles();
     RowCount = table_.Count();
     if (RowCount < CurrentRow) CurrentRow = RowCount;
 }
 
 void TfSoub::CloseDataFile() {
-    ShowFailures(table_.Close());
+    // The path is the file's until the close forgets it.
+    const std::string path = FilePath();
+    ShowFailures(table_.Close(), path);
     CloseOrderFiles();
 }
 
@@ -210,7 +222,8 @@ void TfSoub::ReopenFile() {
         for (int row = 1; row <= RowCount; ++row) ordered.push_back(table_.RecordOf(row));
         if (CurrentRow >= 1 && CurrentRow <= RowCount) orderedCurrent = FileRecordOf(CurrentRow);
     }
-    ShowFailures(table_.Reopen());
+    std::vector<Status> reopened = table_.Reopen();
+    ShowFailures(reopened, FilePath());
     RowCount = table_.Count();
     if (follow) CurrentRow = std::max(1, table_.RowAtRecord(record));
     if (!ordered.empty()) RefitShownOrder(ordered, orderedCurrent);
@@ -237,7 +250,7 @@ void TfSoub::ReadRecordRaw(int n) {
     LastRecordRead = r;
     if (const Status s = table_.Read(r, record_); !s) {
         read_failed_ = true;
-        ShowMessage(s.error());
+        TellFailure(s);
     }
     if (ScrambleSwitch()) UnscrambleRecord();
 }
@@ -252,7 +265,8 @@ void TfSoub::ReadRow(int n) {
     if (n < 1 || n > RowCount) return;
     const int r = RowToRecord(n);
     LastRecordRead = r;
-    if (const Status s = table_.Read(r, display_); !s) throw ActionFailed(s.error(), s.code());
+    if (const Status s = table_.Read(r, display_); !s)
+        throw ActionFailed(s.error(), s.code(), s.code() != 0 ? FileFailureCause(s.code(), FilePath()) : std::string());
     if (!ScrambleSwitch()) return;
     DisplayBufferFlag = true;
     try {
@@ -282,7 +296,7 @@ void TfSoub::WriteRecordRaw(int n) {
     if (scramble) std::copy(plain.begin(), plain.end(), record_.begin());
     if (!s) {
         write_failed_ = true;
-        ShowMessage(s.error());
+        TellFailure(s);
     }
 }
 
@@ -296,7 +310,7 @@ bool TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(in
     const auto flush = [&] {
         if (run.empty()) return;
         if (const Status s = table_.WriteRecords(first, {run.data(), run.size()}); !s) {
-            ShowMessage(s.error());
+            TellFailure(s);
             written = false;
         }
         run.clear();
@@ -346,7 +360,7 @@ Status TfSoub::WriteRowIfUnchanged(int row, std::span<const char> before, const 
 }
 
 void TfSoub::TellUnwritten(const Status& written) const {
-    if (!written && !read_failed_ && !write_failed_) ShowMessage(written.error());
+    if (!written && !read_failed_ && !write_failed_) TellFailure(written);
 }
 
 void TfSoub::EditRowOutsideWindow(int row, const std::function<bool()>& change) {

@@ -410,8 +410,10 @@ protected:
     // The record table of the window, for the windows built on it.
     tRecordTable& Table() { return table_; }
     const tRecordTable& Table() const { return table_; }
-    // Shows each failure of a table operation.
-    static void ShowFailures(const std::vector<Status>& failures);
+    // Shows each failure of a table operation; those of a file (a code
+    // behind them) at `path`, when given, are told once per action
+    // (TellFileFailure).
+    static void ShowFailures(const std::vector<Status>& failures, std::string_view path = {});
     // The keys of the rows as RecordKey gives them.
     ItemText RowKeys();
 
@@ -493,6 +495,8 @@ private:
     // TellUnwritten says why not, where no read or write said it already.
     Status WriteRowIfUnchanged(int row, std::span<const char> before, const std::function<void()>& fill);
     void TellUnwritten(const Status& written) const;
+    // A failure of the window's file, told once per action.
+    void TellFailure(const Status& failure) const;
     bool write_failed_ = false;  // a write of the record buffer failed (its failure told)
     bool append_failed_ = false; // the last AppendRecord wrote nothing (its failure told)
     // Fields flagged by a refusal (RefuseFieldText), and the text each

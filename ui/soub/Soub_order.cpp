@@ -39,7 +39,7 @@ void TfSoub::OpenOrderFiles() {
         const std::string path = OrderFilePath(FilePath(), i);
         if (FileSizeRetry(path) <= 2) continue;
         if (int rc = OrderFiles[i].Open(path)) {
-            ShowMessage(FileError(" Soub: ", FilePath(), rc));
+            TellFileFailure(rc, path, FileError(" Soub: ", FilePath(), rc));
             continue;
         }
         OrderCount[i] = OrderFiles[i].Count();

@@ -48,7 +48,7 @@ TEST_F(DrivePlaceDoor, ALetterTheStationDoesNotMapIsSaidAndTheDataFoldersOwnFold
          "R:\\or3 " + (dir_ / "ZALOHY").string() + "\n", "ZALOHY/ZIDO/", {}},
         {"the data folder on that letter: a line would move it, so it is refused and said", "S:\\DATA\\", "",
          "s:\\x.xml", "S:", "DISKY\\S\\", 0, false, "", "",
-         {"Mechanika S: není v mapě mechanik této stanice (drives.map) a vede do kořene tohoto počítače, kde je i "
+         {"Mechanika S: není v mapě mechanik této stanice (drives.map) a vede do kořene tohoto počítače, kde je i "_cp
           "datová nebo programová složka. Doplňte ji do drives.map, nic se nezapíše."_cp}},
     };
     for (const Case& c : cases) {

@@ -481,7 +481,8 @@ TEST_F(SoubEdit, AWriteTheDiskRefusesIsNoEdit) {
             w.ShowModal();
         }
         ASSERT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Uz: 01 pise soubor: zdravpoj.dta err    112"});
+        EXPECT_EQ(messages_.messages(),
+                  std::vector<std::string>{"Uz: 01 pise soubor: zdravpoj.dta err    112 - na disku došlo místo"_cp});
         const std::vector<tInsurer> now = Records();
         ASSERT_EQ(now.size(), records.size());
         EXPECT_EQ(std::memcmp(now.data(), records.data(), now.size() * sizeof(tInsurer)), 0);

@@ -63,7 +63,9 @@ TEST_F(SoubTest, AMissingFolderIsReportedAndTheWindowShowsNothing) {
     // The lock finds no folder either.
     EXPECT_EQ(messages_.messages(),
               (std::vector<std::string>{"ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "nikde").string()),
-                                        "Uz: 01 otvira soubor: =" + ProgramFolder("nikde") + "zdravpoj.dta err      3"}));
+                                        "Uz: 01 otvira soubor: =" + ProgramFolder("nikde") +
+                                            "zdravpoj.dta err      3 - neexistuje složka "_cp +
+                                            Utf8ToCp1250((dir_ / "nikde").string())}));
     w.Finish();
 }
 

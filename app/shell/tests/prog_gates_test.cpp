@@ -607,7 +607,10 @@ TEST_F(Gates, NetWageGateLogsTheRunAndPointsAtThePrintListNeverAtTheClosing) {
     Write("MZRozpr.dta", GatesBytes(GatesStage("NR", "03", "2026", 'F')));
     Start();
     int runs = 0;
-    Modules().Register(handover::kNetWageRun, [&] { ++runs; });
+    Modules().Register(handover::kNetWageRun, [&] {
+        ++runs;
+        return true;
+    });
     FakeList reports(2);
     Modules().Register(handover::kStoredReports, [&]() -> TfRol* { return &reports; });
     rig_.script.Click("BCM")
@@ -627,6 +630,25 @@ TEST_F(Gates, NetWageGateLogsTheRunAndPointsAtThePrintListNeverAtTheClosing) {
     RunMenu();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(CommandLines(), (std::vector<std::string>{"  START - Čisté mzdy"_cp, "  KONEC - Čisté mzdy"_cp}));
+}
+
+// A run that a failed step (or a refusal) stopped has no end line, as a
+// closing has none: the protocol shows it was not finished, and the focus
+// stays on the run rather than going to its prints.
+TEST_F(Gates, TheNetWageGateWritesItsEndLineOnlyAfterARunThatWasNotStopped) {
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        ClearFolder();
+        Start();
+        Modules().Register(handover::kNetWageRun, [whole] { return whole; });
+        rig_.script.Click("BCM")
+            .Then([&] { EXPECT_EQ(Main().MenuButton("bTisky").Focused(), whole); })
+            .Key(kVkEscape);
+        RunMenu();
+        std::vector<std::string> lines = {"  START - Čisté mzdy"_cp};
+        if (whole) lines.push_back("  KONEC - Čisté mzdy"_cp);
+        EXPECT_EQ(CommandLines(), lines);
+    }
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(FirstStart, AFirstStartMapsCAndAToFoldersOfItsOwn) {
         {"a file where the folder of C: would be: said, no map written",
          [&] { Write("c", "a file"); },
          "-",
-         "Vlastní mechaniky stanice (drives.map a jejich složky) nelze založit, chyba 183. Nezmapované mechaniky vedou "
+         "Vlastní mechaniky stanice (drives.map a jejich složky) nelze založit, chyba 183. Nezmapované mechaniky vedou "_cp
          "do kořene tohoto počítače."_cp},
     };
     for (const Case& c : cases) {

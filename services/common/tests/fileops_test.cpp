@@ -13,7 +13,9 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/memory.h"
+#include "services/action_scope.h"
 #include "services/common/Error.h"
+#include "services/common/paths.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 
@@ -195,6 +197,39 @@ TEST_F(FileOps, FileSizeRetry) {
     // Freed during the wait: the size comes back.
     waits.OnWait([&] { held.Close(); });
     EXPECT_EQ(FileSizeRetry("a.dta"), 5);
+}
+
+// An empty file and one that cannot be reached are not the same: the size
+// of a missing file is 0, and a file whose folder is gone is told, naming
+// the outermost folder missing, once in an action for every file of it.
+TEST_F(FileOps, FileSizeToldTellsWhatCannotBeReachedOncePerAction) {
+    Write("a.dta", "12345");
+    EXPECT_EQ(FileSizeTold("a.dta"), 5);
+    EXPECT_EQ(FileSizeTold("missing.dta"), 0);
+    EXPECT_TRUE(messages_.messages().empty());
+    ActionScope action;
+    EXPECT_EQ(FileSizeTold("gone\\sub\\x.dta"), std::nullopt);
+    EXPECT_EQ(FileSizeTold("gone\\y.dta"), std::nullopt);
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Chyba   3 při otevírání gone\\sub\\x.dta - neexistuje složka "_cp +
+                                        ShownPath("gone")}));
+}
+
+// What a failure comes from: every file of a missing folder, of its
+// sub-folders too, fails for one cause, and so do the files of a folder on
+// a full disk; another failure is that of its file.
+TEST_F(FileOps, TheCauseOfAFailureOfAFile) {
+    std::filesystem::create_directories(dir_ / "data");
+    const std::string gone = FileFailureCause(os::kErrPathNotFound, "gone\\a.dta");
+    EXPECT_EQ(FileFailureCause(os::kErrPathNotFound, "gone\\sub\\b.dta"), gone);
+    EXPECT_EQ(FileFailureCause(os::kErrFileNotFound, "gone\\c.dta"), gone);
+    EXPECT_NE(FileFailureCause(os::kErrPathNotFound, "other\\a.dta"), gone);
+    const std::string full = FileFailureCause(os::kErrDiskFull, "data\\a.dta");
+    EXPECT_EQ(FileFailureCause(os::kErrDiskFull, "data\\PROTOKOL.PRT"), full);
+    EXPECT_NE(FileFailureCause(os::kErrAccessDenied, "data\\a.dta"),
+              FileFailureCause(os::kErrAccessDenied, "data\\b.dta"));
+    EXPECT_EQ(FileFailureNote(os::kErrAccessDenied, "gone\\a.dta"), "");
+    EXPECT_EQ(FileFailureNote(os::kErrDiskFull, "data\\a.dta"), " - na disku došlo místo"_cp);
 }
 
 // A whole file comes into memory as written, records only as far as they

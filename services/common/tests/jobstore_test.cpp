@@ -8,8 +8,10 @@
 #include "platform/os/files.h"
 
 #include "services/common/locks.h"
+#include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
 #include "services/tests/cat.h"
 
 using namespace zido;
@@ -134,7 +136,8 @@ TEST_F(JobStore, AMissingCopyReadsEmptyAndIsCreatedByJobSetIn) {
     // folder's copy says it too).
     JobSetIn("nowhere\\", "COPYOK", "S");
     ASSERT_FALSE(messages_.messages().empty());
-    EXPECT_EQ(messages_.messages().back(), "Uz:  Soub: Master.job err      3");
+    EXPECT_EQ(messages_.messages().back(),
+              "Uz:  Soub: Master.job err      3 - neexistuje složka "_cp + ShownPath("nowhere"));
 }
 
 // JobSetIn answers whether the folder's file holds the value afterwards:

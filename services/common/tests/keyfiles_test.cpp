@@ -157,7 +157,8 @@ TEST_F(KeyFiles, AFileThatCannotBeWrittenDoesNotStopTheOthers) {
     EXPECT_EQ(Read("first.par"), "A : 1\r\n");
     EXPECT_EQ(Read("last.par"), "C : 3\r\n");
     ASSERT_FALSE(messages_.messages().empty());
-    EXPECT_EQ(messages_.messages().back(), "Uz:  Soub: sub\\blocked.par err      3");
+    EXPECT_EQ(messages_.messages().back(),
+              "Uz:  Soub: sub\\blocked.par err      3 - neexistuje složka "_cp + ShownPath("sub"));
     // The unwritten change stays, and goes to disk once the file can be written.
     EXPECT_EQ(CachedKeyFiles(), 1);
     EXPECT_EQ(ParGet("sub\\blocked.par", "B"), "2");

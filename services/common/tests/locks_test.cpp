@@ -14,7 +14,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
-#include "services/common/action.h"
+#include "services/action_scope.h"
+#include "services/common/command.h"
 #include "services/common/paths.h"
 #include "services/common/fatal.h"
 #include "services/common/startup.h"
@@ -769,13 +770,13 @@ TEST_F(Locks, AReleaseThatCouldNotBeWrittenIsMadeOnceTheFolderIsBack) {
     EXPECT_EQ(OwedReleaseCount(), 0);
 }
 
-// What an action locked and did not release goes when the action ends,
+// What a command locked and did not release goes when the command ends,
 // however it ends; what was locked before it stays. A table that cannot be
-// used is told once in the action, however often the action meets it.
-TEST_F(Locks, AnActionsLocksEndWithItAndItsFailuresAreToldOnce) {
+// used is told once in an action, however often the action meets it.
+TEST_F(Locks, ACommandsLocksEndWithItAndTheTablesFailuresAreToldOnceInAnAction) {
     ASSERT_EQ(LockDataFile(Path("MZ.PAR"), "R"), LockResult::Granted);
     try {
-        ActionScope action;
+        CommandScope command;
         ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
         ASSERT_EQ(LockDataFile(Path("GLOB_PR"), "W"), LockResult::Granted);
         throw ActionFailed("given up", 0);

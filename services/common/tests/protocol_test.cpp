@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <span>
 #include <string_view>
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
+#include "services/action_scope.h"
 #include "services/common/Error.h"
+#include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
@@ -188,7 +191,8 @@ TEST_F(Protocol, ALineThatDoesNotFitIsNotThereAtAll) {
             WriteProtocol("=17.12.26 0:08: KONEC - Zido");
         }
         EXPECT_EQ(Read("data/PROTOKOL.PRT"), before);
-        EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Uz: 01 pis protokol: - err    112"}));
+        EXPECT_EQ(messages_.messages(),
+                  (std::vector<std::string>{"Uz: 01 pis protokol: - err    112 - na disku došlo místo"_cp}));
     }
     WriteProtocol("B");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"27.08.26 14:05:33 12 01  Prázdný protokol"_cp,
@@ -240,8 +244,48 @@ TEST_F(Protocol, AProtocolNamedInAnotherCaseTakesTheLines) {
 TEST_F(Protocol, AProtocolThatCannotBeOpenedIsReported) {
     Write("data.adr", ProgramFolder("chybi") + "\r\n");
     ResetFolderCaches();
-    WriteProtocol("* START - Zido");
-    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Uz: 01 otvira protokol: - err      3"}));
+    EXPECT_EQ(WriteProtocol("* START - Zido"), os::kErrPathNotFound);
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Uz: 01 otvira protokol: - err      3 - neexistuje složka "_cp +
+                                                              ShownPath(ProgramFolder("chybi"))}));
+}
+
+// An action writes many lines (each record file it opens and closes): a
+// protocol that cannot take them is told once per action, and its cause is
+// the cause of every file of a data folder that is gone. A folder in the
+// place of the protocol refuses it as a read-only file does (err 5), also
+// to a test run by root.
+TEST_F(Protocol, AProtocolThatCannotBeWrittenIsToldOncePerAction) {
+    const std::filesystem::path data = dir_ / "data";
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        std::string told;
+    } cases[] = {
+        {"unwritable", [&] { std::filesystem::create_directory(data / "PROTOKOL.PRT"); },
+         "Uz: 01 otvira protokol: - err      5"},
+        {"data folder gone", [&] { std::filesystem::remove_all(data); },
+         "Uz: 01 otvira protokol: - err      3 - neexistuje složka "_cp + ShownPath(ProgramFolder("data"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        c.spoil();
+        messages_.clear();
+        for (int action = 1; action <= 2; ++action) {
+            ActionScope scope;
+            EXPECT_NE(WriteProtocol("  START - Zálohy"_cp), 0);
+            const std::string_view lines[] = {"OpenI PS.dta", "Close PS.dta"};
+            EXPECT_NE(WriteProtocolLines(lines), 0);
+            EXPECT_NE(WriteProtocol("  KONEC - Zálohy"_cp), 0);
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>(static_cast<std::size_t>(action), c.told));
+        }
+    }
+    // The stage file of the folder gone fails for the same cause.
+    ActionScope scope;
+    WriteProtocol("A");
+    TellFileFailure(os::kErrPathNotFound, DataPath("MZRozpr.dta"), "MZRozpr.dta");
+    EXPECT_EQ(messages_.messages().size(), 3u);
 }
 
 // Another station appending holds the protocol alone for its moment: the

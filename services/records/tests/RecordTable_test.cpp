@@ -18,6 +18,7 @@
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
+#include "services/common/paths.h"
 #include "services/common/journal.h"
 #include "services/common/locks.h"
 #include "services/common/numbers.h"
@@ -191,7 +192,8 @@ TEST_F(RecordTable, AFileThatCannotBeOpenedIsReportedAndReopenTriesAgain) {
     tRecordTable table;
     const std::string name = "=" + ProgramFolder("nikde") + "zdravpoj.dta";
     EXPECT_EQ(Texts(table.Open(name, {.recordSize = 28})),
-              std::vector<std::string>{"Uz: 01 otvira soubor: " + name + " err      3"});
+              std::vector<std::string>{"Uz: 01 otvira soubor: " + name + " err      3 - neexistuje složka "_cp +
+                                       ShownPath(ProgramFolder("nikde"))});
     EXPECT_TRUE(table.InUse());
     EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(table.Count(), 0);
@@ -911,7 +913,7 @@ TEST_F(RecordTable, AnAppendStoppedByAFullDiskLeavesTheFileAndTheRowsAsTheyWere)
                 testing::ScopedFileSizeLimit full(before.size() + 10);
                 EXPECT_EQ(append(), 0);
             }
-            EXPECT_EQ(failure, "Uz: 01 pise soubor: zdravpoj.dta err    112");
+            EXPECT_EQ(failure, "Uz: 01 pise soubor: zdravpoj.dta err    112 - na disku došlo místo"_cp);
             EXPECT_EQ(table.Count(), rows);
             EXPECT_EQ(Read("data/zdravpoj.dta"), before);
             EXPECT_EQ(append(), rows + 1);

@@ -10,8 +10,8 @@
 //     U <path>                  UNLOCKED
 //     H <path>                  HOLDS <text>
 //     C <folder>                CLEARED
-//     A                         ACTION       (an action begins)
-//     E                         ENDED        (the action ends)
+//     A                         COMMAND      (a command begins)
+//     E                         ENDED        (the command ends)
 //     O                         OWED <n>     (makes the owed releases)
 //     Q                         (ends, releasing nothing, as a killed station)
 //     X                         (ends as the program does: every lock released)
@@ -35,7 +35,7 @@
 #include "platform/os/clock.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
-#include "services/common/action.h"
+#include "services/common/command.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/startup.h"
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     Say("READY");
 
     std::string line;
-    std::optional<zido::ActionScope> action;
+    std::optional<zido::CommandScope> command;
     const int keepalive_ms = std::atoi(keepalive.c_str());
     while (NextLine(line, keepalive_ms)) {
         if (line.size() < 1) continue;
@@ -157,11 +157,11 @@ int main(int argc, char** argv) {
                 Say("CLEARED");
                 break;
             case 'A':
-                action.emplace();
-                Say("ACTION");
+                command.emplace();
+                Say("COMMAND");
                 break;
             case 'E':
-                action.reset();
+                command.reset();
                 Say("ENDED");
                 break;
             case 'O':
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
                 break;
             case 'Q': return 0;
             case 'X':
-                action.reset();
+                command.reset();
                 zido::ReleaseAllLocks();
                 return 0;
             default: Say("ERR " + line);
