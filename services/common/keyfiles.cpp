@@ -1,6 +1,7 @@
 #include "services/common/keyfiles.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -44,6 +45,9 @@ struct tSetReg {
     // never written over: what ParSet stores waits in `keys` until the file
     // can be read again and is then put on top of what the file holds.
     int readError = 0;
+    // Why the changes could not be written was told, and nothing changed
+    // since: a later write-back that fails the same way tells it no more.
+    bool failureTold = false;
 };
 
 std::vector<std::unique_ptr<tSetReg>> g_cache;
@@ -234,6 +238,7 @@ void ParSet(std::string_view file, std::string_view key, std::string_view value)
     tSetReg& reg = Entry(file);
     std::string upper = UpperCz(key);
     int i = Find(reg, upper);
+    if (i < 0 || reg.keys[static_cast<std::size_t>(i)].value != value) reg.failureTold = false;
     if (i >= 0) reg.keys[static_cast<std::size_t>(i)].value = std::string(value);
     else Append(reg, std::string(key), std::move(upper), std::string(value));
     reg.keys[static_cast<std::size_t>(i >= 0 ? i : static_cast<int>(reg.keys.size()) - 1)].set = true;
@@ -259,28 +264,36 @@ bool ParFlush() {
     std::vector<std::unique_ptr<tSetReg>> kept;
     for (auto& reg : g_cache) {
         if (!reg->dirty) continue;
+        // The changes of a file are kept for a later write-back; why they
+        // are not written is told once until they change again.
+        const auto keep = [&](const std::function<void()>& tell) {
+            if (!reg->failureTold) tell();
+            reg->failureTold = true;
+            kept.push_back(std::move(reg));
+        };
         // Read now, the file of a folder that is gone would read empty and
         // every key set over a value read at load would be taken for one
         // another writer removed: nothing would be written, and nothing said.
         if (const std::string gone = GoneDataFolder(*reg); !gone.empty()) {
-            ShowMessage("Soubor "_cp + ShownPath(reg->path) + " nelze zapsat, neexistuje složka "_cp +
-                        ShownPath(gone) + "; změny nastavení se do něj nezapsaly."_cp);
-            kept.push_back(std::move(reg));
+            keep([&] {
+                ShowMessage("Soubor "_cp + ShownPath(reg->path) + " nelze zapsat, neexistuje složka "_cp +
+                            ShownPath(gone) + "; změny nastavení se do něj nezapsaly."_cp);
+            });
             continue;
         }
         tSetReg merged;
         bool changed = false;
         if (Merge(*reg, merged, changed)) {
-            ShowMessage(ReadErrorText(merged) + "; změny nastavení se do něj nezapsaly."_cp);
-            kept.push_back(std::move(reg));
+            keep([&] { ShowMessage(ReadErrorText(merged) + "; změny nastavení se do něj nezapsaly."_cp); });
             continue;
         }
         if (!changed) continue;
         if (int rc = Write(merged)) {
-            TellFileFailure(rc, reg->path,
-                            "Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
-                                FormatNum("######", Real48(rc)) + FileFailureNote(rc, reg->path));
-            kept.push_back(std::move(reg));
+            keep([&] {
+                TellFileFailure(rc, reg->path,
+                                "Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
+                                    FormatNum("######", Real48(rc)) + FileFailureNote(rc, reg->path));
+            });
         }
     }
     g_cache = std::move(kept);

@@ -324,10 +324,21 @@ TEST_F(KeyFilesOfTheDataFolder, AChangeWhileTheDataFolderIsGoneIsSaidAndKept) {
         EXPECT_EQ(messages_.messages()[0], "Soubor "_cp + ShownPath(file) + " nelze zapsat, neexistuje složka "_cp +
                                                ShownPath(DataPath("")) + "; změny nastavení se do něj nezapsaly."_cp);
         EXPECT_EQ(ParGet(file, "MZCM72_A"), "2000");
+        // Told once: the next write-back (a later command, the program's
+        // end) fails the same way and tells nothing until the value changes.
+        EXPECT_FALSE(ParFlush());
+        ParSet(file, "MZCM72_A", "2000");
+        EXPECT_FALSE(ParFlush());
+        EXPECT_EQ(messages_.messages().size(), 1u);
+        ParSet(file, "MZCM72_A", "3000");
+        EXPECT_FALSE(ParFlush());
+        EXPECT_EQ(messages_.messages().size(), 2u);
+        ParSet(file, "MZCM72_A", "2000");
+        messages_.clear();
         fs::rename(dir_ / "moved", dir_ / "data");
         EXPECT_TRUE(ParFlush());
         EXPECT_EQ(Read("data/MZ.PAR"), c.afterReturn);
-        EXPECT_EQ(messages_.messages().size(), 1u);
+        EXPECT_TRUE(messages_.messages().empty());
     }
     // A folder of its own below the data folder is made as ever.
     ParSet(DataPath("XLS\\nove.par"), "A", "1");
