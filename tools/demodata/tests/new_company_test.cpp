@@ -253,8 +253,8 @@ TEST_F(NewCompany, FromEmptyFoldersTheFirstMonthGivesItsNetPaysAndAValidUnifiedR
               "20", "52230", "", "", ""},
              false);
     // The agreement's card asks for its end.
-    TypeCard({"00003", "Černý Tomáš"_cp, "0", "08041996", "1003", "Nerudova 3", "9000", "1", "0", kAgreementToPerformWork, "1",
-              "", "", "93290", "", "", "30112026"},
+    TypeCard({"00003", "Černý Tomáš"_cp, "0", "08041996", "1003", "Nerudova 3", "9000", "1", "0",
+              kAgreementToPerformWork, "1", "", "", "93290", "", "", "30112026"},
              false);
     Keys({kVkEscape});
 
