@@ -44,23 +44,16 @@
 #include "tax/SettlementSheet.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoHistory.h"
+#include "tools/demodata/tests/year_windows.h"
 
 namespace zido::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-template <class T>
-std::vector<T> Records(const fs::path& path) {
-    const std::string bytes = FileContent(path);
-    std::vector<T> v(bytes.size() / sizeof(T));
-    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(T));
-    return v;
-}
-
 std::set<int> MonthsOf(const fs::path& cumulative) {
     std::set<int> months;
-    for (const tCumulativeItem& i : Records<tCumulativeItem>(cumulative)) months.insert(i.month);
+    for (const tCumulativeItem& i : RecordsOfFile<tCumulativeItem>(cumulative)) months.insert(i.month);
     return months;
 }
 
@@ -97,14 +90,14 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     EXPECT_EQ(FileContent(work / "data.adr"), DemoDataAddress(work.string()));
     EXPECT_NE(FileContent(work / "drives.map").find("C:  " + (work / "c").string() + "\n"), std::string::npos);
 
-    const tProcessingStage stage = Records<tProcessingStage>(data / std::string(kStageFile)).at(0);
+    const tProcessingStage stage = RecordsOfFile<tProcessingStage>(data / std::string(kStageFile)).at(0);
     EXPECT_EQ(stage.stage.str() + stage.month.str() + stage.year.str(), "CM032026");
     // Every closing made its backup onto the demo's disk C: (its folder
     // "c"), the drive its station offers, the protocol telling each copy
     // made and no failure: the twelve months of the year before and January
     // and February, the last copy holding February's net-wage run.
     int backupsMade = 0, backupsFailed = 0;
-    for (const tProtocolRecord& r : Records<tProtocolRecord>(data / "PROTOKOL.PRT")) {
+    for (const tProtocolRecord& r : RecordsOfFile<tProtocolRecord>(data / "PROTOKOL.PRT")) {
         backupsMade += r.line.view().find("KONEC - Zabezpečení dat na C"_cp) != std::string_view::npos ? 1 : 0;
         backupsFailed += r.line.view().find("Při zabezpečení dat došlo k chybě"_cp) != std::string_view::npos ? 1 : 0;
     }
@@ -112,7 +105,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     EXPECT_EQ(backupsFailed, 0);
     const fs::path copies = work / "c" / "or3" / "ZIDO";
     EXPECT_EQ(FileContent(copies / "CISLO.TXT"), "014\r\n");
-    const std::vector<tProcessingStage> copied = Records<tProcessingStage>(copies / "kopie.014" / std::string(kStageFile));
+    const std::vector<tProcessingStage> copied = RecordsOfFile<tProcessingStage>(copies / "kopie.014" / std::string(kStageFile));
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].stage.str() + copied[0].month.str() + copied[0].year.str(), "CM022026");
     // The cumulative record: the year before whole in its archive, this
@@ -132,9 +125,9 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     EXPECT_FALSE(fs::exists(data / PremiumKeyFileName(3, 2026)));
     // The record sheets of the closed year: one for every employee, filled
     // from the card and from the cumulative record.
-    const std::vector<tEldpRecord> sheets = Records<tEldpRecord>(data / EldpSheetFileOf("2025"));
+    const std::vector<tEldpRecord> sheets = RecordsOfFile<tEldpRecord>(data / EldpSheetFileOf("2025"));
     EXPECT_FALSE(sheets.empty());
-    const std::vector<tFirmReportData> firm = Records<tFirmReportData>(data / std::string(kFirmReportFile));
+    const std::vector<tFirmReportData> firm = RecordsOfFile<tFirmReportData>(data / std::string(kFirmReportFile));
     ASSERT_EQ(firm.size(), 1u);
     EXPECT_EQ(CutBlanks(firm[0].osszName.view()) + " " + CutBlanks(firm[0].osszDistrict.view()), "OSSZ Pardubice 534");
     // The variable symbol begins with the district office's code, as the
@@ -148,7 +141,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     }
     // The ten employees of the data set and the technician 00011 hired on
     // 1 March of the year before.
-    const std::vector<tEmployee> staff = Records<tEmployee>(data / std::string(kCurrentEmployeeFile));
+    const std::vector<tEmployee> staff = RecordsOfFile<tEmployee>(data / std::string(kCurrentEmployeeFile));
     ASSERT_EQ(staff.size(), 11u);
     EXPECT_EQ(staff.back().personalNo.str() + " " + staff.back().hireDate.str(), "00011 01032025");
     // Each started on the day the card gives: no one was given another
@@ -181,7 +174,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     // The advance-tax administration is on: every closing entered its
     // month, and without refunds each remits its whole tax; the first
     // period of the empty ledger is not marked as not following.
-    const std::vector<tAdvanceTaxRecord> ledger = Records<tAdvanceTaxRecord>(data / std::string(kAdvanceTaxFile));
+    const std::vector<tAdvanceTaxRecord> ledger = RecordsOfFile<tAdvanceTaxRecord>(data / std::string(kAdvanceTaxFile));
     ASSERT_EQ(ledger.size(), 14u);
     EXPECT_EQ(ledger.front().period.str(), "202501");
     EXPECT_EQ(ledger.back().period.str(), "202602");
@@ -203,7 +196,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     // left for a printed order.
     std::map<std::string, long long> toAccounts;
     long long sheetCount = 0, sheetSum = 0;
-    for (const tSheetLine& l : Records<tSheetLine>(data / std::string(kSheetFile)))
+    for (const tSheetLine& l : RecordsOfFile<tSheetLine>(data / std::string(kSheetFile)))
         if ((l.key == 385 || l.key == 367) && static_cast<long double>(l.amount) > 0.001L) {
             const long long hundredths = std::llround(static_cast<long double>(l.amount) * 100);
             toAccounts[l.personalNo.str()] += hundredths;
@@ -212,14 +205,14 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
         }
     long long fileCount = 0, fileSum = 0;
     std::map<std::string, long long> inFiles;
-    const std::vector<tSavingsBankItem> savings = Records<tSavingsBankItem>(data / "mzcspbz.dta");
+    const std::vector<tSavingsBankItem> savings = RecordsOfFile<tSavingsBankItem>(data / "mzcspbz.dta");
     for (const tSavingsBankItem& i : savings) {
         const long long hundredths = std::llround(static_cast<long double>(i.amount) * 100);
         inFiles[i.personalNo.str()] += hundredths;
         fileSum += hundredths;
         ++fileCount;
     }
-    std::vector<tIpbItem> kpc = Records<tIpbItem>(data / "mzipbz.dta");
+    std::vector<tIpbItem> kpc = RecordsOfFile<tIpbItem>(data / "mzipbz.dta");
     ASSERT_GE(kpc.size(), 2u);
     const long long kpcTotal = std::llround(static_cast<long double>(kpc.back().amount) * 100);
     kpc.pop_back();
@@ -242,9 +235,9 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     // The two bank files built from the items with the firm's data the demo
     // carries: their item lines count and sum to the same.
     const Result<tBankFile> csFile =
-        BuildSavingsBankFile(Records<tCsCompanyData>(data / "Mzcspuz.dta").at(0), savings, 3, 64);
+        BuildSavingsBankFile(RecordsOfFile<tCsCompanyData>(data / "Mzcspuz.dta").at(0), savings, 3, 64);
     ASSERT_TRUE(csFile) << Cp1250ToUtf8(csFile.error());
-    const Result<tBankFile> kpcFile = BuildKpcFile(Records<tKpcCompanyData>(data / "Mzipuz.dta").at(0), kpc);
+    const Result<tBankFile> kpcFile = BuildKpcFile(RecordsOfFile<tKpcCompanyData>(data / "Mzipuz.dta").at(0), kpc);
     ASSERT_TRUE(kpcFile) << Cp1250ToUtf8(kpcFile.error());
     EXPECT_EQ(csFile.value().items + kpcFile.value().items, sheetCount);
     EXPECT_EQ(csFile.value().hundredths + kpcFile.value().hundredths, sheetSum);
@@ -256,7 +249,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     // accident insurance is paid by the quarter) are paid to the accounts
     // the accountant keeps: the order pays each with its account and bank
     // code, and every levy account has one.
-    const std::vector<tLevyAccount> levies = Records<tLevyAccount>(data / std::string(kLevyFile));
+    const std::vector<tLevyAccount> levies = RecordsOfFile<tLevyAccount>(data / std::string(kLevyFile));
     EXPECT_TRUE(LeviesWithoutAccount(levies).empty());
     for (const tLevyAccount& l : levies) EXPECT_FALSE(CutBlanks(l.account.view()).empty()) << l.code.str();
     std::map<std::string, std::string> paid;
@@ -277,7 +270,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     // signed the declaration for every month (00010, with her sick-pay
     // compensation, gets 30 back), and names the others with why at the
     // end of its listing, 00009 without the declaration too.
-    const std::vector<tSettlementInput> requests = Records<tSettlementInput>(data / "mzrz2025.dta");
+    const std::vector<tSettlementInput> requests = RecordsOfFile<tSettlementInput>(data / "mzrz2025.dta");
     std::vector<std::string> asked;
     for (const tSettlementInput& r : requests) asked.push_back(r.personalNo.str());
     EXPECT_EQ(asked, (std::vector<std::string>{"00001", "00002", "00010"}));
@@ -290,7 +283,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     ForgetChosenYear();
     ASSERT_TRUE(run) << Cp1250ToUtf8(run.error());
     std::map<std::string, long long> refunds;
-    for (const tSettlementResult& r : Records<tSettlementResult>(data / "mzrzt2025.dta"))
+    for (const tSettlementResult& r : RecordsOfFile<tSettlementResult>(data / "mzrzt2025.dta"))
         refunds[r.personalNo.str()] = std::llround(static_cast<long double>(r.totalOverpayment));
     EXPECT_EQ(refunds.size(), 3u);
     EXPECT_EQ(refunds.count("00001") + refunds.count("00002"), 2u);

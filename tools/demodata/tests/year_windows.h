@@ -1,13 +1,15 @@
-// The demo year's folder made afresh, and a file's bytes.
+// The demo year's folder made afresh, and a file's bytes and records.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/tests/cat.h"
 #include "tools/demodata/DemoYear.h"
@@ -19,6 +21,16 @@ inline std::string FileText(const std::filesystem::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The fixed-length records of a file, as many whole ones as it holds (none
+// when it cannot be read).
+template <class T>
+std::vector<T> RecordsOfFile(const std::filesystem::path& path) {
+    const std::string bytes = FileText(path);
+    std::vector<T> v(bytes.size() / sizeof(T));
+    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(T));
+    return v;
 }
 
 // The root of the copies that the demo's closings make by their backup on
