@@ -351,7 +351,7 @@ TEST_F(NewCompany, FromEmptyFoldersTheFirstMonthGivesItsNetPaysAndAValidUnifiedR
                            }),
               messages.end());
     for (const std::string& m : messages) {
-        EXPECT_EQ(m.find("není v C10"), std::string::npos) << Cp1250ToUtf8(m);
+        EXPECT_EQ(m.find("není v C10"_cp), std::string::npos) << Cp1250ToUtf8(m);
         EXPECT_EQ(m.find("Nenašel jsem číselník"_cp), std::string::npos) << Cp1250ToUtf8(m);
     }
     // The declarations of the two who signed, the child's credit claimed
@@ -391,7 +391,8 @@ TEST_F(NewCompany, FromEmptyFoldersTheFirstMonthGivesItsNetPaysAndAValidUnifiedR
     EXPECT_EQ(Count(starts, "dep=\"531\""), 3);
     EXPECT_EQ(std::system(("xmllint --noout --schema " + schemas + "/jmhzPodani.xsd " + report.string()).c_str()), 0);
     const std::string xml = FileContent(report);
-    for (const char* surname : {"Dvořák", "Nováková", "Černý"}) EXPECT_NE(xml.find(surname), std::string::npos);
+    for (const std::string& surname : {"Dvořák"_cp, "Nováková"_cp, "Černý"_cp})
+        EXPECT_NE(xml.find(Cp1250ToUtf8(surname)), std::string::npos) << Cp1250ToUtf8(surname);
     EXPECT_EQ(xml.find("vydelekOZP"), std::string::npos);
     // Each form's place of work is the company record's.
     EXPECT_EQ(Count(xml, "<form:kodObce>571164</form:kodObce>"), 3);
