@@ -495,7 +495,7 @@ std::map<std::string, Marker> g_station_markers;
 
 // Keeps this station's marker open in a folder (with its trailing '\').
 void HoldStationMarker(const std::string& folder) {
-    const std::string path = AbsoluteHost(folder + StationMarkerName(Owner(), StationDigits(OwnStation())));
+    const std::string path = AbsoluteHost(folder + StationMarkerName(Owner(), OwnStation()));
     g_station_markers[path].Hold(path);
 }
 
@@ -592,7 +592,7 @@ void ClearOwnLeftovers(FolderState& s, LockTable& table) {
 // of this station of its file and mode, while the table holds more of them
 // than the station holds locks. Returns whether the table changed; the
 // releases stay owed until it is written.
-bool MakeOwedReleases(const FolderState& s, LockTable& table) {
+bool FreeOwedEntries(const FolderState& s, LockTable& table) {
     bool changed = false;
     for (const Held& owed : g_owed) {
         if (owed.where != s.where) continue;
@@ -619,7 +619,7 @@ bool MakeOwedReleases(const FolderState& s, LockTable& table) {
 int SettleOwed(FolderState& s, LockTable& table) {
     const bool any = std::any_of(g_owed.begin(), g_owed.end(), [&](const Held& h) { return h.where == s.where; });
     if (!any) return 0;
-    if (MakeOwedReleases(s, table))
+    if (FreeOwedEntries(s, table))
         if (int rc = table.Write()) return rc;
     std::erase_if(g_owed, [&](const Held& h) { return h.where == s.where; });
     return 0;

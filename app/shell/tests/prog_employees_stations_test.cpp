@@ -71,6 +71,23 @@ protected:
         other_->Send("U " + ProgramFolder("data") + name);
         ASSERT_TRUE(other_->WaitFor("UNLOCKED", 2000));
     }
+    // The employee list of one employee, as the list's stand-in shows it.
+    void OneEmployee(testing::StandIns& s) {
+        testing::PlugEmployeeList(s);
+        Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    }
+    // The failures that end an action are kept in ended_, as the program's
+    // loop shows them.
+    void KeepEndedActions() {
+        app_.OnEventError([this](const std::exception& e) {
+            ended_.push_back(e.what());
+            return true;
+        });
+    }
+    // "Pracovnici", the current employees, opened and left.
+    void OpenAndLeaveTheEmployees() {
+        rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+    }
     // What the other station sees of a name: empty when nobody else holds it.
     std::string OtherSeesHolder(const std::string& name) {
         other_->Send("H " + ProgramFolder("data") + name);
@@ -80,6 +97,7 @@ protected:
 
     std::unique_ptr<testing::Child> other_;
     ScopedWaitRecorder waits_;
+    std::vector<std::string> ended_;
 };
 
 TEST_P(TwoStations, EachCommandRefusesWhileTheOtherStationHoldsTheOthersLock) {
@@ -165,24 +183,18 @@ TEST_P(TwoStations, TheYearlyCopyWaitsWhileTheOtherStationReadsTheEmployees) {
 // took before the wait go with it. The other station's entry stays.
 TEST_P(TwoStations, AnActionGivenUpAtItsWaitLeavesNothingInTheTable) {
     testing::StandIns s;
-    testing::PlugEmployeeList(s);
-    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    OneEmployee(s);
     OtherLocks("pr2000.dta", "W");
     waits_.CancelWaitsBeginningWith("Soubor PR2000.DTA"_cp);
-    // The failure that ends the action, as the program's loop shows it.
-    std::vector<std::string> ended;
-    app_.OnEventError([&ended](const std::exception& e) {
-        ended.push_back(e.what());
-        return true;
-    });
+    KeepEndedActions();
     Start();
-    rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+    OpenAndLeaveTheEmployees();
     RunMenu();
     ASSERT_FALSE(waits_.shown().empty());
     const std::string named = "Soubor PR2000.DTA   W užívá "_cp + std::string(GetParam().named);
     EXPECT_EQ(waits_.shown()[0].text.rfind(named, 0), 0u) << waits_.shown()[0].text;
-    ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].rfind(CutBlanksRight(named), 0), 0u) << ended[0];
+    ASSERT_EQ(ended_.size(), 1u);
+    EXPECT_EQ(ended_[0].rfind(CutBlanksRight(named), 0), 0u) << ended_[0];
     EXPECT_EQ(HeldLockCount(), 0);
     EXPECT_EQ(OwedReleaseCount(), 0);
     EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
@@ -196,15 +208,10 @@ TEST_P(TwoStations, AnActionGivenUpAtItsWaitLeavesNothingInTheTable) {
 // it ends the action with every lock of this station released.
 TEST_P(TwoStations, AListLeftWhileTheOtherStationReadsReleasesAllItTook) {
     testing::StandIns s;
-    testing::PlugEmployeeList(s);
-    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    OneEmployee(s);
     Write("data/MZRozpr.dta", testing::BytesOf(testing::StageOf("CM", "03", "2026", '0')));
     waits_.CancelWaitsBeginningWith("Soubor PR2000.DTA"_cp);
-    std::vector<std::string> ended;
-    app_.OnEventError([&ended](const std::exception& e) {
-        ended.push_back(e.what());
-        return true;
-    });
+    KeepEndedActions();
     Start();
     rig_.script.Click("Button2")
         .Click("rbVyber1")
@@ -216,7 +223,7 @@ TEST_P(TwoStations, AListLeftWhileTheOtherStationReadsReleasesAllItTook) {
     ASSERT_EQ(waits_.shown().size(), 1u);
     EXPECT_EQ(waits_.shown()[0].text.rfind("Soubor PR2000.DTA   R užívá "_cp + std::string(GetParam().named), 0), 0u)
         << waits_.shown()[0].text;
-    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended_.size(), 1u);
     EXPECT_EQ(HeldLockCount(), 0);
     EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
     EXPECT_EQ(OtherSeesHolder("PR2000.DTA"), "");
@@ -227,17 +234,17 @@ TEST_P(TwoStations, AListLeftWhileTheOtherStationReadsReleasesAllItTook) {
 // of the command releases what the command took.
 TEST_P(TwoStations, WhatAFailureLeftLockedGoesWithTheCommand) {
     testing::StandIns s;
-    testing::PlugEmployeeList(s);
+    OneEmployee(s);
     s.changed = true;
     Modules().Register(handover::kSortEmployees, [] {
         LockDataFile(DataPath("PR2000.DTA"), "W");
         throw ActionFailed("Chyba při třídění"_cp, 0);
     });
-    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
-    app_.OnEventError([](const std::exception&) { return true; });
+    KeepEndedActions();
     Start();
-    rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+    OpenAndLeaveTheEmployees();
     RunMenu();
+    EXPECT_EQ(ended_, Lines{"Chyba při třídění"_cp});
     EXPECT_EQ(HeldLockCount(), 0);
     EXPECT_EQ(OtherSeesHolder("PR2000.DTA"), "");
     EXPECT_EQ(OtherSeesHolder("GLOB_PR"), "");
@@ -248,9 +255,8 @@ TEST_P(TwoStations, WhatAFailureLeftLockedGoesWithTheCommand) {
 // waits, and none is left for the other station.
 TEST_P(TwoStations, ReleasesTheFolderCouldNotTakeAreMadeOnceItIsBack) {
     testing::StandIns s;
-    testing::PlugEmployeeList(s);
-    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
-    app_.OnEventError([](const std::exception&) { return true; });
+    OneEmployee(s);
+    KeepEndedActions();
     Start();
     std::string while_away;
     int owed = -1;
@@ -281,13 +287,12 @@ TEST_P(TwoStations, ReleasesTheFolderCouldNotTakeAreMadeOnceItIsBack) {
 // while another station of its user code works.
 TEST_P(TwoStations, AStationThatEndedWithoutItsReleaseIsNotWaitedFor) {
     testing::StandIns s;
-    testing::PlugEmployeeList(s);
-    Write("data/pr2000.dta", testing::Records({{"00001", false, "01011980", "1", "1"}}));
+    OneEmployee(s);
     OtherLocks("pr2000.dta", "W");
     OtherLocks("glob_pr", "W");
     other_->Kill();
     Start();
-    rig_.script.Click("Button2").Click("rbVyber1").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+    OpenAndLeaveTheEmployees();
     RunMenu();
     EXPECT_TRUE(waits_.shown().empty());
     EXPECT_TRUE(Messages().empty());
