@@ -65,10 +65,15 @@ void FillNoticeFromEmployee(tEmploymentNotice& n, const tEmployee& e, const Noti
     SetNoticeField(n.birthDate, e.birthDate.view());
 
     // The birth number from the birth date and the suffix; a woman's month
-    // is raised by 50. An "X" suffix means the office assigned a number.
+    // is raised by 50. An "X" suffix means the office assigned a number. A
+    // card without a suffix holds no birth number (a foreigner without a
+    // Czech one): the six digits of his birth date are none, and he is
+    // filed without it.
     const std::string bd = FitText(e.birthDate.view(), 8);
     std::string birthNo;
-    if (UpperCz(RemoveBlanks(e.birthNoSuffix.view())) != "X")
+    if (Blank(e.birthNoSuffix.view()))
+        birthNo.clear();
+    else if (UpperCz(RemoveBlanks(e.birthNoSuffix.view())) != "X")
         birthNo = (bd.substr(6, 2) + bd.substr(2, 2) + bd.substr(0, 2) + e.birthNoSuffix.str()).substr(0, 10);
     else
         birthNo = ("X" + e.assignedBirthNo.str()).substr(0, 10);
@@ -107,8 +112,10 @@ void FillNoticeFromEmployee(tEmploymentNotice& n, const tEmployee& e, const Noti
     SetNoticeField(n.endDate, end);
     SetNoticeField(n.action, Blank(end) ? "1" : "2");
 
-    SetNoticeField(n.state, Blank(e.citizenship.view()) ? std::string("CZ")
-                                                        : UpperCz(e.citizenship.view().substr(0, 2)));
+    // The state of his citizenship as the card names it; a card without
+    // one is a Czech's.
+    const std::string cardState = UpperCz(CutBlanks(e.citizenship.view()).substr(0, 2));
+    SetNoticeField(n.state, cardState.empty() ? std::string("CZ") : cardState);
     SetNoticeField(n.workState, sources.companyState);
 
     const std::string pension = FitText(e.pension.view(), 15);
@@ -116,8 +123,13 @@ void FillNoticeFromEmployee(tEmploymentNotice& n, const tEmployee& e, const Noti
     SetNoticeField(n.pensionKind, pensioner ? pension.substr(0, 1) : " ");
     SetNoticeField(n.pensionSince, pensioner ? pension.substr(3, 8) : "");
 
+    // His citizenship is the one his card names, whatever his birth number;
+    // a card that names none makes a holder of a Czech birth number Czech.
     const std::string suffix = CutBlanksRight(e.birthNoSuffix.view());
-    if (!suffix.empty() && UpperCz(suffix) != "X") SetNoticeField(n.citizenship, "CZ");
+    if (!cardState.empty())
+        SetNoticeField(n.citizenship, cardState);
+    else if (!suffix.empty() && UpperCz(suffix) != "X")
+        SetNoticeField(n.citizenship, "CZ");
     SetNoticeField(n.earlierSurnames, e.formerSurname.view());
 
     std::string office = ListValue("Pošta"_cp, e.linkText.view(), "").substr(0, 5);

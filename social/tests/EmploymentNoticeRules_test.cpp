@@ -131,6 +131,45 @@ TEST(EmploymentNoticeFill, BirthNumbersEndsAndActivities) {
     }
 }
 
+// The birth number only where the card holds one, the citizenship as the
+// card names it: the card's state is that of the permanent address too.
+TEST(EmploymentNoticeFill, ACitizenOfAnotherStateKeepsHisCitizenshipAndHasNoBirthNumberOfHisDate) {
+    struct Case {
+        const char* what;
+        std::uint8_t sex;
+        const char* suffix;
+        const char* assigned;
+        const char* citizenship;
+        const char* birthNo;
+        const char* state;
+        const char* citizenshipFiled;
+    };
+    const Case cases[] = {
+        {"a Czech", 0, "0006", "", "cz", "8503050006", "CZ", "CZ"},
+        {"a Czech whose card names no state", 0, "0006", "", "", "8503050006", "CZ", "CZ"},
+        {"a Slovak without a Czech number", 0, "    ", "", "SK", "", "SK", "SK"},
+        {"a Slovak woman without one: no month raised", 1, "", "", "sk", "", "SK", "SK"},
+        {"a Slovak with a Czech number", 0, "0006", "", "SK", "8503050006", "SK", "SK"},
+        {"a Slovak with an assigned number", 0, "X   ", "850305/9999", "SK", "8503059999", "SK", "SK"},
+        {"an assigned number the card does not hold", 0, "X", "", "DE", "", "DE", "DE"},
+        {"neither a number nor a state: the notice's own kept", 0, "", "", "", "", "CZ", "UA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tEmployee e = Employee();
+        e.sex = c.sex;
+        e.birthNoSuffix = c.suffix;
+        e.assignedBirthNo = c.assigned;
+        e.citizenship = c.citizenship;
+        tEmploymentNotice n = BlankNotice();
+        SetNoticeField(n.citizenship, "UA");
+        FillNoticeFromEmployee(n, e, Sources());
+        EXPECT_EQ(T(n.birthNo.view()), c.birthNo);
+        EXPECT_EQ(n.state.str(), c.state);
+        EXPECT_EQ(n.citizenship.str(), c.citizenshipFiled);
+    }
+}
+
 // The checks and their messages, for a notice of "Jan Novák".
 TEST(EmploymentNoticeChecks, BirthNumbers) {
     struct Case {

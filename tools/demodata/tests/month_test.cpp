@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -52,6 +53,7 @@
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoYear.h"
+#include "tools/demodata/tests/foreign_card.h"
 #include "tools/demodata/tests/small_company.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
@@ -166,6 +168,47 @@ protected:
         for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
             if (l.key == 385 || l.key == 400) pays[l.personalNo.str()] += std::round(static_cast<double>(l.amount));
         return pays;
+    }
+
+    // The demo company made anew, its cards changed by `change`, its month
+    // closed from the main window with every overview, and the month's
+    // report built from the items as the closing leaves them, no item typed
+    // by hand, and held to the published schema: the report's text (empty
+    // when it was not built).
+    std::string DemoMonthsReport(const std::function<void(tEmployee&)>& change) {
+        if (!MakeTheDemoCompany()) {
+            ADD_FAILURE() << "the demo company was not made";
+            return {};
+        }
+        ResetFolderCaches();
+        std::vector<tEmployee> staff = ReadFile<tEmployee>("pr2000.dta");
+        for (tEmployee& e : staff) change(e);
+        WriteFile<tEmployee>("pr2000.dta", staff);
+        InstallMonthClosing();
+        InstallSocialInsuranceList();
+        InstallHealthOverview();
+        InstallPremiumOverviewItems();
+        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return RepeatableJmhzId(pn); });
+        const tProcessingStage run = RunAndCloseTheMonth();
+
+        const int month = StrToIntLoose(run.month.view()), year = StrToIntLoose(run.year.view());
+        const Status built = fJHXML().BuildReport(
+            {.items = DataPath(JmhzMonthFileName(year, month)), .output = DataPath("HL_JMHZ.xml"), .chosen = {}});
+        if (!built) {
+            ADD_FAILURE() << Cp1250ToUtf8(built.error());
+            return {};
+        }
+        const std::filesystem::path xml = dir_ / "data" / "HL_JMHZ.xml";
+        EXPECT_EQ(std::system(("xmllint --noout --schema " + std::string(ZIDO_JMHZ_SCHEMAS) + "/jmhzPodani.xsd " +
+                               xml.string() + " 2>/dev/null").c_str()),
+                  0);
+        return MonthFileText(xml);
+    }
+    // The form of an employee in a report's text; empty when it has none.
+    static std::string FormOf(const std::string& text, std::string_view personalNo) {
+        const std::size_t at = text.find("<idFormulare>" + RepeatableJmhzId(personalNo));
+        if (at == std::string::npos) return {};
+        return text.substr(at, text.find("</formularOsoby>", at) - at);
     }
 
     // The protocol's lines that hold the text.
@@ -677,31 +720,11 @@ TEST_F(PayrollMonth, TheDemoCompanysHealthOverviewIsHandedToEveryInsurer) {
 // invalidity (she is paid in cash and nothing is deducted for the
 // employer).
 TEST_F(PayrollMonth, AnAgreementBelowTheLimitIsFiledWithNoItemTypedByHand) {
-    ASSERT_TRUE(MakeTheDemoCompany());
-    ResetFolderCaches();
-    std::vector<tEmployee> staff = ReadFile<tEmployee>("pr2000.dta");
-    for (tEmployee& e : staff)
+    const std::string text = DemoMonthsReport([](tEmployee& e) {
         if (e.personalNo.str() == "00006") e.primaryRelation = "ANO";
-    WriteFile<tEmployee>("pr2000.dta", staff);
-    InstallMonthClosing();
-    InstallSocialInsuranceList();
-    InstallHealthOverview();
-    InstallPremiumOverviewItems();
-    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return RepeatableJmhzId(pn); });
-    const tProcessingStage run = RunAndCloseTheMonth();
-
-    const int month = StrToIntLoose(run.month.view()), year = StrToIntLoose(run.year.view());
-    const Status built =
-        fJHXML().BuildReport({.items = DataPath(JmhzMonthFileName(year, month)), .output = DataPath("HL_JMHZ.xml"), .chosen = {}});
-    ASSERT_TRUE(built) << Cp1250ToUtf8(built.error());
-    const std::filesystem::path xml = dir_ / "data" / "HL_JMHZ.xml";
-    EXPECT_EQ(std::system(("xmllint --noout --schema " + std::string(ZIDO_JMHZ_SCHEMAS) + "/jmhzPodani.xsd " +
-                           xml.string() + " 2>/dev/null").c_str()),
-              0);
-    const std::string text = MonthFileText(xml);
-    const std::size_t at = text.find("<idFormulare>" + RepeatableJmhzId("00006"));
-    ASSERT_NE(at, std::string::npos);
-    const std::string form = text.substr(at, text.find("</formularOsoby>", at) - at);
+    });
+    const std::string form = FormOf(text, "00006");
+    ASSERT_FALSE(form.empty());
     EXPECT_NE(form.find("<primarniPpv>true</primarniPpv>"), std::string::npos);
     for (const char* element : {"zdravPojZamestnavatel", "zdravPojZamestnanec"})
         EXPECT_NE(form.find("<form:" + std::string(element) + ">\r\n            <form:zdravotniPojisteni>0</form:"),
@@ -710,11 +733,27 @@ TEST_F(PayrollMonth, AnAgreementBelowTheLimitIsFiledWithNoItemTypedByHand) {
     std::size_t blocks = 0;
     for (std::size_t from = 0; (from = text.find("<form:vydelekOZP>", from)) != std::string::npos; ++from) ++blocks;
     EXPECT_EQ(blocks, 1u);
-    const std::size_t disabled = text.find("<idFormulare>" + RepeatableJmhzId("00010"));
-    ASSERT_NE(disabled, std::string::npos);
-    const std::string hers = text.substr(disabled, text.find("</formularOsoby>", disabled) - disabled);
+    const std::string hers = FormOf(text, "00010");
+    ASSERT_FALSE(hers.empty());
     EXPECT_NE(hers.find("<form:mzdaOzpHotovost>true</form:mzdaOzpHotovost>"), std::string::npos) << hers;
     EXPECT_NE(hers.find("<form:mzdaOzpSrazka>false</form:mzdaOzpSrazka>"), std::string::npos) << hers;
+}
+
+// The demo company's month with Dvořáková (00002) a citizen of Slovakia
+// without a Czech birth number, born in Bratislava, living there and
+// staying in Brno, closed from the main window with every overview: the
+// month's report built from the items as the closing leaves them is valid
+// against the published schema, her form among its forms.
+TEST_F(PayrollMonth, ACitizenOfAnotherStateWithoutACzechBirthNumberIsFiledInTheMonthsReport) {
+    const std::string text = DemoMonthsReport([](tEmployee& e) {
+        if (e.personalNo.str() != "00002") return;
+        MakeSlovakStayingInBrno(e);
+        e.birthNoSuffix = "    ";
+    });
+    const std::string form = FormOf(text, "00002");
+    ASSERT_FALSE(form.empty());
+    EXPECT_NE(form.find("<form:prijmeni>Dvořáková</form:prijmeni>"), std::string::npos) << form;
+    EXPECT_NE(form.find("<form:datumNarozeni>1985-06-12</form:datumNarozeni>"), std::string::npos) << form;
 }
 
 }  // namespace

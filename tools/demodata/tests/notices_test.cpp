@@ -22,6 +22,7 @@
 #include "services/common/paths.h"
 #include "social/MzSocP09.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/tests/foreign_card.h"
 
 namespace zido::testing {
 namespace {
@@ -56,6 +57,17 @@ protected:
         rig.script.Key(kVkEscape);  // the date of preparation as offered
         ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
     }
+    // The office's name and district typed into the company's data, the
+    // registration's place (C:) a folder of the test.
+    void TypeTheOffice() {
+        Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
+        std::filesystem::create_directories(dir_ / "c");
+        fMzFma().LoadCompany();
+        for (int field = 1; field < 9; ++field) rig.script.Key(kVkDown);
+        rig.script.Type("OSSZ Pardubice").Key(kVkDown).Type("534").Key(FunctionKey(2));
+        fMzFma().KeyF5(0);
+        fMzFma().Finish();
+    }
 };
 
 TEST_F(DemoNotices, F5GivesTheExpectedFileAndNeverDuplicates) {
@@ -80,14 +92,7 @@ TEST_F(DemoNotices, F5GivesTheExpectedFileAndNeverDuplicates) {
 
 TEST_F(DemoNotices, AStartAnEndAndAChangeBecomeTheRegistrationXml) {
     InstallUnifiedReportBuilder();
-    Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
-    std::filesystem::create_directories(dir_ / "c");
-    // The office's name and district typed into the company's data.
-    fMzFma().LoadCompany();
-    for (int field = 1; field < 9; ++field) rig.script.Key(kVkDown);
-    rig.script.Type("OSSZ Pardubice").Key(kVkDown).Type("534").Key(FunctionKey(2));
-    fMzFma().KeyF5(0);
-    fMzFma().Finish();
+    TypeTheOffice();
     rig.script.Key(kVkEscape);
     ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
     fMzSocP09().KeyF5(0);
@@ -136,6 +141,82 @@ TEST_F(DemoNotices, AStartAnEndAndAChangeBecomeTheRegistrationXml) {
     const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/regzec/REGZEC25.xsd";
     EXPECT_EQ(std::system(("xmllint --noout --schema " + schema + " " + xml.string()).c_str()), 0);
     EXPECT_GT(std::filesystem::file_size(dir_ / "c" / "prihl_JMHZ.ZIP"), 0u);
+}
+
+// Dvořáková's start registered as her card holds her: a Czech, then a
+// citizen of Slovakia born in Bratislava, living there and staying in
+// Brno, without a Czech birth number, with one and with the number the
+// office assigned (the card's "X"). Each registration is filled by F5 and
+// written for her marked notice without a question, is valid
+// against the published schema and carries her citizenship and a birth
+// number only where she has one.
+TEST_F(DemoNotices, EachStarterIsRegisteredWithHerCitizenshipAndOnlyHerOwnBirthNumber) {
+    InstallUnifiedReportBuilder();
+    TypeTheOffice();
+    struct Case {
+        const char* what;
+        bool foreign;
+        const char* suffix;
+        const char* assigned;
+        std::vector<std::string> holds;
+    };
+    const std::string czech = R"(<adr str="Sladkovského" num="402"  pnu="53002" cit="Pardubice" cnt="CZ" />)";
+    const std::string abroad = R"(<adr str="Dunajská" num="12"  pnu="81108" cit="Bratislava" cnt="SK" />)";
+    const std::string born = R"(<birth dat="1985-06-12"  cit="Bratislava" stat="SK"/>)";
+    const std::string stay = R"(<fdr str="Kounicova" num="41"  pnu="60200" cit="Brno" />)";
+    const Case cases[] = {
+        {"a Czech", false, "4522", "", {R"(<client bno="8556124522">)", R"(<stat mal="Ž" cnt="CZ"/>)", czech}},
+        {"a Slovak without a Czech birth number", true, "    ", "",
+         {"<client>", R"(<stat mal="Ž" cnt="SK"/>)", born, abroad, stay}},
+        {"a Slovak with a Czech birth number", true, "4522", "",
+         {R"(<client bno="8556124522">)", R"(<stat mal="Ž" cnt="SK"/>)", born, abroad, stay}},
+        {"a Slovak with the number the office assigned", true, "X   ", "855612/0011",
+         {R"(<client bno="8556120011">)", R"(<stat mal="Ž" cnt="SK"/>)", born, abroad, stay}},
+    };
+    const std::filesystem::path xml = dir_ / "c" / "prihl_JMHZ.xml";
+    const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/regzec/REGZEC25.xsd";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tEmployee> staff = ReadFile<tEmployee>("pr2000.dta");
+        for (tEmployee& e : staff) {
+            if (e.personalNo.str() != "00002") continue;
+            if (c.foreign) MakeSlovakStayingInBrno(e);
+            e.birthNoSuffix = c.suffix;
+            e.assignedBirthNo = c.assigned;
+        }
+        WriteFile("pr2000.dta", staff);
+        for (const char* made : {"data/mzsocp2026.dta", "c/prihl_JMHZ.xml", "c/prihl_JMHZ.ZIP"})
+            std::filesystem::remove(dir_ / made);
+        rig.script.Key(kVkEscape);  // the date of preparation as offered
+        ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
+        fMzSocP09().KeyF5(0);
+        fMzSocP09().Finish();
+        // Her notice alone ("Jen označé pracovníky"), no question: the place
+        // as offered, "Zatím neodesílat".
+        rig.script.Key(kVkEscape);
+        ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
+        const std::vector<tEmploymentNotice> notices = ReadFile<tEmploymentNotice>("mzsocp2026.dta");
+        int row = 0;
+        while (row < static_cast<int>(notices.size()) && notices[static_cast<std::size_t>(row)].personalNo.str() != "00002")
+            ++row;
+        ASSERT_LT(row, static_cast<int>(notices.size()));
+        fMzSocP09().MarkShownRow(ShownRow(row + 1));
+        rig.script.Key(FunctionKey(2));
+        rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořen soubor c:\\prihl_JMHZ.xml - 1 prac."_cp)); });
+        rig.script.Key(kVkEscape);
+        fMzSocP09().RegistrationRun(2);
+        fMzSocP09().Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        // Her notice passes the notice check: nothing is said.
+        for (const std::string& m : messages_.messages()) ADD_FAILURE() << Cp1250ToUtf8(m);
+        const std::string made = FileBytes(xml);
+        EXPECT_EQ(std::system(("xmllint --noout --schema " + schema + " " + xml.string()).c_str()), 0) << made;
+        for (const std::string& part : c.holds) EXPECT_NE(made.find(part), std::string::npos) << part << "\n" << made;
+        // No birth number but a whole one.
+        if (const std::size_t bno = made.find("bno=\""); bno != std::string::npos) {
+            EXPECT_EQ(made.find('"', bno + 5), bno + 15) << made;
+        }
+    }
 }
 
 }  // namespace
