@@ -19,6 +19,7 @@
 #include "registers/BankKody.h"
 #include "registers/ZdravPoj.h"
 #include "services/codepage.h"
+#include "services/common/Error.h"
 #include "services/common/paths.h"
 #include "services/common/tests/fake_root.h"
 #include "services/cp.h"
@@ -79,9 +80,14 @@ TEST_F(DemoRootWrites, ExportsOfEveryListWriteNothingAtTheRoot) {
         rig.script.Key(kCtrlCode + 'E')
             .Then([&] { EXPECT_TRUE(rig.script.Shows("Soubor "_cp + csv + " pro EXCEL,WORD je vytvořen"_cp)); })
             .Key(kVkReturn)
-            .Key(kCtrlCode + 'D')
-            .Key(kVkEscape);
-        list.ShowModal();
+            .Key(kCtrlCode + 'D');
+        // The refused table ends the action, as the menu's command tells it.
+        try {
+            list.ShowModal();
+            ADD_FAILURE() << "the table was written";
+        } catch (const ActionFailed& failure) {
+            TellActionFailed(failure);
+        }
         if (l.listing) l.listing();
         list.Finish();
         EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
