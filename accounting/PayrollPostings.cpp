@@ -9,6 +9,7 @@
 #include "employees/Employee.h"
 #include "net/NetRunWindow.h"
 #include "net/RunKeyTables.h"
+#include "platform/os/tree.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -217,7 +218,7 @@ Status BuildPayrollPostings(const tNetRunContext& run) {
     if (rc == os::kErrNone) rc = closed;
     if (rc != os::kErrNone) {
         std::error_code ignored;
-        std::filesystem::remove(HostPath(beside), ignored);
+        os::RemoveEntry(HostPath(beside), ignored);
         return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(beside), rc);
     }
     if (rc = os::ReplaceFile(HostPath(beside), HostPath(path)); rc != os::kErrNone)

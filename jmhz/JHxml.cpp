@@ -19,6 +19,7 @@
 #include "jmhz/JHcis.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
+#include "platform/os/tree.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
@@ -590,7 +591,7 @@ std::size_t RemoveOldJmhzWorkFolders(std::string_view folder) {
         if (it->is_directory(ec) && !it->is_symlink(ec) && IsOldJmhzWorkFolder(it->path())) old.push_back(it->path());
     for (const std::filesystem::path& path : old) {
         std::error_code gone;
-        if (std::filesystem::remove_all(path, gone) > 0 && !gone) ++removed;
+        if (os::RemoveTree(path, gone) > 0 && !gone) ++removed;
     }
     return removed;
 }
@@ -640,14 +641,14 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
     JhRemoveOldWorkFolders(folder);
     {
         std::error_code ec;
-        std::filesystem::remove_all(HostPath(work), ec);
+        os::RemoveTree(HostPath(work), ec);
     }
     ForceFolders(work);
     struct JhWorkFolder {
         std::string path;
         ~JhWorkFolder() {
             std::error_code ec;
-            std::filesystem::remove_all(HostPath(path), ec);
+            os::RemoveTree(HostPath(path), ec);
         }
     } cleanUp{work};
     for (std::size_t k = 0; k < documents.size(); ++k)

@@ -11,6 +11,7 @@
 
 #include "net/NetDataFiles.h"
 #include "platform/os/end_request.h"
+#include "platform/os/tree.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
@@ -585,7 +586,7 @@ void CopyToDrive(const std::string& fileName, const std::string& targetName,
         // Kept on no: another drive may be named, or the copy given up.
         if (!MayReplaceFiles({target})) continue;
         std::error_code ec;
-        std::filesystem::remove(HostPath(target), ec);
+        os::RemoveEntry(HostPath(target), ec);
         if (CopyFileOver(DataPath(fileName), target) == 0) {
             ShowMessage(drive == "A" ? std::string(disketteDone) : std::string(driveDone) + drive);
             return;

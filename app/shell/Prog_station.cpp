@@ -92,10 +92,9 @@ std::string OwnDriveLetters() {
 void MapOwnDrivesOnFirstStart() {
     if (!IsFirstStartOfWorkingFolder()) return;
     const std::string letters = OwnDriveLetters();
-    if (letters.empty()) return;
     if (const int rc = WriteOwnDrives(".", os::CurrentFolder(), letters))
         ShowMessage("Vlastní mechaniky stanice (drives.map a jejich složky) nelze založit, chyba "_cp +
-                    std::to_string(rc) + ". Nezmapované mechaniky vedou do kořene tohoto počítače."_cp);
+                    std::to_string(rc) + ". Nezmapované mechaniky vedou do kořene tohoto počítače, kam se nic nezapíše."_cp);
 }
 
 void AskStationOnFirstStart() {

@@ -41,10 +41,11 @@ bool IsFirstStartOfWorkingFolder();
 std::string OwnDriveLetters();
 // A working folder's first start maps the drive letters the program
 // writes to by default (C:, the backups' and the outputs' disk, and A:,
-// the diskettes) to folders of its own, "c" and "a" (WriteOwnDrives), so
-// that nothing it writes unasked lands at the root of this machine. A
-// failed write is said; the letters then stand for the root, and every
-// door that takes them says so.
+// the diskettes) and the root folder of the DBF exports ('\ORBENA3W\') to
+// folders of its own, "c", "a" and "ORBENA3W" (WriteOwnDrives), so that
+// nothing it writes unasked is refused as lying at the root of this
+// machine. A failed write is said; the letters then stand for the root,
+// where nothing is written, and every door that takes them says so.
 void MapOwnDrivesOnFirstStart();
 
 // Asks a new station for its number and user code (again after a wrong

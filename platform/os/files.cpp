@@ -1,5 +1,7 @@
 #include "platform/os/files.h"
 
+#include "platform/os/paths.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -136,8 +139,75 @@ SyncCheck g_syncCheck = nullptr;
 
 void CheckSyncs(SyncCheck check) { g_syncCheck = check; }
 
+namespace {
+
+std::atomic<WritePlaces> g_writePlaces{nullptr};
+thread_local bool t_askingPlaces = false;
+
+// The absolute path without '.', '..' and a '/' at its end.
+std::string Plain(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p(path.empty() ? std::string(".") : path);
+    if (p.is_relative()) p = fs::path(CurrentFolder()) / p;
+    std::string out = p.lexically_normal().string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+// The same with the links of its existing part followed.
+std::string Resolved(const std::string& plain) {
+    std::error_code ec;
+    std::string out = std::filesystem::weakly_canonical(plain, ec).string();
+    if (ec) return plain;
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+bool Within(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+bool Admitted(const std::string& target, const std::vector<std::string>& places, const std::string& root,
+              bool newFolder) {
+    const bool belowRoot = Within(target, root);
+    for (const std::string& place : places) {
+        if (place.empty() || (belowRoot && Within(root, place))) continue;
+        if (Within(target, place) || (newFolder && Within(place, target))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WritePlaces GateWrites(WritePlaces places) { return g_writePlaces.exchange(places); }
+
+int WriteGate(const std::string& path, bool newFolder) {
+    const WritePlaces ask = g_writePlaces;
+    if (!ask || t_askingPlaces) return kErrNone;
+    struct Asking {
+        Asking() { t_askingPlaces = true; }
+        ~Asking() { t_askingPlaces = false; }
+    };
+    std::vector<std::string> places = [&] {
+        Asking asking;
+        return ask();
+    }();
+    for (std::string& place : places) place = place.empty() ? place : Plain(place);
+    const std::string target = Plain(path);
+    const std::string root = Plain(UnmappedRoot());
+    if (Admitted(target, places, root, newFolder)) return kErrNone;
+    // A place named through a link, or a path through one, is the folder
+    // the link leads to.
+    for (std::string& place : places) place = place.empty() ? place : Resolved(place);
+    return Admitted(Resolved(target), places, Resolved(root), newFolder) ? kErrNone : kErrOutsidePlaces;
+}
+
 int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
     Close();
+    if (mode != OpenMode::Read)
+        if (int rc = WriteGate(path)) return rc;
     if (mode == OpenMode::Create || mode == OpenMode::CreateNew) BeforeChange(path);
     int flags = O_CLOEXEC;
     switch (mode) {
@@ -424,6 +494,9 @@ int FreeSpace(const std::string& path, std::int64_t& bytes) {
 }
 
 int MakeFolder(const std::string& path) {
+    // A folder that is there already is no change.
+    if (IsFolder(path)) return kErrAlreadyExists;
+    if (int rc = WriteGate(path, true)) return rc;
     BeforeChange(path);
     if (::mkdir(path.c_str(), 0777) == 0) return kErrNone;
     int err = errno;
@@ -439,6 +512,7 @@ int RemoveFile(const std::string& path) {
     // The platform keeps read-only files and files another opener holds.
     if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return kErrAccessDenied;
     if (HeldByAnOpener(path)) return kErrSharingViolation;
+    if (int rc = WriteGate(path)) return rc;
     BeforeChange(path);
     if (::unlink(path.c_str()) != 0) return ErrorForPath(errno, path);
     return kErrNone;
@@ -449,6 +523,8 @@ int RenameFile(const std::string& from, const std::string& to) {
     if (::lstat(from.c_str(), &st) != 0) return ErrorForPath(errno, from);
     if (::lstat(to.c_str(), &st) == 0) return kErrAlreadyExists;
     if (HeldByAnOpener(from)) return kErrSharingViolation;
+    if (int rc = WriteGate(from)) return rc;
+    if (int rc = WriteGate(to)) return rc;
     BeforeChange(to);
     if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
     return kErrNone;
@@ -469,6 +545,8 @@ int MakeLasting(const std::string& path) {
 }
 
 int ReplaceFile(const std::string& from, const std::string& to, FolderSync folder) {
+    if (int rc = WriteGate(to)) return rc;
+    if (int rc = WriteGate(from)) return rc;
     if (int rc = MakeLasting(from)) return rc;
     BeforeChange(to);
     if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
@@ -476,6 +554,7 @@ int ReplaceFile(const std::string& from, const std::string& to, FolderSync folde
 }
 
 int LinkFile(const std::string& from, const std::string& to) {
+    if (int rc = WriteGate(to)) return rc;
     if (::link(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
     return kErrNone;
 }
@@ -541,7 +620,8 @@ int RemoveDeadWritersTemps(const std::string& folder, bool oldNames, int depth) 
         const std::string path = base + e.name;
         if (e.folder) {
             if (depth > 0) removed += RemoveDeadWritersTemps(path, oldNames, depth - 1);
-        } else if (LeftByDeadWriter(e.name, oldNames) && !HeldByAnOpener(path) && ::unlink(path.c_str()) == 0) {
+        } else if (LeftByDeadWriter(e.name, oldNames) && !HeldByAnOpener(path) && WriteGate(path) == kErrNone &&
+                   ::unlink(path.c_str()) == 0) {
             ++removed;
         }
     }
@@ -560,6 +640,7 @@ int WriteFileReplacing(const std::string& path, std::string_view content, Folder
         existed = real && ::stat(real.get(), &old) == 0;
         if (real) target = real.get();
     }
+    if (int rc = WriteGate(target)) return rc;
     std::string temp = TempPathBeside(target);
     File f;
     int rc = f.Open(temp, OpenMode::Create);
@@ -587,6 +668,7 @@ int ModTime(const std::string& path, std::int64_t& ns) {
 }
 
 int SetModTime(const std::string& path, std::int64_t ns) {
+    if (int rc = WriteGate(path)) return rc;
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
@@ -599,7 +681,9 @@ int SetModTime(const std::string& path, std::int64_t ns) {
 int ClearAttributes(const std::string& path) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return ErrorForPath(errno, path);
-    if ((st.st_mode & S_IWUSR) == 0 && ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)
+    if ((st.st_mode & S_IWUSR) != 0) return kErrNone;
+    if (int rc = WriteGate(path)) return rc;
+    if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)
         return ErrorFromErrno(errno);
     return kErrNone;
 }

@@ -29,6 +29,9 @@ inline constexpr int kErrWriteFault = 29;
 inline constexpr int kErrReadFault = 30;
 inline constexpr int kErrSharingViolation = 32;
 inline constexpr int kErrHandleEof = 38;
+// A change of a file or folder outside the places the program writes to
+// (the platform's "media is write protected": nothing is written there).
+inline constexpr int kErrOutsidePlaces = 19;
 inline constexpr int kErrFileExists = 80;
 inline constexpr int kErrDiskFull = 112;
 inline constexpr int kErrInvalidName = 123;
@@ -251,6 +254,24 @@ int ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
 
 // The current folder of the process.
 std::string CurrentFolder();
+
+// The one gate of every change of a file or a folder through this layer:
+// a create, an open for writing, a new folder, an erase, a rename or
+// replace (both names), a link, a new time stamp or attributes. While a
+// list of places is given, a change is made only inside one of them (the
+// place itself or below it, compared as absolute paths without '.' and
+// '..'), and a new folder also on the way to one; anything else gives
+// kErrOutsidePlaces and changes nothing. A place that holds the whole
+// unmapped root (UnmappedRoot, paths.h) opens nothing below that root, so
+// that the root stays closed whatever place lies above it. Reads are never
+// asked about. The list is asked for at every change (the places may move
+// with the current folder), but not again from within its own making.
+using WritePlaces = const std::vector<std::string>& (*)();
+// nullptr (the default) leaves every place open. Gives the one before.
+WritePlaces GateWrites(WritePlaces places);
+// kErrNone when the path may be changed, else kErrOutsidePlaces;
+// `newFolder` for the making of a folder.
+int WriteGate(const std::string& path, bool newFolder = false);
 
 // Called with the file's path before every change of a file through this
 // layer (a create, a write, a truncation, an erase, a rename, a new folder),

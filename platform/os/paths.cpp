@@ -340,7 +340,7 @@ std::string AnchorHost(const WinPath& wp, const NameRules& rules, const PathMap&
                 host = e.host;
             }
         }
-        if (best < 0) host = "/";
+        if (best < 0) host = UnmappedRoot();
         else first = static_cast<std::size_t>(best);
     }
     return host;
@@ -431,7 +431,13 @@ std::string Map(std::string_view path, const NameRules& rules, const PathMap& ma
     return finish(std::move(host));
 }
 
+std::string g_unmappedRoot = "/";
+
 }  // namespace
+
+const std::string& UnmappedRoot() { return g_unmappedRoot; }
+
+void SetUnmappedRoot(std::string folder) { g_unmappedRoot = folder.empty() ? "/" : std::move(folder); }
 
 FolderLookScope::FolderLookScope() { ++t_scope.depth; }
 

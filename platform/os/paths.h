@@ -83,6 +83,12 @@ std::optional<std::string> ExistingPath(std::string_view path, const NameRules& 
 // true.
 bool DrivePathMapped(std::string_view path, const NameRules& rules, const PathMap& map);
 
+// The folder of this machine a drive letter or root path without a line of
+// the map stands for: "/" unless a test gives another (an empty text gives
+// "/" back).
+const std::string& UnmappedRoot();
+void SetUnmappedRoot(std::string folder);
+
 // The drive letters present: 'C' (the root of this machine) and every letter
 // the map names whose folder exists, in alphabetical order.
 std::string DriveLetters(const PathMap& map);

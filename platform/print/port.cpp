@@ -1,9 +1,12 @@
 #include "platform/print/port.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <string>
 
 #include "platform/os/files.h"
 
@@ -15,6 +18,13 @@ RawPort::~RawPort() {
 
 int RawPort::Open(const std::string& device) {
     if (int rc = Close()) return rc;
+    // A printer is a device; a file in its place passes the gate of every
+    // write (one in a folder that is not there cannot be made anyway).
+    struct stat st{};
+    const bool there = ::stat(device.c_str(), &st) == 0;
+    const std::string folder = std::filesystem::path(device).parent_path().string();
+    if (there ? !S_ISCHR(st.st_mode) : ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0)
+        if (int rc = os::WriteGate(device)) return rc;
     fd_ = ::open(device.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     return fd_ < 0 ? os::ErrorFromErrno(errno) : os::kErrNone;
 }

@@ -206,6 +206,9 @@ void ForceFolders(std::string_view path) {
         bool drive = folder.size() == 2 && folder[1] == ':';
         if (onlySeps || drive) continue;
         int rc = os::MakeFolder(HostPath(folder));
+        // A place the station does not write to is told by the write that
+        // follows, once, with the line of "drives.map" that would open it.
+        if (rc == os::kErrOutsidePlaces) return;
         if (rc && rc != os::kErrAlreadyExists)
             ShowMessage("Založ "_cp + std::string(folder) + " err: " + std::to_string(rc));
     }
@@ -361,6 +364,12 @@ std::string MissingFolderOf(std::string_view path) {
 
 std::string FileFailureNote(int code, std::string_view path) {
     if (code == os::kErrDiskFull) return " - na disku došlo místo"_cp;
+    if (code == os::kErrOutsidePlaces) {
+        std::string note = " - "_cp + ShownPath(path) + " leží mimo složky stanice, nic se nezapíše"_cp;
+        if (const std::string line = UnmappedPlaceLine(path); !line.empty())
+            note += "; jinam ho pošle řádek drives.map '"_cp + line + "'";
+        return note;
+    }
     if (code != os::kErrPathNotFound && code != os::kErrFileNotFound) return {};
     const std::string folder = MissingFolderOf(path);
     return folder.empty() ? std::string() : " - neexistuje složka "_cp + ShownPath(folder);

@@ -54,7 +54,9 @@ bool PassesDigitMask(std::string_view name, std::string_view mask);
 
 // Creates every folder of the path up to its last '\'; a drive ('C:') and the
 // root are never created. Failures other than "already exists" are reported
-// ("Založ <folder> err: <code>") and the walk goes on.
+// ("Založ <folder> err: <code>") and the walk goes on; a folder outside the
+// station's places (os::kErrOutsidePlaces) ends the walk without a word, as
+// the write that follows tells it.
 void ForceFolders(std::string_view path);
 
 // Renames, first erasing an existing target (a held target is waited for up
@@ -88,7 +90,9 @@ void CopyListedNewer(std::string_view sourceFolder, std::string_view targetFolde
 std::string MissingFolderOf(std::string_view path);
 // The words a failure of the file adds to its code, which alone does not
 // say what happened: a missing folder (" - neexistuje složka
-// /mnt/mzdy/data"), a full disk (" - na disku došlo místo"); else nothing.
+// /mnt/mzdy/data"), a full disk (" - na disku došlo místo"), a place outside
+// the station's folders (its whole path, and the line of "drives.map" that
+// would send it elsewhere); else nothing.
 std::string FileFailureNote(int code, std::string_view path);
 // "Chyba   3 při otevírání <path>" with the failure's note: the
 // message of a file that failed (doing: " při otevírání ", " při čtení "...).

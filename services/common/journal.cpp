@@ -1,3 +1,4 @@
+#include "platform/os/tree.h"
 #include "services/common/journal.h"
 
 #include <chrono>
@@ -247,7 +248,7 @@ bool CarryOutJournal(const std::string& base, const std::vector<JournalChange>& 
             }
             case JournalChange::Kind::Remove: {
                 std::error_code ec;
-                if (fs::remove(target, ec)) folders.insert(folderOf(target));
+                if (os::RemoveEntry(target, ec)) folders.insert(folderOf(target));
                 if (ec) whole = false;
                 break;
             }
@@ -318,7 +319,7 @@ Status JournalAction::Commit(const std::function<void(int step)>& told) {
     }
     const std::string folder = data + "/" + std::string(kJournalFolder);
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    os::MakeFolders(folder, ec);
     const std::string stem = folder + "/" + ActionFileName(name_);
     const std::string guardPath = stem + std::string(kGuardSuffix);
     const std::string journal = stem + std::string(kJournalSuffix);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -23,6 +25,9 @@ namespace {
 std::optional<std::string> g_dataFolder;
 std::optional<std::string> g_progFolder;
 std::optional<os::PathMap> g_pathMap;
+// Bumped whenever a folder above is read or forgotten: the places of the
+// write gate are made anew then.
+unsigned g_foldersRead = 0;
 
 // A folder is used whole, however long: a folder cut short would name
 // another folder, and names put after it would become other names.
@@ -83,7 +88,10 @@ void ReportSharing(int code, std::string_view file) {
 
 std::string DataPath(std::string_view name) {
     if (auto r = Redirected(name)) return *r;
-    if (!g_dataFolder) g_dataFolder = FolderFromAddress("data.adr", "datová složka"_cp, "datovou složku"_cp);
+    if (!g_dataFolder) {
+        g_dataFolder = FolderFromAddress("data.adr", "datová složka"_cp, "datovou složku"_cp);
+        ++g_foldersRead;
+    }
     return *g_dataFolder + std::string(name);
 }
 
@@ -94,7 +102,10 @@ std::string DataPathN(std::string_view book, std::string_view name) {
 
 std::string ProgPath(std::string_view name) {
     if (!name.empty() && name.front() == '\\') name.remove_prefix(1);
-    if (!g_progFolder) g_progFolder = FolderFromAddress("prog.adr", "programová složka"_cp, "programovou složku"_cp);
+    if (!g_progFolder) {
+        g_progFolder = FolderFromAddress("prog.adr", "programová složka"_cp, "programovou složku"_cp);
+        ++g_foldersRead;
+    }
     return *g_progFolder + std::string(name);
 }
 
@@ -167,7 +178,10 @@ const os::NameRules& ProgramNameRules() {
 }
 
 const os::PathMap& StationPathMap() {
-    if (!g_pathMap) g_pathMap = os::LoadPathMap("drives.map", ProgramNameRules());
+    if (!g_pathMap) {
+        g_pathMap = os::LoadPathMap("drives.map", ProgramNameRules());
+        ++g_foldersRead;
+    }
     return *g_pathMap;
 }
 
@@ -183,22 +197,30 @@ int AddPathMapLine(std::string_view prefix, std::string_view hostFolder) {
     text += Cp1250ToUtf8(prefix) + " " + std::string(hostFolder) + "\n";
     if (const int written = WriteWholeFile("drives.map", text)) return written;
     g_pathMap.reset();
+    ++g_foldersRead;
     return 0;
 }
 
 int WriteOwnDrives(const std::string& at, const std::string& work, std::string_view letters) {
     namespace fs = std::filesystem;
     std::string text = "# The station's own drives: nothing is written outside its folder.\n";
-    for (const char letter : letters) {
-        const std::string folder(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+    std::vector<std::pair<std::string, std::string>> lines;  // prefix, folder
+    for (const char letter : letters)
+        lines.emplace_back(std::string(1, letter) + ":",
+                           std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))));
+    // The root folders the program writes to by itself (the DBF exports).
+    for (const std::string_view root : {std::string_view("ORBENA3W")})
+        lines.emplace_back("\\" + std::string(root) + "\\", std::string(root));
+    for (const auto& [prefix, folder] : lines) {
         const std::string made = (fs::path(at) / folder).string();
         if (const int rc = os::MakeFolder(made); rc != 0 && rc != os::kErrAlreadyExists) return rc;
         // A file of that name is no folder to stand for a drive.
         if (!os::IsFolder(made)) return os::kErrAlreadyExists;
-        text += std::string(1, letter) + ":  " + (fs::path(work) / folder).string() + "\n";
+        text += prefix + "  " + (fs::path(work) / folder).string() + "\n";
     }
     if (const int rc = os::WriteFileReplacing((fs::path(at) / "drives.map").string(), text)) return rc;
     g_pathMap.reset();
+    ++g_foldersRead;
     return 0;
 }
 
@@ -222,6 +244,67 @@ void ResetFolderCaches() {
     g_dataFolder.reset();
     g_progFolder.reset();
     g_pathMap.reset();
+    ++g_foldersRead;
+}
+
+namespace {
+
+// The folder an address file names, as far as it can be read, without a
+// word: the gate asks before the program may have read the file itself,
+// and tells nothing.
+std::string QuietFolder(const std::optional<std::string>& read, std::string_view addressFile) {
+    if (read) return *read;
+    std::string line;
+    if (FirstLine(addressFile, line) || HasControlCharacters(line)) return {};
+    return AsFolder(std::move(line));
+}
+
+// The places the station writes to: its working folder (the current one),
+// its data and program folders, every folder of its "drives.map" and the
+// system's folder for temporary files; made anew when one of them moves.
+// Each thread keeps its own, so that one never reads what another makes.
+const std::vector<std::string>& StationWritePlaces() {
+    thread_local std::vector<std::string> places;
+    thread_local std::string madeIn;
+    thread_local unsigned madeAt = ~0u;
+    std::string here = os::CurrentFolder();
+    const os::PathMap& map = StationPathMap();
+    if (here == madeIn && madeAt == g_foldersRead) return places;
+    places.clear();
+    places.push_back(here);
+    for (const std::string& folder : {QuietFolder(g_dataFolder, "data.adr"), QuietFolder(g_progFolder, "prog.adr")})
+        if (!folder.empty()) places.push_back(HostPath(folder));
+    for (const os::PathMapEntry& line : map) places.push_back(line.host);
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (!ec) places.push_back(temp.string());
+    madeIn = std::move(here);
+    madeAt = g_foldersRead;
+    return places;
+}
+
+const bool g_gated = (os::GateWrites(&StationWritePlaces), true);
+
+}  // namespace
+
+std::string UnmappedPlaceLine(std::string_view path) {
+    std::string prefix;
+    std::string folder;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        prefix = {static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))), ':'};
+        folder = std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(path[0]))));
+    } else if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
+        std::string_view rest = path.substr(1);
+        folder = std::string(rest.substr(0, rest.find_first_of("\\/")));
+        if (folder.empty() || folder == "." || folder == "..") return {};
+        prefix = "\\" + folder + "\\";
+    } else {
+        return {};
+    }
+    if (DrivePathMapped(path) && prefix.size() == 2) return {};
+    std::string work = os::CurrentFolder();
+    if (work.size() > 1 && work.back() == '/') work.pop_back();
+    return prefix + "  " + Utf8ToCp1250(work + "/") + folder;
 }
 
 }  // namespace zido

@@ -78,9 +78,18 @@ int AddPathMapLine(std::string_view prefix, std::string_view hostFolder);
 // of the working folder `work` (as this machine names it: where the station
 // runs), and makes those folders in `at`: by default C: ("c", the disk the
 // backups and the outputs go to unless told otherwise) and A: ("a", the
-// diskettes). The map is used from now on. 0, or the code of the failed
-// write.
+// diskettes). The root folder the program writes to by itself, '\ORBENA3W\'
+// (the DBF exports), is always mapped the same way, to "ORBENA3W". The map
+// is used from now on. 0, or the code of the failed write.
 int WriteOwnDrives(const std::string& at, const std::string& work, std::string_view letters = "CA");
+// The line of "drives.map" (prefix, two blanks, folder) that would send a
+// path of a drive letter or a root path to a folder of the working folder
+// named after it ('\ORBENA3W\  <working folder>/ORBENA3W', 'C:  <working
+// folder>/c'); empty for any other path. Writes outside the station's
+// places are refused by the gate of platform/os (kErrOutsidePlaces), which
+// holds the working, data and program folders, the folders of
+// "drives.map" and the system's folder for temporary files.
+std::string UnmappedPlaceLine(std::string_view path);
 // The name rules of the program: code page 1250 in the program, UTF-8 on
 // disk, names compared after UpperCz.
 const os::NameRules& ProgramNameRules();

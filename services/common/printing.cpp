@@ -81,7 +81,8 @@ std::string PrintPlaceText(std::string_view file, std::string_view printer, std:
 PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name) {
     const print::SavedPdf saved = print::SavePdf(job, name, &HostPath);
     if (saved.error)
-        throw ActionFailed("Tisk nelze uložit do souboru "_cp + saved.name + ", chyba "_cp + std::to_string(saved.error),
+        throw ActionFailed("Tisk nelze uložit do souboru "_cp + saved.name + ", chyba "_cp + std::to_string(saved.error) +
+                               FileFailureNote(saved.error, saved.name),
                            saved.error);
     PrintOutcome outcome{saved.name, {}};
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/jobstore.h"
 
@@ -29,6 +30,10 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 3 || (argc > 3 && argc % 2 != 0)) return Usage();
+    // The administrator names the folder whole: it is no station's path,
+    // and the program's gate of writes (its working, data and program
+    // folders) does not stand in its way.
+    zido::os::GateWrites(nullptr);
     std::string folder = argv[1];
     if (folder.back() != '/') folder += '/';
     const std::string file = folder + "master.job";

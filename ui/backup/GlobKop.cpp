@@ -1,3 +1,4 @@
+#include "platform/os/tree.h"
 #include "ui/backup/GlobKop.h"
 
 #include <filesystem>
@@ -136,7 +137,7 @@ std::string DeleteCopy(std::string_view setRoot, int number) {
     // Only an emptied folder goes: a folder without a label is not taken
     // for a copy and keeps its files.
     std::error_code ec;
-    std::filesystem::remove(HostPath(folder), ec);
+    os::RemoveEntry(HostPath(folder), ec);
     StoreOutcome("V");
     if (ec || std::filesystem::exists(HostPath(folder)))
         return "Rušení kopie číslo "_cp + text + " skončilo neúspěšně, ukončete program a opakujte "_cp;

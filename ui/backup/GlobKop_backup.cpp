@@ -1,3 +1,4 @@
+#include "platform/os/tree.h"
 #include "ui/backup/GlobKop_backup.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ BackupOutcome Fail(BackupOutcome out, BackupResult result, std::string message) 
 
 void RemoveFolder(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::remove_all(HostPath(folder), ec);
+    os::RemoveTree(HostPath(folder), ec);
 }
 
 // Empties the folder of a new copy (a backup cut off may have left files
@@ -197,7 +198,7 @@ private:
         if (!DrivePresent(drive_) || !std::filesystem::is_directory(host, ec)) return kDisketteNotThere;
         for (std::filesystem::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            std::filesystem::remove(it->path(), ec);
+            os::RemoveEntry(it->path(), ec);
             if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
                 ec == std::errc::operation_not_permitted)
                 return kDisketteWriteProtected;
@@ -238,16 +239,16 @@ BackupOutcome BackupToDiskettes(const BackupRequest& request, std::size_t listed
     std::vector<DisketteItem> items;
     const std::string work = PackingFolder();
     std::error_code ec;
-    std::filesystem::remove_all(work, ec);
+    os::RemoveTree(work, ec);
     if (request.packing == Packing::Archive) {
         const std::string gathered = work + "/wrk";
-        std::filesystem::create_directories(gathered, ec);
+        os::MakeFolders(gathered, ec);
         // Gathered as into a copy folder: the archive keeps each file's time.
         int rc = ec ? os::kErrPathNotFound : 0;
         for (std::size_t i = 0; !rc && i < copied.size(); ++i)
             rc = CopySetFile(copied[i], Utf8ToCp1250(gathered) + "/" + copied[i]);
         int status = rc ? 1 : PackFolder(work + "/" + std::string(kArchiveName), gathered);
-        std::filesystem::remove_all(gathered, ec);
+        os::RemoveTree(gathered, ec);
         if (PackingConfirmed(status)) {
             DisketteItem archive{work + "/" + std::string(kArchiveName), std::string(kArchiveName), 0, 1};
             os::FileSize(archive.hostSource, archive.size);
@@ -277,7 +278,7 @@ BackupOutcome BackupToDiskettes(const BackupRequest& request, std::size_t listed
     }
     // A set without files still leaves a labelled series.
     if (!rc && diskettes.Count() == 0) rc = diskettes.Start();
-    std::filesystem::remove_all(work, ec);
+    os::RemoveTree(work, ec);
     if (!rc) rc = diskettes.Finish();
     if (rc) return Fail(out, BackupResult::DisketteFailed, DisketteErrorText(rc));
 
@@ -381,13 +382,13 @@ BackupOutcome BackupSet(const BackupRequest& request) {
         std::error_code ec;
         if (!PackingConfirmed(PackFolder(archive, gathered))) {
             // The files already gathered become the unpacked copy.
-            std::filesystem::remove(archive, ec);
+            os::RemoveEntry(archive, ec);
             for (const std::string& name : copied) {
                 if (os::RenameFile(HostPath(target + name), HostPath(folder + name)))
                     return failed(BackupResult::CopyFailed, "Chyba při kopírování souboru "_cp + name);
             }
         }
-        std::filesystem::remove_all(gathered, ec);
+        os::RemoveTree(gathered, ec);
     }
     out.files = copied;
 

@@ -1,3 +1,4 @@
+#include "platform/os/tree.h"
 #include "ui/backup/GlobKop_restore.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ RestoreOutcome Fail(RestoreResult result, std::string message) {
 
 void RemoveAll(const std::string& path) {
     std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
+    if (!path.empty()) os::RemoveTree(path, ec);
 }
 
 // Whether a name of the journal stays inside the data folder: no folder
@@ -370,7 +371,7 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
     const std::string work = InsideDataFolder(kWorkName);
     RemoveAll(p.work);
     std::error_code ec;
-    fs::create_directories(p.work, ec);
+    os::MakeFolders(p.work, ec);
     steps.Next();
     auto abandon = [&](RestoreResult result, std::string message) {
         RemoveAll(p.work);
@@ -602,7 +603,7 @@ RestoreOutcome RestoreFromDiskettesIn(const DisketteRestoreRequest& request) {
     RestoreGuard guard(p);
     if (std::string refusal = Refusal(p, guard); !refusal.empty()) return Refused(refusal);
     std::error_code ec;
-    fs::create_directories(p.join, ec);
+    os::MakeFolders(p.join, ec);
     const std::string join = InsideDataFolder(kJoinName);
 
     // Every diskette is read before anything of the data folder changes.

@@ -1,3 +1,4 @@
+#include "platform/os/tree.h"
 #include "ui/backup/GlobKop_sets.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ int SwapInCopy(std::string_view setRoot, int number) {
     const std::string place = HostFolder(CopyFolder(setRoot, number));
     const std::string replaced = HostFolder(ReplacedCopyFolder(setRoot, number));
     std::error_code ec;
-    std::filesystem::remove_all(replaced, ec);
+    os::RemoveTree(replaced, ec);
     const bool earlier = os::Exists(place);
     if (earlier)
         if (int rc = os::RenameFile(place, replaced)) return rc;
@@ -96,7 +97,7 @@ int SwapInCopy(std::string_view setRoot, int number) {
         if (earlier) os::RenameFile(replaced, place);
         return rc;
     }
-    std::filesystem::remove_all(replaced, ec);
+    os::RemoveTree(replaced, ec);
     return 0;
 }
 
@@ -109,10 +110,10 @@ void SettleCopyFolders(std::string_view setRoot) {
         if (!e.folder) continue;
         const std::string path = root + "/" + e.name;
         if (e.name.starts_with(kNewPrefix)) {
-            std::filesystem::remove_all(path, ec);
+            os::RemoveTree(path, ec);
         } else if (e.name.starts_with(kReplacedPrefix)) {
             const std::string place = root + "/" + e.name.substr(kReplacedPrefix.size());
-            if (os::Exists(place) || os::RenameFile(path, place)) std::filesystem::remove_all(path, ec);
+            if (os::Exists(place) || os::RenameFile(path, place)) os::RemoveTree(path, ec);
         }
     }
 }

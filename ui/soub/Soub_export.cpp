@@ -23,7 +23,8 @@ void WriteExport(const std::string& name, const std::string& content) {
     ForceFolders(name);
     if (int rc = WriteWholeFile(name, content)) {
         FlashClose();
-        throw ActionFailed("Soubor "_cp + name + " nelze zapsat, chyba "_cp + std::to_string(rc), rc);
+        throw ActionFailed("Soubor "_cp + name + " nelze zapsat, chyba "_cp + std::to_string(rc) +
+                               FileFailureNote(rc, name), rc);
     }
 }
 

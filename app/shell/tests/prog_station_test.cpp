@@ -72,7 +72,8 @@ protected:
         for (char letter : letters)
             map += std::string(1, letter) + ":  " + (dir_ / std::string(1, static_cast<char>(letter + 'a' - 'A'))).string() +
                    "\n";
-        return map;
+        // The root folder of the DBF exports goes with every map made.
+        return map + "\\ORBENA3W\\  " + (dir_ / "ORBENA3W").string() + "\n";
     }
 
     ScopedModules modules_;
@@ -105,6 +106,7 @@ TEST_F(FirstStart, ANewStationGivesItsNumberAndUserCode) {
     // The first start gave the station its own C: and A:.
     EXPECT_EQ(Read("drives.map"), OwnDrives("CA"));
     EXPECT_EQ(HostPath("C:\\or3\\ZIDO\\"), (dir_ / "c" / "or3" / "ZIDO").string() + "/");
+    EXPECT_EQ(HostPath("\\ORBENA3W\\MZKONTA.DBF"), (dir_ / "ORBENA3W" / "MZKONTA.DBF").string());
 
     // The next start asks nothing.
     Forget();
@@ -178,11 +180,11 @@ TEST_F(FirstStart, AFirstStartMapsCAndAToFoldersOfItsOwn) {
          [&] { Write("c", "a file"); },
          "-",
          "Vlastní mechaniky stanice (drives.map a jejich složky) nelze založit, chyba 183. Nezmapované mechaniky vedou "_cp
-         "do kořene tohoto počítače."_cp},
+         "do kořene tohoto počítače, kam se nic nezapíše."_cp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* name : {"drives.map", "master.job", "c", "a"}) std::filesystem::remove_all(dir_ / name);
+        for (const char* name : {"drives.map", "master.job", "c", "a", "ORBENA3W"}) std::filesystem::remove_all(dir_ / name);
         Write("data.adr", ProgramFolder("data") + "\r\n");
         c.before();
         Forget();
@@ -193,6 +195,7 @@ TEST_F(FirstStart, AFirstStartMapsCAndAToFoldersOfItsOwn) {
         if (c.map == OwnDrives("CA")) {
             EXPECT_TRUE(std::filesystem::is_directory(dir_ / "c"));
             EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a"));
+            EXPECT_TRUE(std::filesystem::is_directory(dir_ / "ORBENA3W"));
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/os/tree.h"
 #include "services/tests/cat.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 using namespace zido::os;
 namespace fs = std::filesystem;
@@ -372,6 +377,132 @@ TEST_F(OsFiles, TimeStampsAndFreeSpace) {
     ASSERT_EQ(FreeSpace(dir_.string(), free), kErrNone);
     EXPECT_GT(free, 0);
     EXPECT_EQ(FreeSpace(P("nofolder/x"), free), kErrPathNotFound);
+}
+
+}  // namespace
+
+namespace {
+
+// The gate of every write: a working folder and a drive folder as the
+// places, the unmapped root a folder beside them.
+class WriteGateTest : public OsFiles {
+protected:
+    void SetUp() override {
+        OsFiles::SetUp();
+        for (const char* folder : {"work", "drive", "root/OLD", "elsewhere"}) fs::create_directories(dir_ / folder);
+        Put("root/OLD/kept.txt", "old");
+        Put("work/mine.txt", "mine");
+        places() = {P("work"), P("drive/"), P("work/../new/place")};
+        previous_ = GateWrites(+[]() -> const std::vector<std::string>& { return places(); });
+        SetUnmappedRoot(P("root"));
+    }
+    void TearDown() override {
+        GateWrites(previous_);
+        SetUnmappedRoot("");
+        OsFiles::TearDown();
+    }
+    static std::vector<std::string>& places() {
+        static std::vector<std::string> p;
+        return p;
+    }
+    // Every file and folder below the root, as it stands.
+    std::vector<std::string> RootEntries() const {
+        std::vector<std::string> entries;
+        for (const auto& e : fs::recursive_directory_iterator(dir_ / "root"))
+            entries.push_back(fs::relative(e.path(), dir_ / "root").string());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+    // The code of a whole-folder change: kErrOutsidePlaces for the gate's
+    // refusal.
+    static int Refused(const std::function<void(std::error_code&)>& change) {
+        std::error_code ec;
+        change(ec);
+        return ec == std::errc::permission_denied ? kErrOutsidePlaces : ec ? -1 : kErrNone;
+    }
+    WritePlaces previous_ = nullptr;
+};
+
+TEST_F(WriteGateTest, EveryChangeOutsideThePlacesIsRefusedAndChangesNothing) {
+    const struct Case {
+        const char* what;
+        std::function<int()> change;
+        int want;
+    } cases[] = {
+        {"a create in the root", [&] { File f; return f.Open(P("root/X.DBF"), OpenMode::Create); }, kErrOutsidePlaces},
+        {"a new create in the root", [&] { File f; return f.Open(P("root/X.DBF"), OpenMode::CreateNew); },
+         kErrOutsidePlaces},
+        {"an open for writing in the root",
+         [&] { File f; return f.Open(P("root/OLD/kept.txt"), OpenMode::ReadWrite); }, kErrOutsidePlaces},
+        {"an open for reading in the root", [&] { File f; return f.Open(P("root/OLD/kept.txt"), OpenMode::Read); },
+         kErrNone},
+        {"a folder in the root", [&] { return MakeFolder(P("root/ORBENA3W")); }, kErrOutsidePlaces},
+        {"a folder that is there already", [&] { return MakeFolder(P("root/OLD")); }, kErrAlreadyExists},
+        {"a whole file in the root", [&] { return WriteFileReplacing(P("root/OLD/new.txt"), "x"); }, kErrOutsidePlaces},
+        {"an erase in the root", [&] { return RemoveFile(P("root/OLD/kept.txt")); }, kErrOutsidePlaces},
+        {"a rename out of the root", [&] { return RenameFile(P("root/OLD/kept.txt"), P("work/taken.txt")); },
+         kErrOutsidePlaces},
+        {"a rename into the root", [&] { return RenameFile(P("work/mine.txt"), P("root/mine.txt")); },
+         kErrOutsidePlaces},
+        {"a replace into the root", [&] { return ReplaceFile(P("work/mine.txt"), P("root/OLD/kept.txt")); },
+         kErrOutsidePlaces},
+        {"a link into the root", [&] { return LinkFile(P("work/mine.txt"), P("root/mine.txt")); }, kErrOutsidePlaces},
+        {"a time stamp in the root", [&] { return SetModTime(P("root/OLD/kept.txt"), 0); }, kErrOutsidePlaces},
+        {"a create climbing out of a place", [&] { File f; return f.Open(P("work/../root/X"), OpenMode::Create); },
+         kErrOutsidePlaces},
+        {"a create beside the places", [&] { File f; return f.Open(P("elsewhere/X"), OpenMode::Create); },
+         kErrOutsidePlaces},
+        {"folders made in the root", [&] { return Refused([&](auto& ec) { MakeFolders(P("root/NEW/SUB"), ec); }); },
+         kErrOutsidePlaces},
+        {"an entry removed in the root",
+         [&] { return Refused([&](auto& ec) { RemoveEntry(P("root/OLD/kept.txt"), ec); }); }, kErrOutsidePlaces},
+        {"a folder removed in the root", [&] { return Refused([&](auto& ec) { RemoveTree(P("root/OLD"), ec); }); },
+         kErrOutsidePlaces},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.change(), c.want);
+        EXPECT_EQ(RootEntries(), (std::vector<std::string>{"OLD", "OLD/kept.txt"}));
+        EXPECT_EQ(Get("root/OLD/kept.txt"), "old");
+        EXPECT_EQ(Get("work/mine.txt"), "mine");
+        EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+    }
+}
+
+TEST_F(WriteGateTest, ThePlacesAndTheFoldersOnTheWayToThemAreOpen) {
+    File f;
+    EXPECT_EQ(f.Open(P("work/a.txt"), OpenMode::Create), kErrNone);
+    f.Close();
+    EXPECT_EQ(WriteFileReplacing(P("drive/./b.txt"), "b"), kErrNone);
+    EXPECT_EQ(Get("drive/b.txt"), "b");
+    // The folder of a place that is not there yet, and the one above it.
+    EXPECT_EQ(MakeFolder(P("new")), kErrNone);
+    EXPECT_EQ(MakeFolder(P("new/place")), kErrNone);
+    EXPECT_EQ(MakeFolder(P("new/other")), kErrOutsidePlaces);
+    std::error_code ec;
+    EXPECT_TRUE(MakeFolders(P("new/place/deep/er"), ec)) << ec.message();
+    EXPECT_TRUE(RemoveEntry(P("new/place/deep/er"), ec)) << ec.message();
+    EXPECT_EQ(RemoveTree(P("new/place/deep"), ec), 1u) << ec.message();
+    EXPECT_EQ(RenameFile(P("work/a.txt"), P("new/place/a.txt")), kErrNone);
+    EXPECT_EQ(RemoveFile(P("new/place/a.txt")), kErrNone);
+    // A place reached through a link is the folder it leads to.
+    fs::create_directory_symlink(dir_ / "work", dir_ / "elsewhere" / "link");
+    EXPECT_EQ(WriteFileReplacing(P("elsewhere/link/c.txt"), "c"), kErrNone);
+    EXPECT_EQ(Get("work/c.txt"), "c");
+}
+
+// A place that holds the whole unmapped root (as a test's temporary folder
+// holds its stand-in for the root) opens nothing below the root; the root's
+// own folders that are places stay open.
+TEST_F(WriteGateTest, APlaceAboveTheRootLeavesTheRootClosed) {
+    places().push_back(dir_.string());
+    places().push_back(P("root/MAPPED"));
+    File f;
+    EXPECT_EQ(f.Open(P("root/X.DBF"), OpenMode::Create), kErrOutsidePlaces);
+    EXPECT_EQ(f.Open(P("elsewhere/X"), OpenMode::Create), kErrNone);
+    f.Close();
+    EXPECT_EQ(MakeFolder(P("root/MAPPED")), kErrNone);
+    EXPECT_EQ(WriteFileReplacing(P("root/MAPPED/X.DBF"), "x"), kErrNone);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +15,10 @@
 #include "platform/os/files.h"
 #include "platform/os/memory.h"
 #include "services/action_scope.h"
+#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/paths.h"
+#include "services/common/tests/fake_root.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 
@@ -457,6 +460,62 @@ TEST(FileOpsRules, SplitTagDigits) {
         {-987, {7, 8, 9, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitTagDigits(c.n), c.want) << c.n;
+}
+
+}  // namespace
+
+namespace {
+
+// The station's places (the working folder, its data folder, the folders of
+// its drives.map, the folder for temporary files) take every write; a drive
+// letter or a root path without a line, which stands for the root of this
+// machine, takes none: its write fails with the path and the line of
+// drives.map that would send it elsewhere, and ForceFolders says nothing
+// before it.
+TEST_F(FileOps, OnlyTheStationsPlacesAreWritten) {
+    zido::testing::ScopedFakeRoot root(dir_ / "root", {dir_});
+    for (const char* folder : {"c", "a", "shared"}) std::filesystem::create_directories(dir_ / folder);
+    Write("drives.map", "C:  " + (dir_ / "c").string() + "\nA:  " + (dir_ / "a").string() + "\n");
+    Write("data.adr", ProgramFolder("shared") + "\r\n");
+    ResetFolderCaches();
+    const std::string shownRoot = Utf8ToCp1250(root.path().string());
+    const std::string work = Utf8ToCp1250(dir_.string());
+    const struct Case {
+        std::string path;
+        int rc;
+        std::string note;  // FileFailureNote of the failure
+    } cases[] = {
+        {"\\ORBENA3W\\MZKONTA.DBF", os::kErrOutsidePlaces,
+         " - "_cp + shownRoot + "/ORBENA3W/MZKONTA.DBF leží mimo složky stanice, nic se nezapíše; jinam ho pošle "_cp
+             "řádek drives.map '\\ORBENA3W\\  "_cp + work + "/ORBENA3W'"},
+        {"D:\\VYSTUP\\X.TXT", os::kErrOutsidePlaces,
+         " - "_cp + shownRoot + "/VYSTUP/X.TXT leží mimo složky stanice, nic se nezapíše; jinam ho pošle řádek "_cp
+             "drives.map 'D:  "_cp + work + "/d'"},
+        {"C:\\VYSTUP\\X.TXT", 0, ""},
+        {DataPath("XLS\\ZDRAVPOJ.CSV"), 0, ""},
+        {"XLS\\ZDRAVPOJ.CSV", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ForceFolders(c.path);
+        const int rc = WriteWholeFile(c.path, "x");
+        EXPECT_EQ(rc, c.rc);
+        EXPECT_EQ(rc ? FileFailureNote(rc, c.path) : std::string(), c.note);
+        std::string written;
+        if (!rc) {
+            EXPECT_EQ(ReadWholeFile(c.path, written), 0);
+            EXPECT_EQ(written, "x");
+        }
+    }
+    EXPECT_TRUE(Exists("c/VYSTUP/X.TXT"));
+    EXPECT_TRUE(Exists("shared/XLS/ZDRAVPOJ.CSV"));
+    EXPECT_TRUE(Exists("XLS/ZDRAVPOJ.CSV"));
+    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_EQ(root.Written(), std::vector<std::string>{});
+    // The system's folder for temporary files is the program's too.
+    const std::string temp = (std::filesystem::temp_directory_path() / ("zido-gate-" + std::to_string(::getpid()))).string();
+    EXPECT_EQ(os::WriteFileReplacing(temp, "x"), 0);
+    EXPECT_EQ(os::RemoveFile(temp), 0);
 }
 
 }  // namespace

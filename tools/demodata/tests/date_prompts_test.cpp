@@ -17,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "registers/KURSY.h"
 #include "registers/MzFma.h"
+#include "services/codepage.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
