@@ -11,9 +11,11 @@
 
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
+#include "registers/CodeListLookup.h"
 #include "registers/ZEME.h"
 #include "registers/ZUJ.h"
 #include "services/codepage.h"
+#include "services/common/ModuleRegistry.h"
 
 namespace zido::testing {
 namespace {
@@ -26,6 +28,9 @@ protected:
         CodeListTest::SetUp();
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
         std::filesystem::create_directories(dir_ / "prog/2");
+        // The program folder has its lists, empty here.
+        Write("prog/2/ZUJ.dta", "");
+        Write("prog/2/ZEME.dta", "");
     }
     void TearDown() override {
         fZuj().Finish();
@@ -179,6 +184,35 @@ TEST_F(NameLists, SortByNameSearchAddDeleteAndTheListing) {
     EXPECT_NE(report.find(std::string(94, '=')), std::string::npos);
     EXPECT_NE(report.find("Chrudim"), std::string::npos);
     list.Finish();
+}
+
+// A list the program folder lacks is said with its file and never made
+// empty there: the pick gives nothing (the caller keeps its code), and an
+// import does not make the file either.
+TEST_F(NameLists, AListTheProgramFolderLacksIsToldNotMade) {
+    ScopedModules modules;
+    InstallCodeListLookups();
+    Write("zeme.csv", "h1\nh2\nh3\n80;AT;040;AUT;Rakousko\n");
+    const struct {
+        const char* window;
+        const char* file;
+        TfNameList* list;
+    } cases[] = {{"fZuj", "ZUJ.dta", &fZuj()}, {"fZeme", "ZEME.dta", &fZeme()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::filesystem::remove(dir_ / "prog/2" / c.file);
+        messages_.clear();
+        EXPECT_FALSE(PickCode(c.window, ""));
+        c.list->OpenList();
+        EXPECT_FALSE(c.list->ImportFile((dir_ / "zeme.csv").string()));
+        c.list->Finish();
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "prog/2" / c.file));
+        ASSERT_EQ(messages_.messages().size(), 3u);  // the pick, the opening, the import
+        for (const std::string& m : messages_.messages()) {
+            EXPECT_NE(m.find(c.file), std::string::npos) << m;
+            EXPECT_NE(m.find("ve složce programu není"_cp), std::string::npos) << m;
+        }
+    }
 }
 
 }  // namespace
