@@ -230,6 +230,13 @@ int TfCodeList::ReplaceRecords(const std::vector<std::string>& records) {
         r.resize(static_cast<std::size_t>(RecordSize()), '\0');
         content += r;
     }
+    if (program_file_missing_) {
+        // An import fills a list the program folder lacked: the file is
+        // made whole with its records, and the list opened on it.
+        const int rc = WriteWholeFile(ProgPath(decl_.file), content);
+        if (rc == 0) TfCodeList::OpenList();
+        return rc;
+    }
     const int rc = WriteWholeFile(FilePath(), content);
     ReopenFile();
     return rc;

@@ -278,7 +278,8 @@ public:
     // Opens the list in the window (a resident look-up only when it is not
     // open already). A list of the program folder comes with the program:
     // when its file is not there, the list says so, shows no rows, takes no
-    // record and makes no file (ProgramFileMissing).
+    // record and makes no file (ProgramFileMissing); only an import that
+    // replaces the whole list (ReplaceRecords) makes it, with its records.
     void OpenList();
     // Whether the last OpenList found no file of a program-folder list.
     bool ProgramFileMissing() const { return program_file_missing_; }

@@ -96,7 +96,6 @@ Result<std::string> ImportColumn(const tFormSoub& reader, int column) {
 }
 
 void TfNameList::Import() {
-    if (TellProgramFileMissing()) return;
     TfInOut& chooser = fInOut();
     chooser.Prepare("Urči soubor CSV"_cp, "*.csv");
     chooser.ShowModal();
@@ -106,7 +105,6 @@ void TfNameList::Import() {
 }
 
 bool TfNameList::ImportFile(const std::string& path) {
-    if (TellProgramFileMissing()) return false;
     tFormSoub reader;
     if (int rc = CsvOpen(reader, path)) {
         ShowMessage("Chyba "_cp + IntToStrWidth(rc, 3) + " při otevírání "_cp + path);

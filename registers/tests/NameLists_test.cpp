@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -187,31 +188,43 @@ TEST_F(NameLists, SortByNameSearchAddDeleteAndTheListing) {
 }
 
 // A list the program folder lacks is said with its file and never made
-// empty there: the pick gives nothing (the caller keeps its code), and an
-// import does not make the file either.
-TEST_F(NameLists, AListTheProgramFolderLacksIsToldNotMade) {
+// empty there: the pick gives nothing (the caller keeps its code); an
+// import that replaces the whole list makes it with its records.
+TEST_F(NameLists, AListTheProgramFolderLacksIsToldNotMadeEmpty) {
     ScopedModules modules;
     InstallCodeListLookups();
+    Write("obce.csv", "h1\nh2\n" + Line("571164", "Chrudim"));
     Write("zeme.csv", "h1\nh2\nh3\n80;AT;040;AUT;Rakousko\n");
     const struct {
         const char* window;
         const char* file;
         TfNameList* list;
-    } cases[] = {{"fZuj", "ZUJ.dta", &fZuj()}, {"fZeme", "ZEME.dta", &fZeme()}};
+        const char* csv;
+        std::function<std::vector<std::string>()> records;
+        std::vector<std::string> imported;
+    } cases[] = {
+        {"fZuj", "ZUJ.dta", &fZuj(), "obce.csv", [&] { return Municipalities(); },
+         {"571164|" + Padded("Chrudim", 30) + "|554782"}},
+        {"fZeme", "ZEME.dta", &fZeme(), "zeme.csv", [&] { return Countries(); }, {"AT|Rakousko"}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         std::filesystem::remove(dir_ / "prog/2" / c.file);
         messages_.clear();
         EXPECT_FALSE(PickCode(c.window, ""));
         c.list->OpenList();
-        EXPECT_FALSE(c.list->ImportFile((dir_ / "zeme.csv").string()));
-        c.list->Finish();
+        EXPECT_EQ(c.list->GetRowCount(), 0);
         EXPECT_FALSE(std::filesystem::exists(dir_ / "prog/2" / c.file));
-        ASSERT_EQ(messages_.messages().size(), 3u);  // the pick, the opening, the import
+        ASSERT_EQ(messages_.messages().size(), 2u);  // the pick, the opening
         for (const std::string& m : messages_.messages()) {
             EXPECT_NE(m.find(c.file), std::string::npos) << m;
             EXPECT_NE(m.find("ve složce programu není"_cp), std::string::npos) << m;
         }
+        EXPECT_TRUE(c.list->ImportFile((dir_ / c.csv).string()));
+        EXPECT_EQ(c.list->GetRowCount(), 1);
+        c.list->Finish();
+        EXPECT_EQ(c.records(), c.imported);
+        EXPECT_EQ(messages_.messages().size(), 2u);
     }
 }
 
