@@ -41,9 +41,10 @@ bool AddendumBlank(std::string_view text) { return text.find_first_not_of(' ') =
 template <class List, class Take>
 bool PickFromCodeList(List& list, Take take) {
     list.OpenList();
-    list.ShowModal();
+    // A list the program folder lacks has said so: nothing to pick from.
+    if (!list.ProgramFileMissing()) list.ShowModal();
     const int row = list.GetCurrentRow();
-    const bool picked = row >= 1 && row <= list.GetRowCount();
+    const bool picked = !list.ProgramFileMissing() && row >= 1 && row <= list.GetRowCount();
     if (picked) {
         list.ReadRecord(row);
         take(list.Record());

@@ -178,10 +178,13 @@ void TfBankKody::FieldAccepted(int field, std::string& text) {
     if (field == kBankCodeField) {
         TfKodyBank& banks = fKodyBank();
         banks.OpenList();
-        // A code the list holds is taken as typed; another shows the list.
+        // A code the list holds is taken as typed; another shows the list
+        // (none when the program folder lacks it: the list has said so).
         const int typed = CutBlanks(text).empty() ? -1 : banks.FindByCode(text);
-        const int chosen = EnterLookUp([&] { return std::max(typed, 0); },
-                                       [&] { return banks.ChooseAtCode(text); });
+        const int chosen = banks.ProgramFileMissing()
+                               ? 0
+                               : EnterLookUp([&] { return std::max(typed, 0); },
+                                             [&] { return banks.ChooseAtCode(text); });
         if (chosen >= 1) {
             banks.ReadRecord(chosen);
             text = banks.Record().code.str();

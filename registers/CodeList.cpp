@@ -75,8 +75,10 @@ void TfCodeList::OpenList() {
         TitlesGiven = true;
     }
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
+    const std::string progFile = decl_.folder == CodeListFolder::Program ? ProgPath(decl_.file) : std::string();
+    program_file_missing_ = !progFile.empty() && FileSizeRetry(progFile) < 0;
     SoubSetup setup{
-        .file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
+        .file = progFile.empty() ? std::string(decl_.file) : program_file_missing_ ? std::string() : "=" + progFile,
         .listCaption = std::string(decl_.listCaption),
         .listKeyLine = std::string(decl_.listKeyLine),
         .editCaption = std::string(decl_.editCaption),
@@ -110,6 +112,18 @@ void TfCodeList::OpenList() {
         NewAllowed = false;
         DeleteAllowed = false;
     }
+    if (program_file_missing_) {
+        TellProgramFileMissing();
+        EditAllowed = false;
+        NewAllowed = false;
+        DeleteAllowed = false;
+    }
+}
+
+bool TfCodeList::TellProgramFileMissing() const {
+    if (!program_file_missing_) return false;
+    ShowMessage("Soubor "_cp + ProgPath(decl_.file) + " ve složce programu není, seznam je prázdný."_cp);
+    return true;
 }
 
 std::string TfCodeList::KeyOf(std::span<const char> record) const {
@@ -216,12 +230,20 @@ int TfCodeList::ReplaceRecords(const std::vector<std::string>& records) {
         r.resize(static_cast<std::size_t>(RecordSize()), '\0');
         content += r;
     }
+    if (program_file_missing_) {
+        // An import fills a list the program folder lacked: the file is
+        // made whole with its records, and the list opened on it.
+        const int rc = WriteWholeFile(ProgPath(decl_.file), content);
+        if (rc == 0) TfCodeList::OpenList();
+        return rc;
+    }
     const int rc = WriteWholeFile(FilePath(), content);
     ReopenFile();
     return rc;
 }
 
 void TfCodeList::SortFile() {
+    if (TellProgramFileMissing()) return;
     // The file is rewritten: no other station may open it meanwhile. The
     // station's own read lock does not stand in the way.
     const LockResult lock = LockDataFile(FilePath(), "W");

@@ -276,8 +276,16 @@ public:
     int FoundRow() const { return found_row_; }
 
     // Opens the list in the window (a resident look-up only when it is not
-    // open already).
+    // open already). A list of the program folder comes with the program:
+    // when its file is not there, the list says so, shows no rows, takes no
+    // record and makes no file (ProgramFileMissing); only an import that
+    // replaces the whole list (ReplaceRecords) makes it, with its records.
     void OpenList();
+    // Whether the last OpenList found no file of a program-folder list.
+    bool ProgramFileMissing() const { return program_file_missing_; }
+    // Says that the file is missing (true) or nothing (false): what an
+    // action that would write the list checks first.
+    bool TellProgramFileMissing() const;
     // A resident look-up closes only while its look-up state is -1
     // (closing): with state 0 or 1 it does nothing, so that callers may call
     // it after every use. A list of each use closes. The closing sorts the
@@ -388,6 +396,7 @@ private:
     std::size_t key_width_;
     int found_row_ = -1;
     bool changed_since_open_ = false;
+    bool program_file_missing_ = false;
     std::vector<char> template_;  // the packed initial values: new and deleted records
 };
 

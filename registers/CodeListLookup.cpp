@@ -48,6 +48,11 @@ void RegisterOpening(std::string_view windowName, T& (*window)()) {
     RegisterCodeList(windowName, [window]() -> TfSoub* {
         T& list = window();
         list.OpenList();
+        // A list the program folder lacks has said so: nothing to pick from.
+        if (list.ProgramFileMissing()) {
+            list.Finish();
+            return nullptr;
+        }
         return &list;
     });
 }

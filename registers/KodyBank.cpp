@@ -118,6 +118,7 @@ void TfKodyBank::Recode() {
 }
 
 void TfKodyBank::ImportText() {
+    if (TellProgramFileMissing()) return;
     if (FileSizeRetry(kBankCodesImport) < 0) {
         ShowMessage("Soubor "_cp + std::string(kBankCodesImport) + " v pracovní složce není, nic se nenačetlo."_cp);
         return;

@@ -346,7 +346,9 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
             // shows the list on the nearest one, a name on the first bank
             // whose name begins with it.
             int chosen = 0;
-            if (field == kPartnerBankCodeField) {
+            if (banks.ProgramFileMissing()) {
+                // The list has said that the program folder lacks it.
+            } else if (field == kPartnerBankCodeField) {
                 const int typed = CutBlanks(text).empty() ? -1 : banks.FindByCode(text);
                 chosen = EnterLookUp([&] { return std::max(typed, 0); }, [&] { return banks.ChooseAtCode(text); });
             } else {

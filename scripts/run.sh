@@ -10,18 +10,26 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIDO_TESTS=OFF -DZIDO_BENCH=OFF >/dev/null
 cmake --build "$here/build/release" -j "$(nproc)" --target zido lockserver termsim jobset demodata
+# The program folder holds what the program reads beside the data (the code
+# lists of \2\, the set lists of the backup, \2\ZIDO.bck ...): build/prog,
+# installed from the repository's resources/prog, so that what a user adds
+# there never changes the checkout; a file the user changed there is kept
+# (scripts/install_prog.sh).
+prog=$here/build/prog
+"$here/scripts/install_prog.sh" "$here/resources/prog" "$prog"
 if [ $# -eq 0 ]; then
   work=$here/build/demo
   if [ -z "$(ls -A "$work" 2>/dev/null)" ]; then
     echo "Making the demo company's year in $work ..."
-    "$here/build/release/tools/demodata/demodata" --history "$work" "$here/resources/prog" "$here/tools/demodata/demo.txt" >/dev/null
+    "$here/build/release/tools/demodata/demodata" --history "$work" "$prog" "$here/tools/demodata/demo.txt" >/dev/null
   fi
 else
   work=$1
 fi
+# The working folder names its program folder in "prog.adr": build/prog
+# unless it names another one; one that names the repository's
+# resources/prog (made before the program folder was installed) is moved
+# to build/prog.
+"$here/scripts/install_prog.sh" --station "$work" "$here/resources/prog" "$prog"
 cd "$work"
-# The program folder holds what the program reads beside the data (the set
-# lists of the backup, \2\ZIDO.bck ...): the repository's resources/prog,
-# unless the working folder names another one in "prog.adr".
-[ -e prog.adr ] || printf '%s\r\n' "$here/resources/prog" > prog.adr
 exec "$here/build/release/app/zido"

@@ -24,8 +24,17 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
   export TMPDIR
 fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The tests leave the checkout's delivered files as they were (the program
+# folders they write in are copies), ignored files included.
+resources() { git status --porcelain --ignored -- resources 2>/dev/null || true; }
+before=$(resources)
 status=0
 ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" || status=$?
+if [ "$(resources)" != "$before" ]; then
+  echo "test.sh: the tests changed the checkout's resources:"
+  diff <(echo "$before") <(resources) || true
+  status=1
+fi
 # The parts of the wall time, for keeping CI's time in view.
 echo "test.sh: build $((built - started)) s, tests $((SECONDS - built)) s on $jobs cores"
 exit $status

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
@@ -79,6 +83,22 @@ protected:
         return out;
     }
     std::vector<tOwnBankAccount> Accounts() const { return ReadList<tOwnBankAccount>("bako.dta"); }
+    // F4 in the own-account list: designation A, an account, the bank code
+    // typed and Enter on it.
+    void EnterBankCode(const std::string& code) {
+        rig.script.Key(FunctionKey(4)).Wait(20).Type("A").Key(kVkDown).Key(kVkDown).Type("19-2000145399");
+        rig.script.Key(kVkDown).Type(code).Key(kVkReturn);
+    }
+    // The own-account list shown over the keys scripted: the one account
+    // it stored.
+    tOwnBankAccount TheOneAccountStored() {
+        fBankKody().ShowModal();
+        fBankKody().Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        const std::vector<tOwnBankAccount> stored = Accounts();
+        EXPECT_EQ(stored.size(), 1u);
+        return stored.empty() ? tOwnBankAccount{} : stored[0];
+    }
 
     // F4 in the own-account list: designation, bank name, account and bank
     // code typed, F2.
@@ -210,9 +230,9 @@ TEST_F(Banks, ACodeAndAnAccountThatExistAreTakenAsTyped) {
     WriteBanks({Bank("Komerční banka"_cp, "0100"), Bank("Česká spořitelna"_cp, "0800"), Bank("Fio banka", "2010")});
     WriteChart();
     fBankKody().OpenList();
-    rig.script.Key(FunctionKey(4)).Wait(20).Type("A").Key(kVkDown).Key(kVkDown).Type("19-2000145399");
     // Enter takes the code and goes on to the next field, as Down does.
-    rig.script.Key(kVkDown).Type("800").Key(kVkReturn).Then([&] {
+    EnterBankCode("800");
+    rig.script.Then([&] {
         EXPECT_NE(rig.app.ActiveForm()->Name(), "fKodyBank");
         EXPECT_TRUE(rig.script.Shows("Česká spořitelna"_cp));
     });
@@ -222,14 +242,10 @@ TEST_F(Banks, ACodeAndAnAccountThatExistAreTakenAsTyped) {
         EXPECT_TRUE(rig.script.Shows("Mzdové náklady"_cp));
     });
     rig.script.Key(FunctionKey(2)).Key(kVkEscape);
-    fBankKody().ShowModal();
-    fBankKody().Finish();
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    const std::vector<tOwnBankAccount> stored = Accounts();
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].bankCode.str(), "0800");
-    EXPECT_EQ(stored[0].bankName.str(), Padded("Česká spořitelna"_cp, 20));
-    EXPECT_EQ(stored[0].postingAccount.str(), "521000");
+    const tOwnBankAccount stored = TheOneAccountStored();
+    EXPECT_EQ(stored.bankCode.str(), "0800");
+    EXPECT_EQ(stored.bankName.str(), Padded("Česká spořitelna"_cp, 20));
+    EXPECT_EQ(stored.postingAccount.str(), "521000");
 }
 
 TEST_F(Banks, TheBankAccountCodeFoundThroughTheList) {
@@ -445,6 +461,131 @@ TEST_F(Banks, ACashBookKeyEditedInItsPlace) {
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[1].target, 12);
     EXPECT_EQ(stored[0].text.str(), std::string(27, ' '));
+}
+
+// The program folder as delivered holds the Czech payment system's bank
+// codes: the record file is the import of the text beside it, and Enter on
+// "Kód banky" of an own account finds a bank by its code.
+TEST_F(Banks, TheDeliveredBankCodes) {
+    const std::filesystem::path delivered = std::filesystem::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "2";
+    ASSERT_TRUE(std::filesystem::exists(delivered / "bankkody_zdroj.txt"));
+    WriteBanks({});
+    std::filesystem::copy_file(delivered / "bankkody.txt", dir_ / "bankkody.txt");
+    fKodyBank().OpenList();
+    fKodyBank().ImportText();
+    fKodyBank().Finish();
+    std::ifstream in(delivered / "KodyBank.dta", std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(Read("2/KodyBank.dta"), expected);
+
+    TfKodyBank& banks = fKodyBank();
+    banks.OpenList();
+    const struct {
+        const char* typed;
+        std::string bank;  // name|code|SWIFT; empty: not in the list
+    } cases[] = {
+        {"100", "Komerční banka, a.s.|0100|KOMBCZPP"_cp},
+        {"0300", "Československá obchodní banka, a. s.|0300|CEKOCZPP"_cp},
+        {"0600", "MONETA Money Bank, a.s.|0600|AGBACZPP"},
+        {"710", "ČESKÁ NÁRODNÍ BANKA|0710|CNBACZPP"_cp},
+        {"800", "Česká spořitelna, a.s.|0800|GIBACZPX"_cp},
+        {"2010", "Fio banka, a.s.|2010|FIOBCZPP"},
+        {"2700", "UniCredit Bank Czech Republic and Slovakia, a.s|2700|BACXCZPP"},  // the name cut to 47
+        {"3030", "Air Bank a.s.|3030|AIRACZPP"},
+        {"5500", "Raiffeisenbank a.s.|5500|RZBCCZPP"},
+        {"5800", "J&T BANKA, a.s.|5800|JTBPCZPP"},
+        {"6210", "mBank S.A., organizační složka|6210|BREXCZPP"_cp},
+        {"7990", "Modrá pyramida stavební spořitelna, a.s.|7990|"_cp},  // a code without SWIFT
+        {"6100", ""},  // Equa bank, merged into Raiffeisenbank in 2023
+        {"4000", ""},  // Max banka, merged into Banka CREDITAS in 2025
+    };
+    std::set<std::string> codes;
+    for (int row = 1; row <= banks.GetRowCount(); ++row) {
+        banks.ReadRecord(row);
+        const std::string code = banks.Record().code.str();
+        EXPECT_EQ(DigitsOnly(code).size(), 4u) << row;
+        EXPECT_TRUE(codes.insert(code).second) << code;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int row = banks.FindByCode(c.typed);
+        if (c.bank.empty()) {
+            EXPECT_EQ(row, -1);
+            continue;
+        }
+        ASSERT_GT(row, 0);
+        banks.ReadRecord(row);
+        const tBankCode& b = banks.Record();
+        EXPECT_EQ(CutBlanksRight(b.name.view()) + "|" + b.code.str() + "|" + CutBlanksRight(b.swift.view()), c.bank);
+    }
+    banks.Finish();
+
+    // Enter on a code the list lacks shows the list on the nearest code
+    // above it; Enter there takes the bank.
+    fBankKody().OpenList();
+    EnterBankCode("0790");
+    rig.script.Wait(20).Then([&] {
+        EXPECT_EQ(rig.app.ActiveForm()->Name(), "fKodyBank");
+        EXPECT_TRUE(rig.script.Shows("Česká spořitelna, a.s."_cp));
+    });
+    rig.script.Key(kVkReturn).Key(FunctionKey(2)).Key(kVkEscape);
+    const tOwnBankAccount stored = TheOneAccountStored();
+    EXPECT_EQ(stored.bankCode.str(), "0800");
+    EXPECT_EQ(stored.bankName.str(), Padded("Česká spořitelna, a.s."_cp, 20));
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// A program folder without the bank codes says so and makes no empty file:
+// the list shows nothing and takes nothing, and an own account keeps the
+// code typed.
+TEST_F(Banks, ABankListTheProgramFolderLacksIsToldNotMade) {
+    const std::string missing = "ve složce programu není"_cp;
+    TfKodyBank& banks = fKodyBank();
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"opened", [&] { banks.OpenList(); }},
+        {"imported", [&] {
+             Write("bankkody.txt", Padded("Fio banka, a.s.", 48) + "2010 FIOBCZPP\r\n");
+             banks.OpenList();
+             messages_.clear();
+             banks.ImportText();
+         }},
+        {"sorted", [&] {
+             banks.OpenList();
+             messages_.clear();
+             banks.SortByCode();
+         }},
+        {"F4 in the list", [&] {
+             banks.OpenList();
+             rig.script.Key(FunctionKey(4)).Wait(20).Type("Nova banka").Key(FunctionKey(2)).Key(kVkEscape);
+             banks.ShowModal();
+             EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        c.run();
+        EXPECT_EQ(banks.GetRowCount(), 0);
+        banks.Finish();
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "2" / "KodyBank.dta"));
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_NE(messages_.messages()[0].find("KodyBank.dta"), std::string::npos) << messages_.messages()[0];
+        EXPECT_NE(messages_.messages()[0].find(missing), std::string::npos) << messages_.messages()[0];
+    }
+
+    messages_.clear();
+    fBankKody().OpenList();
+    EnterBankCode("0800");
+    rig.script.Wait(20).Then([&] { EXPECT_NE(rig.app.ActiveForm()->Name(), "fKodyBank"); });
+    rig.script.Key(FunctionKey(2)).Key(kVkEscape);
+    EXPECT_EQ(TheOneAccountStored().bankCode.str(), "0800");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "2" / "KodyBank.dta"));
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_NE(messages_.messages()[0].find("KodyBank.dta"), std::string::npos);
 }
 
 }  // namespace

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
+#include "registers/CodeListLookup.h"
 #include "registers/ZEME.h"
 #include "registers/ZUJ.h"
 #include "services/codepage.h"
+#include "services/common/ModuleRegistry.h"
 
 namespace zido::testing {
 namespace {
@@ -26,6 +29,9 @@ protected:
         CodeListTest::SetUp();
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
         std::filesystem::create_directories(dir_ / "prog/2");
+        // The program folder has its lists, empty here.
+        Write("prog/2/ZUJ.dta", "");
+        Write("prog/2/ZEME.dta", "");
     }
     void TearDown() override {
         fZuj().Finish();
@@ -179,6 +185,47 @@ TEST_F(NameLists, SortByNameSearchAddDeleteAndTheListing) {
     EXPECT_NE(report.find(std::string(94, '=')), std::string::npos);
     EXPECT_NE(report.find("Chrudim"), std::string::npos);
     list.Finish();
+}
+
+// A list the program folder lacks is said with its file and never made
+// empty there: the pick gives nothing (the caller keeps its code); an
+// import that replaces the whole list makes it with its records.
+TEST_F(NameLists, AListTheProgramFolderLacksIsToldNotMadeEmpty) {
+    ScopedModules modules;
+    InstallCodeListLookups();
+    Write("obce.csv", "h1\nh2\n" + Line("571164", "Chrudim"));
+    Write("zeme.csv", "h1\nh2\nh3\n80;AT;040;AUT;Rakousko\n");
+    const struct {
+        const char* window;
+        const char* file;
+        TfNameList* list;
+        const char* csv;
+        std::function<std::vector<std::string>()> records;
+        std::vector<std::string> imported;
+    } cases[] = {
+        {"fZuj", "ZUJ.dta", &fZuj(), "obce.csv", [&] { return Municipalities(); },
+         {"571164|" + Padded("Chrudim", 30) + "|554782"}},
+        {"fZeme", "ZEME.dta", &fZeme(), "zeme.csv", [&] { return Countries(); }, {"AT|Rakousko"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::filesystem::remove(dir_ / "prog/2" / c.file);
+        messages_.clear();
+        EXPECT_FALSE(PickCode(c.window, ""));
+        c.list->OpenList();
+        EXPECT_EQ(c.list->GetRowCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "prog/2" / c.file));
+        ASSERT_EQ(messages_.messages().size(), 2u);  // the pick, the opening
+        for (const std::string& m : messages_.messages()) {
+            EXPECT_NE(m.find(c.file), std::string::npos) << m;
+            EXPECT_NE(m.find("ve složce programu není"_cp), std::string::npos) << m;
+        }
+        EXPECT_TRUE(c.list->ImportFile((dir_ / c.csv).string()));
+        EXPECT_EQ(c.list->GetRowCount(), 1);
+        c.list->Finish();
+        EXPECT_EQ(c.records(), c.imported);
+        EXPECT_EQ(messages_.messages().size(), 2u);
+    }
 }
 
 }  // namespace
