@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/application.h"
@@ -26,9 +26,10 @@ namespace zido {
 
 namespace {
 
-// The images found missing in this run: each is said once.
-std::set<std::string>& MissingImagesSaid() {
-    static std::set<std::string> said;
+// Whether a missing image was said in this run: the first one is named,
+// and the pages that miss theirs after it print on blank paper unsaid.
+bool& MissingImageSaid() {
+    static bool said = false;
     return said;
 }
 
@@ -490,7 +491,7 @@ void TfFormPage::ClearPageImage() {
 void TfFormPage::ForgetPageImage() {
     imageLoaded_ = false;
     activated_ = false;
-    MissingImagesSaid().clear();
+    MissingImageSaid() = false;
 }
 
 void TfFormPage::LoadPageImage(std::string_view programFile) {
@@ -502,7 +503,7 @@ void TfFormPage::LoadPageImage(std::string_view programFile) {
     if (os::FileSize(HostPath(path), size) != 0 || size < 1) {
         Image1.ClearPicture();
         MarkBoxes();
-        if (MissingImagesSaid().insert(UpperCz(path)).second)
+        if (!std::exchange(MissingImageSaid(), true))
             ShowMessage("Obrázek formuláře "_cp + path + " není v programové složce; formulář se tiskne na čistý papír."_cp);
         return;
     }
