@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 #include "platform/forms/application.h"
@@ -26,10 +26,9 @@ namespace zido {
 
 namespace {
 
-// Whether a missing image was said in this run: the first one is named,
-// and the pages that miss theirs after it print on blank paper unsaid.
-bool& MissingImageSaid() {
-    static bool said = false;
+// The images found missing in this run: each is said once.
+std::set<std::string>& MissingImagesSaid() {
+    static std::set<std::string> said;
     return said;
 }
 
@@ -491,7 +490,7 @@ void TfFormPage::ClearPageImage() {
 void TfFormPage::ForgetPageImage() {
     imageLoaded_ = false;
     activated_ = false;
-    MissingImageSaid() = false;
+    MissingImagesSaid().clear();
 }
 
 void TfFormPage::LoadPageImage(std::string_view programFile) {
@@ -503,7 +502,7 @@ void TfFormPage::LoadPageImage(std::string_view programFile) {
     if (os::FileSize(HostPath(path), size) != 0 || size < 1) {
         Image1.ClearPicture();
         MarkBoxes();
-        if (!std::exchange(MissingImageSaid(), true))
+        if (MissingImagesSaid().insert(UpperCz(path)).second)
             ShowMessage("Obrázek formuláře "_cp + path + " není v programové složce; formulář se tiskne na čistý papír."_cp);
         return;
     }

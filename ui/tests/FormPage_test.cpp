@@ -133,12 +133,9 @@ TEST_F(FormPage, TheCalibrationWordMovesAndScalesThePrint) {
 TEST_F(FormPage, APageWithoutItsImagePrintsOnBlankPaperAndSaysSoOnce) {
     page_.ForgetPageImage();
     page_.LoadPageImage("\\mz8\\prilnem.bmp");
-    // Another page of the same form says nothing more, nor a page that
-    // misses an image of its own.
+    // Another page of the same form says nothing more.
     TfFormPage second{"fPrilNem2", "Příloha"_cp, 860, 900};
     second.LoadPageImage("\\mz8\\prilnem.bmp");
-    TfFormPage other{"fPrilNem3", "Příloha"_cp, 860, 900};
-    other.LoadPageImage("\\mz8\\prilnem2.bmp");
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_NE(messages_.messages()[0].find("prilnem.bmp"), std::string::npos) << messages_.messages()[0];
     const PrintOutcome blank = PrintClaimPage(page_);
