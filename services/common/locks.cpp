@@ -382,13 +382,16 @@ void TellTable(FolderState& s, Op op, int code, const std::string& text) {
     TellFileFailure(code, TablePath(s), text);
 }
 
-// A write of a folder's table that failed, by its cause and the table's
-// file, told once in an action like every failure of the table.
-void TellTableWrite(FolderState& s, Op op, int code) {
+// What a write of a folder's table that failed says: its cause and the
+// table's file.
+std::string TableWriteFailure(FolderState& s, int code) {
     std::string text = FileFailureText(code, " při zápisu tabulky sdílení souborů "_cp, TablePath(s));
     if (code == os::kErrAccessDenied) text += " - do souboru nelze zapisovat (jen pro čtení)"_cp;
-    TellTable(s, op, code, text);
+    return text;
 }
+
+// The failed write told once in an action like every failure of the table.
+void TellTableWrite(FolderState& s, Op op, int code) { TellTable(s, op, code, TableWriteFailure(s, code)); }
 
 enum class Opened { Yes, GaveUp };
 
@@ -781,7 +784,10 @@ LockResult LockInTable(const Target& t, char mode) {
             table.stations[free] = FreeStation();
         }
         int rc = table.Write();
-        if (rc != 0) TellTableWrite(s, Op::Lock, rc);
+        // A write lock refused so is shown in the wait window, as long as
+        // a wait; a read lock is told once in the action.
+        if (rc != 0 && mode == 'W') WaitMessage(TableWriteFailure(s, rc), kRetryMs);
+        else if (rc != 0) TellTableWrite(s, Op::Lock, rc);
         table.Close("zamkni end ");
         if (rc != 0) return LockResult::GaveUp;
         NoteHeld(t, mode);

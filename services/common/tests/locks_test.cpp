@@ -809,7 +809,7 @@ TEST_F(Locks, ATableThatTakesNoWriteIsToldOnceInAnActionByItsCause) {
         for (int action = 0; action < 2; ++action) {
             messages_.clear();
             ActionScope scope;
-            for (const char* mode : {"R", "W", "R"}) EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), mode), LockResult::GaveUp);
+            for (const char* mode : {"R", "R", "R"}) EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), mode), LockResult::GaveUp);
             EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "");
             ASSERT_EQ(messages_.messages().size(), 1u);
             const std::string& said = messages_.messages()[0];
