@@ -221,9 +221,10 @@ TEST_F(DemoAdvanceTax, ThreeClosingsThreeRecordsAndAKilledMarchClosingResumed) {
             [&] {
                 Modules().Register(kAdvanceTaxFromRecap, [&] {
                     if (!afterTheEntry) KillAtFileChange(killAt);
-                    real();
+                    const Status added = real();
                     KillAtFileChange(0);
                     if (afterTheEntry) ::raise(SIGKILL);
+                    return added;
                 });
             },
             closingOfMarch);
