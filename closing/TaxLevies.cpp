@@ -33,8 +33,8 @@ Status Post(std::string_view code, long double amount, int month, bool& appended
 
 // The amount to remit as the advance-tax administration leaves it; the
 // computed amount when the administration is not there or gave no answer.
-// A ledger it could not read or write fails the step with that cause
-// alone: nothing is said of an answer, nothing is posted.
+// A ledger it could not read or write (told by the administration) fails
+// the step: nothing is said of an answer, nothing is posted.
 Result<long double> HandOverAdvanceTax(const tKeyTotals& t, long double computed, int month, int year) {
     const std::string_view keys = kAdvanceTaxKeys;
     for (int key : {330, 331, 334, 336, 337})

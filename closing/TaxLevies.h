@@ -16,7 +16,7 @@ namespace zido {
 
 // The advance-tax administration takes the month's figures from the key
 // file "ZALDAN" and leaves the amount to remit in its key "ODVOD"; a
-// ledger it could not read or write is returned with its cause, untold.
+// ledger it could not read or write it tells, and returns a failure.
 inline constexpr Handover<Status()> kAdvanceTaxFromRecap{"TfMzzaldan.AddFromRecap"};
 inline constexpr std::string_view kAdvanceTaxKeys = "ZALDAN";
 inline constexpr std::string_view kTaxBonusRequestKeys = "mf5241.dta";

@@ -298,9 +298,13 @@ void InstallAdvanceTax() {
             list.Finish();
             return Status::Failed("");
         }
+        // The cause is told by the administration that met it; the closing
+        // fails its step with nothing more to say.
         const Status added = list.AddFromRecap();
         list.Finish();
-        return added;
+        if (added) return added;
+        ShowMessage(added.error());
+        return Status::Failed("");
     });
 }
 

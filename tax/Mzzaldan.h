@@ -70,7 +70,8 @@ public:
     // amount to remit left under "ODVOD". Nothing is left there when the
     // month was not entered: the closing then takes the tax it computed
     // when nothing failed (the lock given up), and fails with the cause
-    // returned, untold here, when the ledger could not be read or written.
+    // returned, untold here, when the ledger could not be read or written
+    // (the closing's hand-over tells it).
     Status AddFromRecap();
 
     void FormatRow() override;
