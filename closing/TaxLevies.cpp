@@ -33,7 +33,9 @@ Status Post(std::string_view code, long double amount, int month, bool& appended
 
 // The amount to remit as the advance-tax administration leaves it; the
 // computed amount when the administration is not there or gave no answer.
-long double HandOverAdvanceTax(const tKeyTotals& t, long double computed, int month, int year) {
+// A ledger it could not read or write (told by the administration) fails
+// the step: nothing is said of an answer, nothing is posted.
+Result<long double> HandOverAdvanceTax(const tKeyTotals& t, long double computed, int month, int year) {
     const std::string_view keys = kAdvanceTaxKeys;
     for (int key : {330, 331, 334, 336, 337})
         ParSet(keys, "KL" + std::to_string(key), FormatNum("##########", t[key]));
@@ -53,7 +55,7 @@ long double HandOverAdvanceTax(const tKeyTotals& t, long double computed, int mo
         BeforeRecapWrite();
         ParFlush();
         ParSet(keys, "ODVOD", "");
-        (*take)();
+        if (Status taken = (*take)(); !taken) return taken;
         if (!RemoveBlanks(ParGet(keys, "ODVOD")).empty()) ParSet(keys, "PREDANO", period);
         BeforeRecapWrite();
         ParFlush();
@@ -112,7 +114,11 @@ Status PostTaxLevies(const tKeyTotals& t, const tCompany& company, int month, in
     if (const long double w = WithholdingTax(t); IsNonZero(w))
         if (Status s = Post("DANS", w, month, appended); !s) return s;
     if (long double advance = AdvanceTax(t); IsNonZero(advance)) {
-        if (ParGet(DataPath("MZ.PAR"), "ZALDAN") == "A") advance = HandOverAdvanceTax(t, advance, month, year);
+        if (ParGet(DataPath("MZ.PAR"), "ZALDAN") == "A") {
+            const Result<long double> remitted = HandOverAdvanceTax(t, advance, month, year);
+            if (!remitted) return remitted.status();
+            advance = remitted.value();
+        }
         // An overpayment carried by the administration leaves the account
         // as it was.
         if (advance >= 0)

@@ -15,8 +15,9 @@
 namespace zido {
 
 // The advance-tax administration takes the month's figures from the key
-// file "ZALDAN" and leaves the amount to remit in its key "ODVOD".
-inline constexpr Handover<void()> kAdvanceTaxFromRecap{"TfMzzaldan.AddFromRecap"};
+// file "ZALDAN" and leaves the amount to remit in its key "ODVOD"; a
+// ledger it could not read or write it tells, and returns a failure.
+inline constexpr Handover<Status()> kAdvanceTaxFromRecap{"TfMzzaldan.AddFromRecap"};
 inline constexpr std::string_view kAdvanceTaxKeys = "ZALDAN";
 inline constexpr std::string_view kTaxBonusRequestKeys = "mf5241.dta";
 

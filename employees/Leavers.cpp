@@ -1,7 +1,6 @@
 // The removal of the leavers of a year.
 #include "employees/Leavers.h"
 
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/text.h"
+#include "services/common/wholerecords.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
 
@@ -22,8 +22,6 @@ namespace zido {
 namespace {
 
 std::string NewFileOf(const std::string& path) { return path + ".NEW"; }
-
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
 
@@ -46,7 +44,7 @@ Result<LeaversRemoved> RemoveLeaversOfYear(tRecordTable& employees, std::string_
     // Nothing is touched while another station works with either file.
     for (const std::string& path : files)
         if (const std::string holder = WhoHoldsFile(path); !holder.empty())
-            return Status::Failed("Soubor "_cp + FileNameOf(path) + " užívá jiný uživatel ("_cp + holder +
+            return Status::Failed("Soubor "_cp + FileNameOf(path) + " užívá jiný uživatel ("_cp + CutBlanksRight(holder) +
                                   "), pracovníci nebyli zrušeni."_cp);
     std::vector<std::string> locked;
     ScopeExit unlock([&] {

@@ -498,8 +498,8 @@ void Tfmzprohl2::bulozClick() {
         const forms::Form& page = k.page == DeclarationPage::kFirst ? static_cast<const forms::Form&>(first) : *this;
         ParSet(file, k.key, PageText(page, k.field));
     }
-    ParFlush();
-    ShowMessage("DATA ULOŽENA v souboru PROHL"_cp + CutBlanks(first.PersonalNo()) + ".dta");
+    // Said saved only when written; a write that failed has said why.
+    if (ParFlush()) ShowMessage("DATA ULOŽENA v souboru "_cp + name);
 }
 
 TfMZPROHL& fMZPROHL() {

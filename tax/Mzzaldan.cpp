@@ -136,7 +136,7 @@ bool TfMzzaldan::LoadLedger(std::vector<tAdvanceTaxRecord>& ledger) {
     return true;
 }
 
-bool TfMzzaldan::StoreLedger(const std::vector<tAdvanceTaxRecord>& ledger, LedgerRecalculation recalculation) {
+Result<bool> TfMzzaldan::WriteLedger(const std::vector<tAdvanceTaxRecord>& ledger, LedgerRecalculation recalculation) {
     // The file is replaced: no other station may have it open meanwhile.
     // The station's own read lock does not stand in the way.
     const std::string path = FilePath();
@@ -145,8 +145,14 @@ bool TfMzzaldan::StoreLedger(const std::vector<tAdvanceTaxRecord>& ledger, Ledge
     const Status stored = SortAdvanceTaxRecords(path, ledger, recalculation);
     if (lock == LockResult::Granted) UnlockDataFile(path);
     ReopenFile();
-    if (!stored) ShowMessage(stored.error());
-    return static_cast<bool>(stored);
+    if (!stored) return stored;
+    return true;
+}
+
+bool TfMzzaldan::StoreLedger(const std::vector<tAdvanceTaxRecord>& ledger, LedgerRecalculation recalculation) {
+    const Result<bool> stored = WriteLedger(ledger, recalculation);
+    if (!stored) ShowMessage(stored.status().error());
+    return stored.ok() && stored.value();
 }
 
 void TfMzzaldan::SortFile() {
@@ -154,21 +160,22 @@ void TfMzzaldan::SortFile() {
     if (LoadLedger(ledger)) StoreLedger(ledger, LedgerRecalculation::None);
 }
 
-void TfMzzaldan::AddFromRecap() {
+Status TfMzzaldan::AddFromRecap() {
     const std::string_view keys = kAdvanceTaxKeys;
     // No answer but the one of this month: the closing takes the tax it
     // computed when the month cannot be entered.
     ParSet(keys, "ODVOD", "");
     const std::optional<tProcessingStage> stage = ProcessingPeriodOfLedger();
-    if (!stage) return;
+    if (!stage) return Status{};
     const std::string period = stage->year.str() + stage->month.str();
     const std::string lock = DataPath(std::string(kAdvanceTaxLock));
     const LockResult locked = LockDataFile(lock, "W");
-    if (locked == LockResult::GaveUp) return;
+    if (locked == LockResult::GaveUp) return Status{};
     std::vector<tAdvanceTaxRecord> ledger;
-    const bool loaded = LoadLedger(ledger);
+    ReopenFile();
+    Status done = ReadAdvanceTaxLedger(FilePath(), ledger);
     std::optional<tAdvanceTaxRecord> entered;
-    if (loaded) {
+    if (done) {
         const tPeriodStart start = PeriodStartIn(ledger, period);
         if (!start.follows) ShowMessage(std::string(kClosingPrefix) + std::string(kPeriodDoesNotFollow));
         const tAdvanceTaxKeys month{HandedOverKey("KL334"), HandedOverKey("KL330"), HandedOverKey("KL331"),
@@ -176,11 +183,14 @@ void TfMzzaldan::AddFromRecap() {
         const std::string note = "Aut.naplněno z MZNR99 "_cp +
                                  (ParGet(DataPath("MZ.PAR"), "ZALDAN") == "A" ? "Správa daně A"_cp : "Správa daně N"_cp);
         entered = EnterAdvanceTaxPeriod(ledger, period, month, start.carried, note);
-        if (!StoreLedger(ledger, LedgerRecalculation::None)) entered.reset();
+        const Result<bool> stored = WriteLedger(ledger, LedgerRecalculation::None);
+        if (!stored) done = stored.status();
+        if (!stored.ok() || !stored.value()) entered.reset();
     }
     if (locked == LockResult::Granted) UnlockDataFile(lock);
     if (entered) ParSet(keys, "ODVOD", FormatNum("##########", entered->paid));
     Redraw();
+    return done;
 }
 
 void TfMzzaldan::KeyF5(int) {
@@ -281,9 +291,20 @@ void InstallAdvanceTax() {
     });
     Modules().Register(kAdvanceTaxFromRecap, [] {
         TfMzzaldan& list = fMzzaldan();
-        list.OpenAdvanceTax();
-        list.AddFromRecap();
+        // A ledger the list could not open it has told: the closing fails
+        // with nothing more to say.
+        if (!list.OpenAdvanceTax()) {
+            ParSet(kAdvanceTaxKeys, "ODVOD", "");
+            list.Finish();
+            return Status::Failed("");
+        }
+        // The cause is told by the administration that met it; the closing
+        // fails its step with nothing more to say.
+        const Status added = list.AddFromRecap();
         list.Finish();
+        if (added) return added;
+        ShowMessage(added.error());
+        return Status::Failed("");
     });
 }
 

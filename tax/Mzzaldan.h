@@ -68,9 +68,11 @@ public:
     // The month closing's month: its keys from the key file "ZALDAN", the
     // record entered (a month entered before is updated in place), and the
     // amount to remit left under "ODVOD". Nothing is left there when the
-    // month could not be entered (told): the closing then takes the tax it
-    // computed.
-    void AddFromRecap();
+    // month was not entered: the closing then takes the tax it computed
+    // when nothing failed (the lock given up), and fails with the cause
+    // returned, untold here, when the ledger could not be read or written
+    // (the closing's hand-over tells it).
+    Status AddFromRecap();
 
     void FormatRow() override;
     void SearchText(int row, std::string& text) override;
@@ -100,6 +102,9 @@ private:
     // The records as the whole ledger, sorted, under the file's write lock;
     // false after the message when it could not be written.
     bool StoreLedger(const std::vector<tAdvanceTaxRecord>& ledger, LedgerRecalculation recalculation);
+    // The same untold: false when the lock was given up (nothing written),
+    // the failure of the write with its cause.
+    Result<bool> WriteLedger(const std::vector<tAdvanceTaxRecord>& ledger, LedgerRecalculation recalculation);
     // The ledger as the file holds it now; false after the message.
     bool LoadLedger(std::vector<tAdvanceTaxRecord>& ledger);
 

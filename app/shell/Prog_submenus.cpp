@@ -1,6 +1,7 @@
 #include "app/shell/Prog_submenus.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -338,11 +339,20 @@ void AccountingMenuCommand() {
         case 3:
             Operation(kAttachEntriesToJournal)(kEntries, "");
             break;
-        case 4:
+        case 4: {
+            // The tool reads the export of the postings: one it could not
+            // read (its folder gone, never made) is said here, by its cause.
+            const std::string exported = DataPath(kTableExportData);
+            if (const std::int64_t size = FileSizeRetry(exported); size < 0) {
+                const int code = static_cast<int>(-size);
+                TellFileFailure(code, exported, FileFailureText(code, " při otevírání "_cp, exported));
+                break;
+            }
             ShowMessage("V následující tabulce zvolte Ctrl+D"_cp);
             // The tool goes on by itself; the payroll does not wait for it.
             os::RunHidden(TableExportCommandLine());
             break;
+        }
         default:
             break;
     }

@@ -483,6 +483,7 @@ TEST_F(CentreRecap, TheTaxLevies) {
                 ++handed;
                 EXPECT_EQ(ParGet("ZALDAN", "KL334"), "     12000");
                 ParSet("ZALDAN", "ODVOD", *k.answer);
+                return Status{};
             });
         else
             Modules().Remove(kAdvanceTaxFromRecap.name);
@@ -503,7 +504,7 @@ TEST_F(CentreRecap, TheTaxLevies) {
     }
 }
 
-// The administration could not enter the month (a full disk): it leaves no
+// The administration did not enter the month (its lock given up): it leaves no
 // answer, and last month's answer does not stand in for it. The computed
 // advance is posted, and the month is not marked as handed over: the step
 // done again in the same run hands it over again and posts the answer, as
@@ -515,6 +516,7 @@ TEST_F(CentreRecap, AMonthTheAdministrationCouldNotEnterIsHandedOverAgainInTheSa
     int handed = 0;
     Modules().Register(kAdvanceTaxFromRecap, [&] {
         if (++handed > 1) ParSet("ZALDAN", "ODVOD", "     11999");
+        return Status{};
     });
     const tKeyTotals t = Totals({{334, 12000}});
     bool appended = false;
@@ -532,6 +534,36 @@ TEST_F(CentreRecap, AMonthTheAdministrationCouldNotEnterIsHandedOverAgainInTheSa
         EXPECT_EQ(ParGet("ZALDAN", "PREDANO"), "032026");
         EXPECT_EQ(messages_.messages().size(), 1u);
     }
+}
+
+// The administration could not write its ledger (a full disk): the step
+// fails with that cause alone, told once by the closing. No answer is
+// claimed, nothing is posted, and the step done again hands the month over.
+TEST_F(CentreRecap, ALedgerTheAdministrationCouldNotWriteFailsTheStepWithItsCauseAlone) {
+    ParSet(DataPath("MZ.PAR"), "ZALDAN", "A");
+    ParSet("ZALDAN", "ODVOD", "     11500");
+    ParSet("ZALDAN", "PREDANO", "022026");
+    const std::string cause =
+        "Správu zálohové daně se nepodařilo setřídit, soubor mzzaldan.dta zůstává, jak byl: Chyba 112"_cp;
+    int handed = 0;
+    Modules().Register(kAdvanceTaxFromRecap, [&] {
+        if (++handed == 1) return Status::Failed(cause, 112);
+        ParSet("ZALDAN", "ODVOD", "     11999");
+        return Status{};
+    });
+    const tKeyTotals t = Totals({{321, 300}, {334, 12000}});
+    bool appended = false;
+    const Status failed = PostTaxLevies(t, Context(3).company, 3, 2026, appended);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), cause);
+    EXPECT_TRUE(messages_.messages().empty()) << Cp1250ToUtf8(messages_.messages()[0]);
+    EXPECT_EQ(Levies(), (std::map<std::string, long double>{{"DANS", 300}}));
+    EXPECT_EQ(ParGet("ZALDAN", "PREDANO"), "022026");
+
+    ASSERT_TRUE(PostTaxLevies(t, Context(3).company, 3, 2026, appended));
+    EXPECT_EQ(handed, 2);
+    EXPECT_EQ(Levies(), (std::map<std::string, long double>{{"DANS", 300}, {"DANZ", 11999}}));
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(CentreRecap, TheAdvanceTaxWithoutTheAdministrationIsTheComputedOne) {

@@ -58,6 +58,14 @@ protected:
         table_.Open("pr2000.dta", {.recordSize = sizeof(tEmployee), .counter = true});
         return RemoveLeaversOfYear(table_, year, o);
     }
+    // The removal as another station makes it, on the employees it opens.
+    static Result<LeaversRemoved> RemoveInATableOfItsOwn(std::string_view year) {
+        tRecordTable t;
+        t.Open("pr2000.dta", {.recordSize = sizeof(tEmployee), .counter = true});
+        Result<LeaversRemoved> r = RemoveLeaversOfYear(t, year);
+        t.Close();
+        return r;
+    }
     std::string AllFiles() const {
         return Read("data/pr2000.dta") + "|" + Read("data/Ps.dta") + "|" + Accounts();
     }
@@ -145,10 +153,7 @@ TEST_F(Leavers, AFileHeldByAnotherStationStopsItBeforeAnyChange) {
     const std::string before = AllFiles();
     ASSERT_EQ(LockDataFile(DataPath("PS.dta"), "R"), LockResult::Granted);
     const int code = RunAsStation02([&] {
-        tRecordTable t;
-        t.Open("pr2000.dta", {.recordSize = sizeof(tEmployee), .counter = true});
-        const Result<LeaversRemoved> r = RemoveLeaversOfYear(t, "2025");
-        t.Close();
+        const Result<LeaversRemoved> r = RemoveInATableOfItsOwn("2025");
         if (r.ok()) return 1;
         return r.error().find("PS.dta") != std::string::npos ? 0 : 2;
     });
@@ -156,6 +161,29 @@ TEST_F(Leavers, AFileHeldByAnotherStationStopsItBeforeAnyChange) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(AllFiles(), before);
     ExpectNoNewFiles();
+}
+
+// The refusal names the file by its name, whatever the data folder's
+// spelling, and the station that holds it whole, with nothing of the
+// holder's blank name left to break its line.
+TEST_F(Leavers, TheRefusalNamesTheFileAndItsHolderOnOneLine) {
+    for (const std::string name : {"pr2000.dta", "PS.dta"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(LockDataFile(DataPath(name), "R"), LockResult::Granted);
+        const int code = RunAsStation02([&] {
+            const Result<LeaversRemoved> r = RemoveInATableOfItsOwn("2025");
+            if (r.ok()) return 1;
+            const std::string& said = r.error();
+            const std::size_t close = said.find(')');
+            return said.starts_with("Soubor "_cp + name + " užívá jiný uživatel (R 01"_cp) &&
+                           said.ends_with("), pracovníci nebyli zrušeni."_cp) && close != std::string::npos &&
+                           said[close - 1] != ' '
+                       ? 0
+                       : 2;
+        });
+        UnlockDataFile(DataPath(name));
+        EXPECT_EQ(code, 0);
+    }
 }
 
 }  // namespace

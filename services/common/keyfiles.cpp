@@ -260,6 +260,11 @@ int ParStartEmpty(std::string_view file) {
     return 0;
 }
 
+// What a message of changes that could not be written adds: they are not
+// lost, a later write-back (another command, the program's end) stores them.
+constexpr std::string_view kKeptForLater =
+    "; změny nastavení zatím nejsou zapsány, program je drží a zapíše je, jakmile to půjde."_cpv;
+
 bool ParFlush() {
     std::vector<std::unique_ptr<tSetReg>> kept;
     for (auto& reg : g_cache) {
@@ -277,14 +282,14 @@ bool ParFlush() {
         if (const std::string gone = GoneDataFolder(*reg); !gone.empty()) {
             keep([&] {
                 ShowMessage("Soubor "_cp + ShownPath(reg->path) + " nelze zapsat, neexistuje složka "_cp +
-                            ShownPath(gone) + "; změny nastavení se do něj nezapsaly."_cp);
+                            ShownPath(gone) + std::string(kKeptForLater));
             });
             continue;
         }
         tSetReg merged;
         bool changed = false;
         if (Merge(*reg, merged, changed)) {
-            keep([&] { ShowMessage(ReadErrorText(merged) + "; změny nastavení se do něj nezapsaly."_cp); });
+            keep([&] { ShowMessage(ReadErrorText(merged) + std::string(kKeptForLater)); });
             continue;
         }
         if (!changed) continue;
@@ -292,7 +297,8 @@ bool ParFlush() {
             keep([&] {
                 TellFileFailure(rc, reg->path,
                                 "Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
-                                    FormatNum("######", Real48(rc)) + FileFailureNote(rc, reg->path));
+                                    FormatNum("######", Real48(rc)) + FileFailureNote(rc, reg->path) +
+                                    std::string(kKeptForLater));
             });
         }
     }

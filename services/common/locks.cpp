@@ -382,6 +382,17 @@ void TellTable(FolderState& s, Op op, int code, const std::string& text) {
     TellFileFailure(code, TablePath(s), text);
 }
 
+// What a write of a folder's table that failed says: its cause and the
+// table's file.
+std::string TableWriteFailure(FolderState& s, int code) {
+    std::string text = FileFailureText(code, " při zápisu tabulky sdílení souborů "_cp, TablePath(s));
+    if (code == os::kErrAccessDenied) text += " - do souboru nelze zapisovat (jen pro čtení)"_cp;
+    return text;
+}
+
+// The failed write told once in an action like every failure of the table.
+void TellTableWrite(FolderState& s, Op op, int code) { TellTable(s, op, code, TableWriteFailure(s, code)); }
+
 enum class Opened { Yes, GaveUp };
 
 // Opens the folder's table exclusively, making it when it is missing. Waits
@@ -578,14 +589,14 @@ bool FreeEntriesOf(LockTable& table, const FolderState& s, const Holder& holder)
     return changed;
 }
 
-void WriteCleared(LockTable& table) {
-    if (int rc = table.Write()) ShowMessage("chyba " + std::to_string(rc));
+void WriteCleared(FolderState& s, LockTable& table) {
+    if (int rc = table.Write()) TellTableWrite(s, Op::Clear, rc);
 }
 
 // This station's leftovers (of an earlier run of it) go when no other run of
 // it works here.
 void ClearOwnLeftovers(FolderState& s, LockTable& table) {
-    if (StationsOf(s, Me()) == Stations::NoneWorking && FreeEntriesOf(table, s, Me())) WriteCleared(table);
+    if (StationsOf(s, Me()) == Stations::NoneWorking && FreeEntriesOf(table, s, Me())) WriteCleared(s, table);
 }
 
 // The releases owed to a folder's table are made: for each, the first entry
@@ -677,7 +688,7 @@ bool ClearEndedStations(FolderState& s, LockTable& table) {
     bool changed = false;
     for (const Holder& holder : holders)
         if (StationsOf(s, holder) == Stations::NoneWorking && FreeEntriesOf(table, s, holder)) changed = true;
-    if (changed) WriteCleared(table);
+    if (changed) WriteCleared(s, table);
     return changed;
 }
 
@@ -735,7 +746,7 @@ LockResult LockInTable(const Target& t, char mode) {
             // Entries of a station that works here no more are leftovers.
             const Holder holder = HolderOf(table, static_cast<std::size_t>(i));
             if (StationsOf(s, holder) != Stations::NoneWorking || !FreeEntriesOf(table, s, holder)) break;
-            WriteCleared(table);
+            WriteCleared(s, table);
             i = Conflict(table, t, mode);
         }
         if (i >= 0) {
@@ -773,10 +784,10 @@ LockResult LockInTable(const Target& t, char mode) {
             table.stations[free] = FreeStation();
         }
         int rc = table.Write();
-        if (rc != 0) {
-            if (mode == 'R') ShowMessage("err pis(1) FOT " + std::to_string(rc));
-            else WaitMessage("chyba " + std::to_string(rc), kRetryMs);
-        }
+        // A write lock refused so is shown in the wait window, as long as
+        // a wait; a read lock is told once in the action.
+        if (rc != 0 && mode == 'W') WaitMessage(TableWriteFailure(s, rc), kRetryMs);
+        else if (rc != 0) TellTableWrite(s, Op::Lock, rc);
         table.Close("zamkni end ");
         if (rc != 0) return LockResult::GaveUp;
         NoteHeld(t, mode);
@@ -798,7 +809,7 @@ void UnlockInTable(const Target& t) {
     if (read_code == kLockTableShortRead) ShowMessage("err cti FOT " + Code5(read_code));
     if (Unreadable(t, table, read_code, Op::Unlock)) return;
     // The owed releases, this one the last of them, are made together.
-    if (int rc = FirstUse(t, table)) TellTable(StateOf(t), Op::Unlock, rc, "chyba " + std::to_string(rc));
+    if (int rc = FirstUse(t, table)) TellTableWrite(StateOf(t), Op::Unlock, rc);
     table.Close("odemkni ");
 }
 
@@ -817,7 +828,7 @@ std::string WhoHoldsInTable(const Target& t) {
         if (IsFree(e) || e.name.view() != t.name || Mine(table, static_cast<std::size_t>(i))) continue;
         const Holder holder = HolderOf(table, static_cast<std::size_t>(i));
         if (StationsOf(s, holder) == Stations::NoneWorking && FreeEntriesOf(table, s, holder)) {
-            WriteCleared(table);
+            WriteCleared(s, table);
             i = -1;  // look again from the start of the cleaned table
             continue;
         }

@@ -247,7 +247,7 @@ TEST_F(Declaration, TheValuesSavedAndLoaded) {
         }
         SetPageText(fMZPROHL(), "exxx", "mine");
         fmzprohl2().buloz.Click();
-        EXPECT_EQ(messages_.messages().back(), "DATA ULOŽENA v souboru PROHL00012.dta"_cp);
+        EXPECT_EQ(messages_.messages().back(), "DATA ULOŽENA v souboru prohl00012.dta"_cp);
         // Everything changed, then loaded.
         for (const DeclarationKey& k : DeclarationKeys()) {
             forms::Form& page = k.page == DeclarationPage::kFirst ? static_cast<forms::Form&>(fMZPROHL()) : fmzprohl2();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "closing/TaxLevies.h"
@@ -86,9 +87,11 @@ protected:
         ParSet(kAdvanceTaxKeys, "KL334", FormatNum("##########", Real48(k334)));
         ParSet(kAdvanceTaxKeys, "KL330", FormatNum("##########", Real48(k330)));
         for (const char* k : {"KL331", "KL336", "KL337"}) ParSet(kAdvanceTaxKeys, k, "         0");
-        (*Modules().Find(kAdvanceTaxFromRecap))();
+        handed_ = (*Modules().Find(kAdvanceTaxFromRecap))();
         return CutBlanks(ParGet(kAdvanceTaxKeys, "ODVOD"));
     }
+    // What the last hand-over returned.
+    Status handed_;
     std::vector<tAdvanceTaxRecord> Records() const { return ReadFile<tAdvanceTaxRecord>(std::string(kAdvanceTaxFile)); }
     static long double A(const Real48& r) { return static_cast<long double>(r); }
     // The list opened as the main window opens it, with the keys given
@@ -150,15 +153,38 @@ TEST_F(AdvanceTax, TheClosingsMonthIsEnteredOnceAndCarriesOn) {
 }
 
 TEST_F(AdvanceTax, AMonthThatCannotBeEnteredLeavesNoAnswer) {
-    // A ledger that is not whole records is told and left as it is, and
-    // "ODVOD" is left empty, so the closing takes the tax it computed, not
-    // the answer of the month before.
-    ParSet(kAdvanceTaxKeys, "ODVOD", "      7000");
-    Write("data/mzzaldan.dta", std::string(100, 'x'));
-    EXPECT_EQ(HandOver(12000), "");
-    ASSERT_FALSE(messages_.messages().empty());
-    EXPECT_NE(messages_.messages()[0].find("mzzaldan.dta"), std::string::npos) << messages_.messages()[0];
-    EXPECT_EQ(Read("data/mzzaldan.dta"), std::string(100, 'x'));
+    // A ledger that cannot be read or written is left as it is, "ODVOD" is
+    // left empty (never the answer of the month before), and the cause is
+    // said once: by the list that met it, or by the closing it goes back to.
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        std::string_view cause;
+    } cases[] = {
+        {"a ledger that is not whole records", [&] { Write("data/mzzaldan.dta", std::string(100, 'x')); },
+         "Soubor mzzaldan.dta je poškozen"_cpv},
+        {"a new ledger that cannot be written beside the old one",
+         [&] {
+             WriteFile<tAdvanceTaxRecord>(std::string(kAdvanceTaxFile), {Ledger("202502", 600, 600, 0)});
+             std::filesystem::create_directories(
+                 os::TempPathBeside(HostPath(DataPath(std::string(kAdvanceTaxFile)))) + "/x");
+         },
+         "Správu zálohové daně se nepodařilo setřídit, soubor mzzaldan.dta zůstává, jak byl"_cpv},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        ParSet(kAdvanceTaxKeys, "ODVOD", "      7000");
+        c.spoil();
+        const std::string before = Read("data/mzzaldan.dta");
+        EXPECT_EQ(HandOver(12000), "");
+        ASSERT_FALSE(handed_.ok());
+        std::vector<std::string> said = messages_.messages();
+        if (!handed_.error().empty()) said.push_back(handed_.error());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(said[0].starts_with(c.cause)) << said[0];
+        EXPECT_EQ(Read("data/mzzaldan.dta"), before);
+    }
 }
 
 // Another station holds the ledger ("MZZALD", as its manual entry does)

@@ -44,8 +44,9 @@ std::string CompleteFolderPath(std::string_view drive, std::string_view path) {
 }
 
 std::string ParentFolder(std::string_view folder) {
-    while (!folder.empty() && folder.back() == '\\') folder.remove_suffix(1);
-    std::size_t cut = folder.find_last_of('\\');
+    // A folder of this machine ('/home/mzdy/data/') parts its names with '/'.
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
+    std::size_t cut = folder.find_last_of("\\/");
     if (cut == std::string_view::npos) return "\\";
     return std::string(folder.substr(0, cut + 1));
 }

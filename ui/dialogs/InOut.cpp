@@ -22,6 +22,17 @@ constexpr int kNameWidth = 256;
 constexpr int kAllEntries = std::numeric_limits<int>::max();
 constexpr forms::Colour kLime = 0x00FF00;
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A folder as the chooser keeps it: ending in one separator. A folder of
+// this machine ('/home/mzdy/data/') keeps its '/', and the '\' a folder
+// name put after it ('/home/mzdy/data/\') is not shown twice.
+std::string ChooserFolder(std::string folder) {
+    for (std::size_t at; (at = folder.find("/\\")) != std::string::npos;) folder.erase(at + 1, 1);
+    if (folder.empty() || !IsSeparator(folder.back())) folder += '\\';
+    return folder;
+}
+
 bool HasDrive(std::string_view path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
@@ -41,11 +52,11 @@ void SortLines(std::vector<std::string>& lines) {
 InOutStart SplitInOutStart(std::string_view start, std::string_view currentFolder) {
     InOutStart s;
     if (HasDrive(start)) s.drive = std::string(start.substr(0, 2));
-    std::size_t cut = start.find_last_of("\\:");
+    std::size_t cut = start.find_last_of("\\/:");
     std::string folder = cut == std::string_view::npos ? std::string() : std::string(start.substr(0, cut + 1));
     s.name = cut == std::string_view::npos ? std::string(start) : std::string(start.substr(cut + 1));
     if (folder.empty()) folder = std::string(currentFolder);
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    folder = ChooserFolder(std::move(folder));
     if (HasDrive(folder)) {
         if (s.drive.empty()) s.drive = folder.substr(0, 2);
         folder.erase(0, 2);
@@ -151,11 +162,22 @@ TfInOut::TfInOut()
     ListBox1.SetTabOrder(3);
     Button1.SetTabOrder(4);
 
-    OnShow([this] { ListBox1.SetFocus(); });
+    OnShow([this] {
+        list_marked_ = true;
+        ListBox1.SetFocus();
+    });
+    // The list's marked entry is what OK takes while the list was the last
+    // place the user stood in; a field entered since has the word.
+    ListBox1.OnEnter([this] { list_marked_ = true; });
+    for (forms::Control* field : {static_cast<forms::Control*>(&eSoub), static_cast<forms::Control*>(&ePath),
+                                  static_cast<forms::Control*>(&ComboBox1)})
+        field->OnEnter([this] { list_marked_ = false; });
     OnKeyPress([this](char& key) { FormKeyPress(key); });
     // A double click or Enter moves to any entry of the list, the first one too.
     ListBox1.OnDblClick([this] { ListBox1DblClick(); });
-    OnEnterKey(ListBox1, [this] { ListBox1DblClick(); });
+    OnEnterKey(ListBox1, [this] {
+        if (std::optional<std::string> entry = MarkedEntry()) MoveTo(std::move(*entry));
+    });
     Button1.OnClick([this] { Button1Click(); });
     OnEnterKey(eSoub, [this] { eSoubEnter(); });
     eSoub.OnExit([this] { eSoubExit(); });
@@ -201,7 +223,8 @@ void TfInOut::MoveTo(std::string entry) {
             Refresh();
             break;
         case EntryKind::kFolder:
-            folder_ += entry.substr(1) + "\\";
+            // A name below a folder of this machine is parted as it is.
+            folder_ += entry.substr(1) + std::string(1, !folder_.empty() && folder_.back() == '/' ? '/' : '\\');
             Refresh();
             break;
         case EntryKind::kFile:
@@ -210,11 +233,23 @@ void TfInOut::MoveTo(std::string entry) {
     }
 }
 
+std::optional<std::string> TfInOut::MarkedEntry() const {
+    if (ListBox1.ItemIndex() >= 0) return ListBox1.Text();
+    // Nothing chosen yet: the list marks the entry its first arrow key
+    // goes to, a lone file too.
+    if (ListBox1.Count() > 0) return ListBox1.Items().front();
+    return std::nullopt;
+}
+
 void TfInOut::ListBox1DblClick() {
     if (ListBox1.ItemIndex() >= 0) MoveTo(ListBox1.Text());
 }
 
 void TfInOut::Button1Click() {
+    // No name of a file typed: the file the list marks is taken.
+    if (list_marked_ && (file_name_.empty() || IsFileMask(file_name_)))
+        if (std::optional<std::string> entry = MarkedEntry(); entry && KindOfEntry(*entry) == EntryKind::kFile)
+            MoveTo(std::move(*entry));
     if (file_name_.empty()) {
         Close();
         return;
@@ -245,9 +280,8 @@ void TfInOut::eSoubExit() {
 void TfInOut::eSoubChange() { Label5.SetCaption(ComboBox1.Text() + ePath.Text() + eSoub.Text()); }
 
 void TfInOut::ePathExit() {
-    folder_ = ePath.Text();
-    // The folder is joined with the name: it always ends in '\'.
-    if (folder_.empty() || folder_.back() != '\\') folder_ += '\\';
+    // The folder is joined with the name: it always ends in a separator.
+    folder_ = ChooserFolder(ePath.Text());
     Refresh();
 }
 

@@ -7,9 +7,11 @@
 //
 // The list shows a file by its name and a folder by '\' and its name, "\."
 // (the root) and "\.." (one level up) included. A double click, or Enter, on
-// an entry moves to it: into a folder, or the file's name into the name
-// field. The name field may hold a mask ("*.txt"): the list then shows only
-// what matches, and a mask is never taken as the chosen file.
+// an entry moves to it (with none chosen, to the entry the list marks, its
+// first): into a folder, or the file's name into the name field. The name
+// field may hold a mask ("*.txt"): the list then shows only what matches,
+// and a mask is never taken as the chosen file; OK with no file named
+// takes the file the list marks when the list was the last place used.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +81,8 @@ private:
     // Moving in the list: the entry goes into the name field, then the
     // folder or the file name changes.
     void MoveTo(std::string entry);
+    // The entry chosen in the list, or with none chosen the one it marks.
+    std::optional<std::string> MarkedEntry() const;
     void ListBox1DblClick();
     void Button1Click();
     void eSoubEnter();
@@ -109,6 +113,8 @@ private:
     std::string full_name_;
     std::string folder_;
     bool confirmed_ = false;
+    // Whether the list was the last place the user stood in.
+    bool list_marked_ = false;
 };
 
 // The program's one file chooser.

@@ -10,6 +10,7 @@
 #include "platform/forms/form_layout.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
+#include "ui/dialogs/DirDialX.h"
 #include "ui/dialogs/InOut.h"
 
 namespace zido {
@@ -34,8 +35,17 @@ TEST(InOutRules, StartPaths) {
         {"d:\\X\\JHvyk.dta", "\\W\\", {"d:", "\\X\\", "JHvyk.dta"}},
         {"C:\\", "\\W\\", {"C:", "\\", ""}},
         {"", "\\W\\", {"", "\\W\\", ""}},
+        // A folder of this machine, as a data folder's address names it,
+        // keeps its '/' and shows one separator before the name.
+        {"/home/m/data/\\JHVYK????.dta", "\\W\\", {"", "/home/m/data/", "JHVYK????.dta"}},
+        {"/home/m/data/JH.dta", "\\W\\", {"", "/home/m/data/", "JH.dta"}},
+        {"*.txt", "/home/m/", {"", "/home/m/", "*.txt"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SplitInOutStart(c.start, c.current), c.expected) << c.start;
+    const std::pair<std::string_view, std::string_view> parents[] = {
+        {"\\sub\\deep\\", "\\sub\\"}, {"\\", "\\"}, {"/home/m/data/", "/home/m/"}, {"/home/m/data/sub\\", "/home/m/data/"},
+    };
+    for (const auto& [folder, parent] : parents) EXPECT_EQ(ParentFolder(folder), parent) << folder;
 }
 
 TEST(InOutRules, EntriesAndDrives) {
@@ -163,12 +173,29 @@ TEST_F(InOut, MovesAndAnswers) {
          "\\", "a.txt", true, "C:\\a.txt"},
         {"OK with an empty file name closes unconfirmed", "C:\\",
          [&](ScriptFrontEnd& s, InOut&) { s.Click("Button1"); }, "\\", "", false, "C:\\"},
-        {"OK with a mask narrows the list and stays", "C:\\*.csv",
+        {"OK with a typed mask narrows the list and stays", "C:\\",
          [&](ScriptFrontEnd& s, InOut& t) {
-             s.Click("Button1").Then([&t] { EXPECT_EQ(t.List().Items(), (Lines{"z.csv"})); });
+             s.Click("eSoub").Type("*.csv").Click("Button1").Then([&t] {
+                 EXPECT_EQ(t.List().Items(), (Lines{"z.csv"}));
+             });
              s.Key(kVkEscape);
          },
          "\\", "*.csv", false, "C:\\*.csv"},
+        {"Enter with nothing chosen takes the lone file the list marks", "C:\\*.csv",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             s.Key(kVkReturn).Then([&t] { EXPECT_EQ(t.Shown(), "C:\\z.csv"); });
+             s.Click("Button1");
+         },
+         "\\", "z.csv", true, "C:\\z.csv"},
+        {"OK takes the lone file the list marks", "C:\\*.csv", [&](ScriptFrontEnd& s, InOut&) { s.Click("Button1"); },
+         "\\", "z.csv", true, "C:\\z.csv"},
+        {"OK takes the file chosen in the list", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut&) { downs(s, 6).Click("Button1"); }, "\\", "z.csv", true, "C:\\z.csv"},
+        {"OK with a folder marked takes nothing", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut&) { s.Click("Button1").Key(kVkEscape); },
+         "\\", "*.*", false, "C:\\*.*"},
+        {"Enter with nothing chosen acts on the first entry", "C:\\sub\\*.*",
+         [&](ScriptFrontEnd& s, InOut&) { s.Key(kVkReturn).Key(kVkEscape); }, "\\", "*.*", false, "C:\\*.*"},
         {"a typed name confirmed by Enter", "C:\\",
          [&](ScriptFrontEnd& s, InOut&) { s.Click("eSoub").Type("nový.txt"_cp).Key(kVkReturn); }, "\\",
          "nový.txt"_cpv, true, "C:\\nový.txt"_cpv},

@@ -16,6 +16,7 @@
 
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/list_box.h"
 #include "platform/os/process.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
@@ -601,6 +602,43 @@ TEST_F(UnifiedReport, ALetterTheStationDoesNotMapIsOfferedTheDataFoldersOwnFolde
     EXPECT_EQ(HostPath("q:\\prsocp_JMHZ.xml"), (dir_ / "DISKY" / "Q" / "prsocp_JMHZ.xml").string());
     EXPECT_NE(Read("drives.map").find("Q: " + (dir_ / "DISKY" / "Q").string() + "\n"), std::string::npos)
         << Read("drives.map");
+}
+
+// A new firm's data folder named by data.adr as a folder of this machine
+// ('.../data/') with one item file: the chooser shows the folder with one
+// separator, and the lone file the list marks is taken by Enter and by OK
+// with no name typed.
+TEST_F(UnifiedReport, ALoneItemFileTheListMarksIsTakenByEnterAndByOk) {
+    const std::string data = (dir_ / "data" / "").string();
+    Write("data.adr", data + "\r\n");
+    Write("data/JHVyk2609.DTA", "items");
+    ResetFolderCaches();
+    ASSERT_EQ(DataPath("x"), data + "\\x");
+    // A cancelled build says nothing and offers no sending.
+    failure_ = Status::Failed("");
+    struct Case {
+        const char* what;
+        std::function<void(ScriptFrontEnd&)> keys;
+    };
+    const Case cases[] = {
+        {"Enter, then OK", [](ScriptFrontEnd& s) { s.Key(kVkReturn).Click("Button1"); }},
+        {"OK alone", [](ScriptFrontEnd& s) { s.Click("Button1"); }},
+        {"Enter, then Enter on OK", [](ScriptFrontEnd& s) { s.Key(kVkReturn).Key(forms::kVkTab).Key(kVkReturn); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trail_.clear();
+        rig_.script.Then([&] {
+            EXPECT_EQ(fInOut().Find<forms::Edit>("ePath")->Text(), data);
+            EXPECT_EQ(fInOut().Find<forms::ListBox>("ListBox1")->Items(), Lines{"JHVyk2609.DTA"});
+        });
+        c.keys(rig_.script);
+        rig_.script.Key(FunctionKey(2));
+        UnifiedReportCommand();
+        EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+        EXPECT_EQ(trail_, (Lines{"notes 1", "build " + data + "JHVyk2609.DTA c:\\prsocp_JMHZ.xml"}));
+    }
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(UnifiedReport, NothingChosenEndsTheCommands) {

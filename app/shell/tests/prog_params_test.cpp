@@ -225,6 +225,13 @@ TEST_F(PayrollParameters, ASettingThatCannotBeStoredIsSaidNamingTheFile) {
                                 [&](const std::string& m) { return m.find(said) != std::string::npos; }),
                   1)
             << said;
+        // The message says what happens to the setting: kept and written
+        // by the next write-back that can store it.
+        for (const std::string& m : Messages()) {
+            if (m.find(said) == std::string::npos) continue;
+            EXPECT_TRUE(m.ends_with("; změny nastavení zatím nejsou zapsány, program je drží a zapíše je, jakmile to půjde."_cp))
+                << m;
+        }
         // Not lost: the next write-back that can store it does.
         if (c.folder != std::string("data")) fs::rename(dir_ / c.folder, dir_ / "data");
         EXPECT_TRUE(ParFlush());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -637,6 +638,7 @@ TEST_F(Submenus, AccountingMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
+        Write("mzuc_mrp.dta", "");
         Start();
         std::vector<std::string> trail;
         Modules().Register(kEditUnattachedEntries,
@@ -652,6 +654,45 @@ TEST_F(Submenus, AccountingMenu) {
         });
         EXPECT_EQ(trail, c.trail);
         EXPECT_EQ(Messages(), c.messages);
+    }
+}
+
+// The export the tool would read cannot be: the cause is said instead of
+// the way on in the tool, and the tool is not started.
+TEST_F(Submenus, AnExportThatCannotBeReadIsSaidByItsCause) {
+    struct Case {
+        const char* what;
+        bool gone;  // the data folder moved away after the start
+        std::string_view said;
+    };
+    const Case cases[] = {
+        {"the data folder gone", true, " - neexistuje složka "_cpv},
+        {"the export never made", false, "mzuc_mrp.dta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        fs::create_directories(dir_ / "data");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        Start();
+        if (c.gone) fs::rename(dir_ / "data", dir_ / "moved");
+        Modules().Register(kEditUnattachedEntries, [](std::string_view) {});
+        Modules().Register(kPrintUnattachedEntries, [](std::string_view) {});
+        Modules().Register(kAttachEntriesToJournal, [](std::string_view, std::string_view) {});
+        Run("duc25", [](ScriptFrontEnd& s) { s.DoubleClick("rbVyber4"); });
+        // The folder gone is told by each action that meets it (the menu's
+        // protocol lines too), the cause and never the way on in the tool.
+        ASSERT_FALSE(Messages().empty());
+        if (!c.gone) {
+            EXPECT_EQ(Messages().size(), 1u);
+        }
+        EXPECT_TRUE(std::any_of(Messages().begin(), Messages().end(), [&](const std::string& m) {
+            return m.find(std::string(c.said)) != std::string::npos;
+        }));
+        for (const std::string& said : Messages()) EXPECT_EQ(said.find("Ctrl+D"), std::string::npos) << said;
+        if (c.gone) {
+            fs::rename(dir_ / "moved", dir_ / "data");
+        }
     }
 }
 

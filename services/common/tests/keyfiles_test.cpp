@@ -158,7 +158,8 @@ TEST_F(KeyFiles, AFileThatCannotBeWrittenDoesNotStopTheOthers) {
     EXPECT_EQ(Read("last.par"), "C : 3\r\n");
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_EQ(messages_.messages().back(),
-              "Uz:  Soub: sub\\blocked.par err      3 - neexistuje složka "_cp + ShownPath("sub"));
+              "Uz:  Soub: sub\\blocked.par err      3 - neexistuje složka "_cp + ShownPath("sub") +
+                  "; změny nastavení zatím nejsou zapsány, program je drží a zapíše je, jakmile to půjde."_cp);
     // The unwritten change stays, and goes to disk once the file can be written.
     EXPECT_EQ(CachedKeyFiles(), 1);
     EXPECT_EQ(ParGet("sub\\blocked.par", "B"), "2");
@@ -322,7 +323,8 @@ TEST_F(KeyFilesOfTheDataFolder, AChangeWhileTheDataFolderIsGoneIsSaidAndKept) {
         EXPECT_EQ(Read("moved/MZ.PAR"), stored);
         ASSERT_EQ(messages_.messages().size(), 1u);
         EXPECT_EQ(messages_.messages()[0], "Soubor "_cp + ShownPath(file) + " nelze zapsat, neexistuje složka "_cp +
-                                               ShownPath(DataPath("")) + "; změny nastavení se do něj nezapsaly."_cp);
+                                               ShownPath(DataPath("")) +
+                                               "; změny nastavení zatím nejsou zapsány, program je drží a zapíše je, jakmile to půjde."_cp);
         EXPECT_EQ(ParGet(file, "MZCM72_A"), "2000");
         // Told once: the next write-back (a later command, the program's
         // end) fails the same way and tells nothing until the value changes.

@@ -19,6 +19,7 @@
 #include "services/common/paths.h"
 #include "services/common/fatal.h"
 #include "services/common/startup.h"
+#include "services/common/tests/file_size_limit.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -795,6 +796,29 @@ TEST_F(Locks, ACommandsLocksEndWithItAndTheTablesFailuresAreToldOnceInAnAction) 
         for (int i = 0; i < 3; ++i) EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::GaveUp);
         EXPECT_EQ(messages_.messages(), once);
     }
+}
+
+// A table that takes no write (a full disk here; a file that may not be
+// written alike) is told once in an action, by its cause and its file,
+// whatever the action locks, however often; the next action tells it anew.
+TEST_F(Locks, ATableThatTakesNoWriteIsToldOnceInAnActionByItsCause) {
+    ASSERT_EQ(LockDataFile(Path("MZ.PAR"), "R"), LockResult::Granted);
+    UnlockDataFile(Path("MZ.PAR"));
+    {
+        testing::ScopedFileSizeLimit full(8);
+        for (int action = 0; action < 2; ++action) {
+            messages_.clear();
+            ActionScope scope;
+            for (const char* mode : {"R", "R", "R"}) EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), mode), LockResult::GaveUp);
+            EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "");
+            ASSERT_EQ(messages_.messages().size(), 1u);
+            const std::string& said = messages_.messages()[0];
+            for (const std::string& part : {"Chyba 112 při zápisu tabulky sdílení souborů "_cp, std::string("FOT.tab"),
+                                            " - na disku došlo místo"_cp})
+                EXPECT_NE(said.find(part), std::string::npos) << part << " | " << said;
+        }
+    }
+    EXPECT_EQ(HeldLockCount(), 0);
 }
 
 TEST_F(Locks, UserNamesComeFromJmenaTab) {

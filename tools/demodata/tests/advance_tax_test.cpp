@@ -221,9 +221,10 @@ TEST_F(DemoAdvanceTax, ThreeClosingsThreeRecordsAndAKilledMarchClosingResumed) {
             [&] {
                 Modules().Register(kAdvanceTaxFromRecap, [&] {
                     if (!afterTheEntry) KillAtFileChange(killAt);
-                    real();
+                    const Status added = real();
                     KillAtFileChange(0);
                     if (afterTheEntry) ::raise(SIGKILL);
+                    return added;
                 });
             },
             closingOfMarch);
@@ -261,7 +262,7 @@ int FullDisk(const std::string&) { return g_diskFull ? os::kErrDiskFull : 0; }
 
 // The disk fills at the question of the accident insurance's rate of
 // March's closing: the administration cannot enter March, and step E fails
-// with its letter kept. Space freed, the closing resumed without leaving the
+// with its letter kept, saying that cause once. Space freed, the closing resumed without leaving the
 // program hands March over again and ends with every file of the closing
 // nobody interrupted: March in the ledger, "DANZ" as the administration
 // answered it, the working folder's "ZALDAN" with the answer.
@@ -308,10 +309,11 @@ TEST_F(DemoAdvanceTax, AClosingFailedOnAFullDiskAndResumedInTheSameRunGivesTheFi
             rig.script.Click("BNR").Wait(20).Then([this] { AnswerClosing(); });
         },
         [&] {
-            // Step E failed with its letter kept, the administration said
-            // why; the resumed step took the administration's answer.
+            // Step E failed with its letter kept, told once by the
+            // administration's cause alone (no answer claimed for a step
+            // that wrote nothing); the resumed step took the answer.
             return failedAt && failedAt->stage.str() == "NR" && failedAt->step == 'E' && sortRefused == 1 &&
-                   computedTold == 1 && told("nevrátila částku k odvodu"_cp) == 1;
+                   computedTold == 0 && told("nevrátila částku k odvodu"_cp) == 0;
         });
     os::CheckSyncs(nullptr);
     EXPECT_EQ(resumed, 0);
