@@ -347,7 +347,7 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     const std::string kind = FitText(e.activityKind.view(), 5);
     const std::string two = kind.substr(0, 2);
     std::string contract = kind.substr(0, 1);
-    if (two == "11") contract = kind[4] == ' ' ? "T" : kind.substr(4, 1);
+    if (two == "11") contract = AgreementCode(kind);
     if (two == "10") contract = "90";
     if (two == "91") contract = "11";
     if (two == "92") contract = "12";

@@ -47,6 +47,13 @@ std::string_view EmploymentStart(const tEmployee& e) {
     return StrToIntLoose(e.startDate.view()) == 0 ? e.hireDate.view() : e.startDate.view();
 }
 
+std::string AgreementCode(std::string_view activityKind) {
+    const std::string kind = FitText(activityKind, 5);
+    if (kind[3] >= 'T' && kind[3] <= 'Z') return std::string(1, kind[3]);
+    if (kind[4] == ' ' || kind[4] == 'S') return "T";
+    return std::string(1, kind[4]);
+}
+
 const tEmployee& BlankEmployee() {
     static const tEmployee blank = MakeBlank();
     return blank;

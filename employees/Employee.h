@@ -375,6 +375,11 @@ std::string_view LeaveAverageCaption(bool perHour);
 // the hire date where the start date is empty or zero, as the edit window
 // copies the hire date into the start date when the hire date is left.
 std::string_view EmploymentStart(const tEmployee& e);
+// The code of an agreement to perform work ("T" to "Z") that the filings
+// carry: the card writes it as the fourth character of the activity kind;
+// a kind stored with the code as its fifth character keeps it there, and a
+// blank there, or the student's mark "S", is the first agreement "T".
+std::string AgreementCode(std::string_view activityKind);
 // The blank record with the name of a deleted one.
 tEmployee DeletedEmployee();
 // The key of the record: the personal number as stored.

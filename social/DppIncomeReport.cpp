@@ -131,7 +131,7 @@ tDppPerson PrepareDppEmployee(const tEmployee& e, const std::vector<tHealthInsur
     const std::string citizenship = UpperCz(CutBlanks(e.citizenship.view()));
     p.citizenship = citizenship.empty() ? std::string("CZ") : citizenship.substr(0, 2);
     const std::string kind = PadText(e.activityKind.view(), 'L', ' ', 5);
-    p.agreementCode = kind[4] == ' ' ? std::string("T") : std::string(1, kind[4]);
+    p.agreementCode = AgreementCode(kind);
     p.hireDate = e.hireDate.str();
     p.startDate = std::string(EmploymentStart(e));
     p.leaveDate = e.leaveDate.str();

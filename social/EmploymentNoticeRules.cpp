@@ -96,7 +96,7 @@ void FillNoticeFromEmployee(tEmploymentNotice& n, const tEmployee& e, const Noti
 
     const std::string kind = FitText(e.activityKind.view(), 5);
     std::string activity = kind.substr(0, 1);
-    if (kind.starts_with("11")) activity = kind[4] == ' ' ? "T" : kind.substr(4, 1);
+    if (kind.starts_with("11")) activity = AgreementCode(kind);
     const std::string kind2 = kind.substr(0, 2);
     if (kind2 == "10") activity = "9";
     if (kind2 == "91" || kind2 == "92" || kind2 == "93" || kind2 == "94") activity = "1";

@@ -112,6 +112,11 @@ TEST(EmploymentNoticeFill, BirthNumbersEndsAndActivities) {
         // An agreement whose end lies after the date of preparation has not ended.
         {0, "0006", "", "11  A", "30062026", "8503050006", "1 ", "        ", "A"},
         {0, "0006", "", "11   ", "31012026", "8503050006", "2 ", "31012026", "T"},
+        // The card writes the agreement's code as the fourth character; the
+        // fifth then holds the student's mark, which is no code.
+        {0, "0006", "", "11 V ", "00000000", "8503050006", "1 ", "        ", "V"},
+        {0, "0006", "", "11 ZS", "00000000", "8503050006", "1 ", "        ", "Z"},
+        {0, "0006", "", "11  S", "00000000", "8503050006", "1 ", "        ", "T"},
         {0, "0006", "", "10   ", "00000000", "8503050006", "1 ", "        ", "9"},
         {0, "0006", "", "92   ", "00000000", "8503050006", "1 ", "        ", "1"},
     };
