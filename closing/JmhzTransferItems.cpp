@@ -539,9 +539,11 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     const long double sp = S({301});
     toItems.AddTo("10344", JmhzCents(sp > 0 ? net + sp : net), kCountZero);
     // The health insurance of the month: the employee's third, his insurance
-    // of the base he pays alone and of the minimum base's difference; the
-    // employer's rest.
-    set("10371", S({312, 313, 374}), countZero);
+    // of the base he pays alone and of the difference up to his minimum base
+    // (592/1992 Sb. § 3), both the difference within the base (374) and the
+    // top-up of the gross wages (339), as the closing's health overview
+    // states them; the employer's rest.
+    set("10371", S({312, 313, 339, 374}), countZero);
     set("10482", S({314}) - S({374}), countZero);
     const long double ex = S({356, 357}) + Range(361, 364), en = S({390, 400});
     items.Set("", "10116", ex > 0 ? "true" : "false");

@@ -102,8 +102,11 @@ struct tGrossMonthValues {
     tEmployee currentEmployee{};
     long double holidayAveragePerDay = 0;
     long double employeeMinimumWage = 0;
-    // The final health-insurance base of the last provisional payslip.
+    // Of the last provisional payslip: the final health-insurance
+    // assessment base (AssessedHealthBase) and the calendar days that the
+    // minimum base takes out of the month (IsMinimumBaseDayKey).
     long double previewHealthBase = 0;
+    long double previewDaysOut = 0;
     // A slip editor opened for the line was left with Esc: the line's edit
     // is then left as with Esc too (taken and reset by the wage-type field).
     bool slipLeftWithEsc = false;

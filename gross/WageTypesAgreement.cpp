@@ -5,7 +5,9 @@
 // leave (34) and the top-up of the health-insurance base to the minimum
 // wage (16).
 #include <cmath>
+#include <limits>
 
+#include "employees/MinimumHealthBase.h"
 #include "gross/ProvisionalPayslip.h"
 #include "gross/WageTypeUnits.h"
 #include "services/common/ModuleRegistry.h"
@@ -173,6 +175,16 @@ long double TopUpInsurance(long double topUp) {
     return insurance < 0 ? -CeilCrowns(-insurance) : CeilCrowns(insurance);
 }
 
+// The top-up offered: the base of the provisional payslip up to the
+// employee's minimum base of the month (MinimumHealthBase.h); none where
+// the payslip could not be computed.
+long double OfferedTopUp() {
+    const tGrossMonthValues& m = GrossMonth();
+    const tMinimumHealthBase minimum = MinimumHealthBase(m.currentEmployee, ProcessedYear(), StrToIntLoose(m.month),
+                                                         m.constants.periodMinimumWage, m.previewDaysOut);
+    return MinimumBaseTopUp(minimum, m.previewHealthBase);
+}
+
 tWageTypeUnit MinimumWageTopUp() {
     tWageTypeUnit u = Unit(16, " TYP ZIDO 16", false);
     u.fields = {{"Částka doplatku do min.mzdy  "_cpv, "#####-R"},
@@ -182,19 +194,17 @@ tWageTypeUnit MinimumWageTopUp() {
     // insurance base first.
     u.choose = [] {
         tGrossMonthValues& m = GrossMonth();
-        if (const auto* preview = Modules().Find(handover::kProvisionalPayslip)) {
-            // The payslip of the current employee leaves his base behind.
-            m.previewHealthBase = m.employeeMinimumWage;
+        m.previewHealthBase = std::numeric_limits<long double>::infinity();
+        m.previewDaysOut = 0;
+        if (const auto* preview = Modules().Find(handover::kProvisionalPayslip))
             (*preview)();
-        } else {
+        else
             ShowMessage("Předběžná výplatnice není v tomto programu k dispozici, doplatek zadejte sami."_cp);
-            m.previewHealthBase = m.employeeMinimumWage;
-        }
         return true;
     };
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         if (!existing) {
-            v[1] = GrossMonth().employeeMinimumWage - GrossMonth().previewHealthBase;
+            v[1] = OfferedTopUp();
             v[2] = TopUpInsurance(v[1]);
             v[3] = ' ';
             return;

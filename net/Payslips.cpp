@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "employees/MinimumHealthBase.h"
 #include "net/PayOutputs.h"
 #include "net/PaySheets.h"
 #include "services/common/dates.h"
@@ -182,7 +183,7 @@ public:
         for (auto& slot : slots_) slot.fill(Spaces(65));
         month_ = pay::MonthText(run);
         year_ = pay::YearText(run);
-        minimumWage_ = run.companyCopy.minimumWage;
+        minimumWage_ = years.Value("minimumWage", pay::RunYear(run), StrToIntLoose(month_));
     }
 
     Status Run();
@@ -219,6 +220,7 @@ private:
     void CheckedSlipLine(std::string_view line);
     void RecordWorkingTime();
     void Protocols(int key, Real48 amount);
+    void LowHealthBase();
     void PrintSlots();
     void RollUp(int level);
 
@@ -255,6 +257,7 @@ private:
     bool haveKpd_ = false;
     std::vector<tPayslipIndexEntry> index_;
     std::vector<std::string> negative_, lowHealthBase_;
+    bool healthBaseLine_ = false;  // the employee has a key-302 line
     mutable pay::PrintedAmounts amounts_;
 };
 
@@ -268,6 +271,7 @@ void PayslipPrinter::RollUp(int level) {
 void PayslipPrinter::StartEmployee(const std::string& personalNo) {
     if (layout_ == 4 && slot_ == 1) PrintSlots();
     if (layout_ == 3 && slot_ == 3) PrintSlots();
+    LowHealthBase();
     RollUp(1);
     employee_ = personalNo;
     headerPrinted_ = false;
@@ -498,15 +502,26 @@ void PayslipPrinter::Protocols(int key, Real48 amount) {
         negative_.push_back(FitText(who + FormatNum("###", key) + " " + FormatNum("#######.##-", amount) +
                                         (key > 380 ? " *** K výplatě ***"_cp : ""),
                                     100));
-    if (key == 302 && amount < minimumWage_) {
-        const bool reduced = header_.reducedCapacity == "CI" || header_.reducedCapacity == "PI" ||
-                             header_.reducedCapacity == "ZTP";
-        lowHealthBase_.push_back(
-            FitText(who + FormatNum("###", 302) + " " + FormatNum("#######.##-", amount) +
-                        (reduced && pay::RunYear(run_) >= 2013 ? " je to OK, min.mzda při změn.prac.schp.=8000,-Kč"_cp
-                                                               : ""),
-                    100));
-    }
+    if (key == 302) healthBaseLine_ = true;
+}
+
+// The employee's health-insurance base of the month (with what he pays
+// alone and its top-ups) below his minimum base: the minimum wage of the
+// month for the days of his employment the law counts, none for the
+// persons it exempts (MinimumHealthBase.h).
+void PayslipPrinter::LowHealthBase() {
+    if (!healthBaseLine_) return;
+    healthBaseLine_ = false;
+    const Sums& k = totals_[1];
+    const auto key = [&k](int n) { return static_cast<long double>(k[static_cast<std::size_t>(n)]); };
+    const tEmployee* e = employees_.Find(employee_);
+    const tMinimumHealthBase minimum = MinimumHealthBaseOfKeys(e ? *e : BlankEmployee(), pay::RunYear(run_),
+                                                               StrToIntLoose(month_), minimumWage_, key);
+    if (MinimumBaseTopUp(minimum, AssessedHealthBase(key)) == 0) return;
+    lowHealthBase_.push_back(FitText(header_.personalNo + " " + header_.name + " " + FormatNum("###", 302) + " " +
+                                         FormatNum("#######.##-", Real48(key(302))) + " min.vyměř.zákl."_cp +
+                                         FormatNum("######", Real48(minimum.amount)),
+                                     100));
 }
 
 void PayslipPrinter::ProcessLine(const tSheetLine& line) {

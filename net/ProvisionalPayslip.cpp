@@ -5,6 +5,7 @@
 #include <set>
 
 #include "employees/EmployeeItems.h"
+#include "employees/MinimumHealthBase.h"
 #include "employees/MzPS.h"
 #include "gross/ProvisionalPayslip.h"
 #include "gross/WageLine.h"
@@ -182,7 +183,11 @@ Result<tProvisionalPayslip> ComputeProvisionalPayslip(const tGrossMonthValues& m
     auto key = [&](int k) { return p.keys.count(k) ? p.keys.at(k) : 0.0; };
     p.deductions = key(380);
     p.netPay = key(385) + key(390) + key(400);
-    p.healthBase = key(302);
+    const auto amount = [&](int k) { return static_cast<long double>(key(k)); };
+    p.healthBase = static_cast<double>(AssessedHealthBase(amount));
+    const int year = StrToIntLoose(month.year);
+    for (const auto& [k, value] : p.keys)
+        if (IsMinimumBaseDayKey(k, year)) p.minimumDaysOut += value;
     p.lines = ReportLines(p, month);
     return p;
 }
@@ -201,6 +206,7 @@ void PreviewPayslip() {
     CloseReport();
     ShowReport(kReportName);
     month.previewHealthBase = p->healthBase;
+    month.previewDaysOut = p->minimumDaysOut;
 }
 
 void InstallProvisionalPayslip() { Modules().Register(handover::kProvisionalPayslip, [] { PreviewPayslip(); }); }

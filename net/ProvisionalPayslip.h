@@ -20,7 +20,8 @@ struct tProvisionalPayslip {
     std::map<int, double> keys;      // the employee's payroll-sheet keys as computed
     double deductions = 0;           // key 380
     double netPay = 0;               // key 385, 390 or 400 by the payment method
-    double healthBase = 0;           // key 302
+    double healthBase = 0;           // AssessedHealthBase: keys 302, 303, 305
+    double minimumDaysOut = 0;       // the days of the keys IsMinimumBaseDayKey
     std::vector<std::string> lines;  // the report
     std::vector<std::string> messages;
 };
@@ -31,7 +32,8 @@ struct tProvisionalPayslip {
 Result<tProvisionalPayslip> ComputeProvisionalPayslip(const tGrossMonthValues& month);
 
 // Computes the payslip of GrossMonth(), shows its messages and the report,
-// and leaves the health-insurance base in GrossMonth().previewHealthBase.
+// and leaves the health-insurance base and the days the minimum base takes
+// out in GrossMonth().previewHealthBase and previewDaysOut.
 void PreviewPayslip();
 
 // Registers PreviewPayslip for the gross-wage window.

@@ -95,7 +95,7 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
         {skipped, secondary, none, starter, zero, one},
         {Line("00001", 101, 1000), Line("00002", 107, 1000), Line("00002", 316, 100), Line("00002", 320, 50),
          Line("00002", 334, 30), Line("00003", 101, 500), Line("00004", 101, 700), Line("00004", 312, 3),
-         Line("00004", 313, 50), Line("00004", 314, 100), Line("00004", 374, 10), Line("00005", 2, 0.5L),
+         Line("00004", 313, 50), Line("00004", 314, 100), Line("00004", 374, 10), Line("00004", 339, 58), Line("00005", 2, 0.5L),
          Line("00006", 101, 1)});
     struct Case {
         std::string key, value;
@@ -145,9 +145,10 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
         {"00005||10419", "false"},
         {"00005||10247", "false"},
         {"00005||10348", "<none>"},
-        // The health insurance: the employee's third, his own base's and
-        // the minimum base's difference; the employer the rest.
-        {"00004||10371", "      63"},
+        // The health insurance: the employee's third, his own base's, the
+        // minimum base's difference and the top-up to it; the employer the
+        // rest.
+        {"00004||10371", "     121"},
         {"00004||10482", "      90"},
         {"00005||10268", "     0.5"},
         {"00006||10328", "       1"},

@@ -30,6 +30,10 @@ constexpr int P1 = lf::PairAmount(1), P4 = lf::PairAmount(4), P5 = lf::PairAmoun
 
 using tGiven = std::function<void(tGrossMonthValues&, tEmployee&)>;
 
+// What the provisional payslip leaves for the top-up: the health base and
+// the days the minimum base takes out.
+long double previewBase = 15000, previewDaysOut = 0;
+
 // A month of 2026 with 20 working days, MZPRD "N", an employee of 8 hours a
 // day; `given` changes what an example needs.
 void TakeMonth(const tGiven& given) {
@@ -45,6 +49,9 @@ void TakeMonth(const tGiven& given) {
     m.employeeMinimumWage = 22400;
     m.leaveChoice = 0;
     m.constants = {};
+    m.constants.periodMinimumWage = 22400;
+    previewBase = 15000;
+    previewDaysOut = 0;
     m.constants.agreementHourLimit = 300;
     m.constants.healthInsuranceRate = 0.135;
     m.currentEmployee = EmployeeRecord("00001", "Adamová Jana"_cp);
@@ -57,7 +64,10 @@ protected:
     void SetUp() override {
         EmployeeTest::SetUp();
         InstallStub();
-        Modules().Register(handover::kProvisionalPayslip, [] { GrossMonth().previewHealthBase = 15000; });
+        Modules().Register(handover::kProvisionalPayslip, [] {
+            GrossMonth().previewHealthBase = previewBase;
+            GrossMonth().previewDaysOut = previewDaysOut;
+        });
     }
     // Item n of the next choice list.
     void Choose(int n) {
@@ -315,11 +325,34 @@ const Prefill kPrefills[] = {
      {{3, 2}, {4, 180}}},
     {"AgreementCorrectionByRate", 40, {}, {{lf::kRate, "150.00"}, {P8, "6000.00"}}, 0, {{3, 2}, {4, 150}}},
     {"AgreementCorrectionByAmount", 40, {}, {{lf::kRate, "6000.00"}, {P8, "6000.00"}}, 0, {{3, 1}}},
-    {"TopUpFromTheProvisionalPayslip", 16, [](tGrossMonthValues& m, tEmployee&) { m.employeeMinimumWage = 20800; },
+    {"TopUpFromTheProvisionalPayslip", 16,
+     [](tGrossMonthValues& m, tEmployee&) {
+         m.year = "2025";
+         m.constants.periodMinimumWage = 20800;
+     },
      {}, 0, {{1, 5800}, {2, 783}}},
-    // 800.05 x 13.5 % is 108.00675: a crown more, not cut off.
-    {"TopUpInsuranceUpToTheNextCrown", 16, [](tGrossMonthValues& m, tEmployee&) { m.employeeMinimumWage = 15800.05L; },
-     {}, 0, {{2, 109}}},
+    // 163 x 13.5 % is 22.005: a crown more, not cut off.
+    {"TopUpInsuranceUpToTheNextCrown", 16, [](tGrossMonthValues& m, tEmployee&) { m.constants.periodMinimumWage = 15163; },
+     {}, 0, {{1, 163}, {2, 23}}},
+    // The minimum base of the month (592/1992 Sb. § 3(9)): hired on 15
+    // September, 22 400 x 16 / 30 = 11 946.67 over a base of 11 524 is a
+    // top-up of 422.67, offered up to the whole crown; insurance 57.105 up.
+    {"TopUpForTheDaysOfAStartInTheMonth", 16,
+     [](tGrossMonthValues& m, tEmployee& e) {
+         m.month = "09";
+         e.hireDate = "15092026";
+         previewBase = 11524;
+     },
+     {}, 0, {{1, 423}, {2, 58}}},
+    // Ten days of sickness in March: 22 400 x 21 / 31 = 15 174.19.
+    {"TopUpWithoutTheDaysOfSickness", 16, [](tGrossMonthValues&, tEmployee&) { previewDaysOut = 10; }, {}, 0,
+     {{1, 175}, {2, 24}}},
+    // A holder of a ZTP card has no minimum base (592/1992 Sb. § 3(8)).
+    {"NoTopUpForAHolderOfAZtpCard", 16, [](tGrossMonthValues&, tEmployee& e) { e.reducedCapacity = "ZTP "; }, {}, 0,
+     {{1, 0}, {2, 0}}},
+    // A base above the minimum is not lowered by a negative top-up.
+    {"NoTopUpAboveTheMinimum", 16, [](tGrossMonthValues&, tEmployee&) { previewBase = 30000; }, {}, 0,
+     {{1, 0}, {2, 0}}},
     {"TopUpCorrectionWithoutInsuranceReadsAsTheEmployees", 16, {},
      {{P8, "100.00"}, {lf::kReserve, "339:    0 239:     "}}, 0, {{1, 100}, {2, 0}, {3, '0'}}},
     {"TopUpCorrectionPaidByTheFirm", 16, {}, {{P8, "5800.00"}, {lf::kReserve, "339:  783 239:  783"}}, 0,

@@ -48,12 +48,57 @@ TEST_F(Payslips, EachLayoutLineForLine) {
     }
 }
 
+// The list of health bases below the minimum base of the month: the
+// minimum wage for the days of the employment the law counts (592/1992 Sb.
+// § 3(9)), none for the holder of a ZTP card (§ 3(8)); the base with its
+// top-ups counts. September 2026 has 30 days.
+TEST_F(Payslips, HealthBasesBelowTheEmployeesMinimumBase) {
+    struct Person {
+        const char* no;
+        const char* name;
+        std::function<void(tEmployee&)> card;
+        std::vector<std::pair<std::uint16_t, long double>> keys;
+    };
+    const Person people[] = {
+        // 22 400 x 16 / 30 = 11 946.67.
+        {"00011", "Hájková Eva", [](tEmployee& e) { e.hireDate = "15092026"; }, {{302, 11524}}},
+        // 22 400 x 15 / 30 = 11 200.
+        {"00012", "Adámek Jiří", [](tEmployee& e) { e.leaveDate = "15092026"; }, {{302, 11300}}},
+        // Ten days of sickness: 22 400 x 20 / 30 = 14 933.33.
+        {"00013", "Beran Ota", {}, {{7, 10}, {302, 15000}}},
+        {"00014", "Cibulka Jan", {}, {{302, 20000}}},
+        {"00015", "Dušková Ida", [](tEmployee& e) { e.reducedCapacity = "ZTP "; }, {{302, 7000}}},
+        {"00016", "Fiala Petr", [](tEmployee& e) { e.hireDate = "15092026"; }, {{302, 11524}, {305, 423}}},
+        {"00017", "Gregor Jan", {}, {{101, 3000}}},
+    };
+    std::vector<tEmployee> employees;
+    std::vector<tSheetLine> lines;
+    for (const Person& p : people) {
+        tEmployee e = EmployeeRecord(p.no, Utf8ToCp1250(p.name));
+        e.hireDate = "01012020";
+        if (p.card) p.card(e);
+        employees.push_back(e);
+        for (const auto& [key, amount] : p.keys) lines.push_back(Sheet(p.no, key, amount));
+    }
+    WriteEmployees(employees);
+    WriteSheets(lines);
+    run.currentMonth = "09";
+    ASSERT_TRUE(PrintPayslipsAs(run, {PayslipLayout::kSingle, 2}).ok());
+    const std::vector<std::string> low = {
+        "Zpracováno dne : 02.03.26"_cp,
+        "00011 Hájková Eva                    302   11524.00  min.vyměř.zákl. 11947"_cp,
+        "00014 Cibulka Jan                    302   20000.00  min.vyměř.zákl. 22400"_cp,
+        "Konec protokolu o vyměř. zákl. zdravotního pojištění menších než 22400"_cp,
+    };
+    EXPECT_EQ(Report("mz71_302.txt"), low);
+}
+
 TEST_F(Payslips, ProtocolsAndTheIndexFile) {
     WriteMonth();
     ASSERT_TRUE(PrintPayslipsAs(run, {PayslipLayout::kSingle, 2}).ok());
-    // The negative line, and the health base below the minimum wage of an
-    // employee with reduced capacity; the employee hired after the month has
-    // none of either.
+    // The negative line; the health base of 7 000 of the holder of a ZTP
+    // card is not below a minimum, for he has none; the employee hired after
+    // the month has none of either.
     const std::vector<std::string> negative = {
         "Zpracováno dne : 02.03.26"_cp,
         "00002 Dvořáková Jana                 120     500.00-"_cp,
@@ -62,7 +107,6 @@ TEST_F(Payslips, ProtocolsAndTheIndexFile) {
     EXPECT_EQ(Report("mz71_zap.txt"), negative);
     const std::vector<std::string> low = {
         "Zpracováno dne : 02.03.26"_cp,
-        "00002 Dvořáková Jana                 302    7000.00  je to OK, min.mzda při změn.prac.schp.=8000,-Kč"_cp,
         "Konec protokolu o vyměř. zákl. zdravotního pojištění menších než 22400"_cp,
     };
     EXPECT_EQ(Report("mz71_302.txt"), low);

@@ -119,6 +119,14 @@ ScriptFrontEnd& ScriptFrontEnd::Then(std::function<void()> check) {
     return *this;
 }
 
+ScriptFrontEnd& ScriptFrontEnd::KeyIfShown(std::string text, int code) {
+    const KeyStroke k = StrokeOfCode(code);
+    Push(NewStep(), "key " + KeyCodeName(code) + " if " + text, [this, text, k] {
+        if (Shows(text)) pending_.push_back(Input{KeyInput{k.vk, k.shift, TypedCharOf({k.vk, k.shift})}});
+    });
+    return *this;
+}
+
 bool ScriptFrontEnd::Saw(std::string_view text) const {
     return std::any_of(snapshots_.begin(), snapshots_.end(),
                        [&](const Snapshot& s) { return s.screen.find(text) != std::string::npos; });

@@ -63,6 +63,9 @@ public:
     ScriptFrontEnd& Resize(ScreenSize size);
     // Runs a check when the script gets there, while the windows wait.
     ScriptFrontEnd& Then(std::function<void()> check);
+    // A key pressed only when the screen shows `text` as the script gets
+    // there: for a window that the run shows or not by its data.
+    ScriptFrontEnd& KeyIfShown(std::string text, int code);
 
     // What is on the screen now.
     std::string ScreenText() const { return screen_.Text(); }

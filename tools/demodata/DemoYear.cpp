@@ -123,7 +123,9 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     // accounts go to the savings bank's file (the giro savings account of
     // 00009) and to the KPC file (the other accounts), yes to the four
     // questions, and what has no account to a printed order; the protocol
-    // of the employees below the minimum health base looked at.
+    // of the employees below their minimum health base looked at where the
+    // run shows it (the part-timer is topped up, the pensioner has none; the
+    // agreement's worker is below it in her insured months).
     presses.push_back({month, "BCM", "net-wage run " + mm, [keys, month, firstYear](ScriptFrontEnd& script) {
                            script.Click("BCM").Wait(20);
                            keys(script, {kVkReturn, FunctionKey(2)});
@@ -132,7 +134,7 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
                            // The listing of the sick-leave slips, while the register holds any: the
                            // processed month, in the order of the slips' numbers.
                            if (DemoSlipsRegistered(month, firstYear)) keys(script, {FunctionKey(2), FunctionKey(2)});
-                           keys(script, {kVkEscape});
+                           script.Wait(20).KeyIfShown("mz71_302.txt", kVkEscape);
                        }});
     // The month closing: the backup of the data onto the drive the station
     // offers, its disk C: (the demo's own folder, WriteDemoDrives), and its
