@@ -92,7 +92,7 @@ int Run(Log& log) {
                 log.Line("working");
                 // Bounded, so that a test that sends nothing still gets its question.
                 pollfd terminal{STDIN_FILENO, POLLIN, 0};
-                ::poll(&terminal, 1, 10000);
+                ::poll(&terminal, 1, 60000);
             }
             key = 0;
             ModalResult r = MessageDlg("Uložit změny?"_cp, MessageKind::kConfirmation, MessageButtons::kYesNo);
