@@ -208,6 +208,57 @@ TEST_F(EmployeeCommands, CtrlCWritesTheFileForTheAttendanceProgram) {
     ResetFolderCaches();
 }
 
+// Both exports for attendance on a letter the station does not map (C:,
+// the root of this machine): the door says so and offers the data folder's
+// own folder; declined, the drive is asked for again and Esc writes
+// nothing; taken, the file goes to that folder.
+TEST_F(EmployeeCommands, TheAttendanceExportsSayALetterTheStationDoesNotMap) {
+    tEmployee chip = EmployeeRecord("00001", "Novák Jan"_cp);
+    chip.chip = "0011223344556677";
+    WriteEmployees({chip});
+    const std::string said = "Mechanika C: není v mapě mechanik této stanice (drives.map)"_cp;
+    struct Case {
+        const char* what;
+        char key;
+        std::string folder;  // typed after the drive (Ctrl+C only)
+        char answer;
+        std::string written;  // below the data folder, empty: nothing
+    };
+    const Case cases[] = {
+        {"Ctrl+X declined", 'X', "", 'N', ""},
+        {"Ctrl+X taken", 'X', "", 'A', "DISKY/C/DOCHTERM/OSC_PIN.dta"},
+        {"Ctrl+C declined", 'C', "\\zidoexp", 'N', ""},
+        {"Ctrl+C taken", 'C', "\\zidoexp", 'A', "DISKY/C/ZIDOEXP/prdoch.dta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "drives.map");
+        std::filesystem::remove_all(dir_ / "data" / "DISKY");
+        ResetFolderCaches();
+        messages_.clear();
+        bool offered = false;
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(c.key, ShiftState::Ctrl()).Type("c");
+        if (!c.folder.empty()) rig.script.Key(kVkTab).Type(c.folder);
+        rig.script.Key(kVkReturn).Then([&] { offered = rig.script.Shows(said); }).Key(c.answer);
+        if (c.written.empty()) rig.script.Key(kVkEscape);  // the drive asked for again
+        rig.script.Key(kVkEscape);
+        list.ShowModal();
+        list.Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_TRUE(offered);
+        if (c.written.empty()) {
+            EXPECT_FALSE(Exists("data/DISKY"));
+            EXPECT_FALSE(Exists("drives.map"));
+            EXPECT_TRUE(messages_.messages().empty());
+        } else {
+            EXPECT_TRUE(Exists("data/" + c.written));
+        }
+    }
+    ResetFolderCaches();
+}
+
 TEST(AttendanceMonth, DaysAndFileName) {
     struct Case {
         int month, year, days;

@@ -26,6 +26,7 @@ TEST_F(DrivePlaceDoor, ALetterTheStationDoesNotMapIsSaidAndTheDataFoldersOwnFold
     struct Case {
         const char* what;
         std::string dataFolder;  // data.adr, empty: the working folder
+        std::string progFolder;  // prog.adr, empty: the working folder
         std::string extraMap;    // lines of drives.map besides C:
         std::string place, prefix, own;
         char answer;             // to the offer; 0: none is shown
@@ -36,19 +37,23 @@ TEST_F(DrivePlaceDoor, ALetterTheStationDoesNotMapIsSaidAndTheDataFoldersOwnFold
     };
     const std::string under = (dir_ / "zal").string();
     const Case cases[] = {
-        {"a place a line covers: nothing asked", "", "", "c:\\XML\\x.xml", "C:", "DISKY\\C\\", 0, true, "",
+        {"a place a line covers: nothing asked", "", "", "", "c:\\XML\\x.xml", "C:", "DISKY\\C\\", 0, true, "",
          "c/XML/x.xml", {}},
-        {"a path without a drive letter: nothing asked", "", "", "XML\\x.xml", "", "", 0, true, "", "", {}},
-        {"a letter the map does not name, taken: the whole letter goes to DISKY\\Q", "", "", "q:\\XML\\x.xml", "Q:",
+        {"a path without a drive letter: nothing asked", "", "", "", "XML\\x.xml", "", "", 0, true, "", "", {}},
+        {"a letter the map does not name, taken: the whole letter goes to DISKY\\Q", "", "", "", "q:\\XML\\x.xml", "Q:",
          "DISKY\\Q\\", 'A', true, "Q: " + (dir_ / "DISKY" / "Q").string() + "\n", "DISKY/Q/XML/x.xml", {}},
-        {"declined: nothing mapped or made", "", "", "q:\\XML\\x.xml", "Q:", "DISKY\\Q\\", 'N', false, "", "", {}},
-        {"a line of another part of the drive does not cover the place", "", "Q:\\or3 " + under + "\n",
+        {"declined: nothing mapped or made", "", "", "", "q:\\XML\\x.xml", "Q:", "DISKY\\Q\\", 'N', false, "", "", {}},
+        {"a line of another part of the drive does not cover the place", "", "", "Q:\\or3 " + under + "\n",
          "q:\\x.xml", "Q:", "DISKY\\Q\\", 'N', false, "", "", {}},
-        {"the copy folders of a backup go to ZALOHY", "", "", "r:\\or3\\ZIDO\\", "R:\\or3", "ZALOHY\\", 'A', true,
+        {"the copy folders of a backup go to ZALOHY", "", "", "", "r:\\or3\\ZIDO\\", "R:\\or3", "ZALOHY\\", 'A', true,
          "R:\\or3 " + (dir_ / "ZALOHY").string() + "\n", "ZALOHY/ZIDO/", {}},
-        {"the data folder on that letter: a line would move it, so it is refused and said", "S:\\DATA\\", "",
+        {"the data folder on that letter: a line would move it, so it is refused and said", "S:\\DATA\\", "", "",
          "s:\\x.xml", "S:", "DISKY\\S\\", 0, false, "", "",
          {"Mechanika S: není v mapě mechanik této stanice (drives.map) a vede do kořene tohoto počítače, kde je i "_cp
+          "datová nebo programová složka. Doplňte ji do drives.map, nic se nezapíše."_cp}},
+        {"the program folder on that letter: a line would move it, so it is refused and said", "", "T:\\PROG\\", "",
+         "t:\\XML\\x.xml", "T:", "DISKY\\T\\", 0, false, "", "",
+         {"Mechanika T: není v mapě mechanik této stanice (drives.map) a vede do kořene tohoto počítače, kde je i "_cp
           "datová nebo programová složka. Doplňte ji do drives.map, nic se nezapíše."_cp}},
     };
     for (const Case& c : cases) {
@@ -56,7 +61,9 @@ TEST_F(DrivePlaceDoor, ALetterTheStationDoesNotMapIsSaidAndTheDataFoldersOwnFold
         fs::remove_all(dir_ / "DISKY");
         fs::remove_all(dir_ / "ZALOHY");
         fs::remove(dir_ / "data.adr");
+        fs::remove(dir_ / "prog.adr");
         if (!c.dataFolder.empty()) Write("data.adr", c.dataFolder + "\r\n");
+        if (!c.progFolder.empty()) Write("prog.adr", c.progFolder + "\r\n");
         const std::string map = map_ + c.extraMap;
         Write("drives.map", map);
         ResetFolderCaches();

@@ -9,6 +9,8 @@
 
 #include "platform/os/end_request.h"
 #include "platform/os/socket.h"
+#include "services/common/Error.h"
+#include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/fatal.h"
 #include "services/common/keyfiles.h"
@@ -150,6 +152,104 @@ TEST_F(Program, ADataFolderGoneUnderTheMenuIsToldOnlyByTheActionThatMeetsIt) {
                    steps[5].screen.find("otvira protokol: - err      3") != std::string::npos;
         });
     }
+}
+
+// A release the data folder's lock table cannot take while the folder
+// stands (the table not to be used) is owed. The menu, its period read,
+// looks at the table again while it waits and makes the release once the
+// table can be used, so that no other station waits on a station idle at
+// its menu. Neither the looks again nor the end tell more than the command
+// told.
+TEST_F(Program, AReleaseOwedToTheTableIsMadeWhileTheMenuWaitsAndToldOnce) {
+    namespace fs = std::filesystem;
+    const fs::path table = dir_ / "data" / "FOT.tab", kept = dir_ / "data" / "FOT.kept";
+    const auto table_back = [&] {
+        fs::remove(table);
+        fs::rename(kept, table);
+    };
+    Modules().Register(handover::kPayrollParametersCommand, [&] {
+        ASSERT_EQ(LockDataFile(DataPath("MZ.PAR"), "W"), LockResult::Granted);
+        fs::rename(table, kept);
+        fs::create_directory(table);
+        UnlockDataFile(DataPath("MZ.PAR"));
+    });
+    const std::vector<std::string> told_by_command{"err cti FOT     5"};
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "the table back while the menu waits" : "the table not to be used up to the end");
+        StationOnDataFolder();
+        testing::ProgScript rig;
+        std::vector<std::string> told, told_at_menu;
+        bool period_read = false;
+        int owed_at_menu = -1, owed_later = -1;
+        rig.script.Click("bMZPar")
+            .Wait(3000)
+            .Then([&] {
+                owed_at_menu = OwedReleaseCount();
+                told_at_menu = told;
+                period_read = rig.script.Shows("Nastavené období : 01/2026"_cp);
+                if (back) table_back();
+            })
+            .Wait(1000)
+            .Then([&] { owed_later = OwedReleaseCount(); })
+            .Key(kVkEscape);
+        EXPECT_EQ(RunProgram(rig.script, [&](std::string_view text) { told.emplace_back(text); }), 0);
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_TRUE(period_read);
+        EXPECT_EQ(owed_at_menu, 1);
+        EXPECT_EQ(owed_later, back ? 0 : 1);
+        EXPECT_EQ(told_at_menu, told_by_command);
+        EXPECT_EQ(told, told_by_command);
+        if (!back) {
+            table_back();
+            MakeOwedReleases();
+        }
+        EXPECT_EQ(OwedReleaseCount(), 0);
+        EXPECT_EQ(Read("data/FOT.tab").find("MZ.PAR"), std::string::npos);
+    }
+}
+
+// A failure that ends a command is told unless the command has told its
+// cause already: one cause, one message, in a box as by an unattended run.
+TEST_F(Program, AFailureWhoseCauseTheCommandToldIsNotToldAgain) {
+    StationOnDataFolder();
+    const std::string file = DataPath("MZ.PAR");
+    const std::string said = FileFailureText(5, " při zápisu "_cp, file), ended = "Parametry nebyly uloženy."_cp;
+    std::string cause;
+    Modules().Register(handover::kPayrollParametersCommand, [&] {
+        TellFileFailure(5, file, said);
+        throw ActionFailed(ended, 5, cause);
+    });
+    const struct {
+        const char* what;
+        std::string cause;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"its cause told already", FileFailureCause(5, file), {said}},
+        {"another cause", FileFailureCause(5, DataPath("PR2000.DTA")), {said, ended}},
+        {"no cause of a file", "", {said, ended}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cause = c.cause;
+        testing::ProgScript rig;
+        rig.script.Click("bMZPar").Key(kVkEscape);
+        std::vector<std::string> told;
+        EXPECT_EQ(RunProgram(rig.script, [&](std::string_view text) { told.emplace_back(text); }), 0);
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(told, c.told);
+    }
+    // The boxes: the one of the cause, and the menu takes the next key.
+    cause = FileFailureCause(5, file);
+    bool box = false, again = true;
+    rig_.script.Click("bMZPar")
+        .Then([&] { box = rig_.script.Shows(" při zápisu "_cp); })
+        .Key(kVkReturn)
+        .Then([&] { again = rig_.script.Shows(ended); })
+        .Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_TRUE(box);
+    EXPECT_FALSE(again);
 }
 
 // An end requested from outside (SIGHUP, SIGTERM) while the data folder is

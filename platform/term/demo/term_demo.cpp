@@ -3,9 +3,14 @@
 // answers it gets into a log file, one line each, and "end" when it closes.
 // It closes as every window of the program does: by Alt+F4 (Alt+Shift+F4
 // where the desktop keeps Alt+F4) or by its close box. Esc is only logged,
-// so that the test can see it arrive and carry on.
+// so that the test can see it arrive and carry on. F3 stands for a command
+// that works a while before it asks: it works until the terminal has sent
+// something more (a key typed while it works), then asks as F2 does.
 //
 // Usage: term_demo <log file>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -82,7 +87,13 @@ int Run(Log& log) {
     });
     form.OnKeyDown([&](int& key, ShiftState shift) {
         log.Line("key " + std::to_string(CombinedKeyCode(key, shift)));
-        if (key == FunctionKey(2) && !shift.Any()) {
+        if ((key == FunctionKey(2) || key == FunctionKey(3)) && !shift.Any()) {
+            if (key == FunctionKey(3)) {
+                log.Line("working");
+                // Bounded, so that a test that sends nothing still gets its question.
+                pollfd terminal{STDIN_FILENO, POLLIN, 0};
+                ::poll(&terminal, 1, 60000);
+            }
             key = 0;
             ModalResult r = MessageDlg("Uložit změny?"_cp, MessageKind::kConfirmation, MessageButtons::kYesNo);
             log.Line(r == ModalResult::kYes ? "answer yes" : "answer no");

@@ -72,4 +72,27 @@ TEST(TerminalEndToEnd, CzechTextKeysChordsAndMouseReachTheWindow) {
     ASSERT_TRUE(tmux.LogReads(expected)) << "after M-S-F4";
 }
 
+// A key typed while a command works (here the Enter of a quick double
+// Enter) was sent by the terminal but not yet read when the command's
+// question comes on top: it was meant for the window before and does not
+// answer the question, which waits for a key of its own.
+TEST(TerminalEndToEnd, AKeyTypedWhileACommandWorksDoesNotAnswerItsQuestion) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    tmux.Start(ZIDO_TERM_DEMO);
+    std::vector<std::string> expected{"ready"};
+    ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
+    ASSERT_TRUE(tmux.AwaitFocus([](const Focus& f) { return f.screen.find("Březen") != std::string::npos; }));
+    tmux.Keys("F3");
+    expected.insert(expected.end(), {"key 114", "working"});
+    ASSERT_TRUE(tmux.LogReads(expected)) << "after F3";
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.AwaitFocus([](const Focus& f) { return f.screen.find("Uložit změny?") != std::string::npos; }))
+        << tmux.Screen();
+    EXPECT_EQ(tmux.Log(), expected) << "the Enter typed while the command worked answered its question";
+    tmux.Keys("n");
+    expected.push_back("answer no");
+    ASSERT_TRUE(tmux.LogReads(expected)) << "after n";
+}
+
 }  // namespace

@@ -18,8 +18,11 @@
 #include "services/common/command.h"
 #include "services/common/paths.h"
 #include "services/common/fatal.h"
+#include "services/common/keyfiles.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/startup.h"
 #include "services/common/tests/file_size_limit.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -771,6 +774,78 @@ TEST_F(Locks, AReleaseThatCouldNotBeWrittenIsMadeOnceTheFolderIsBack) {
     EXPECT_EQ(OwedReleaseCount(), 0);
 }
 
+// An owed release frees an entry only while the table holds more entries of
+// its file than the station holds locks on it: the folder came back with a
+// table that lost the entry of the lock released, and the entry of the lock
+// the station still holds stays, whoever makes the release.
+TEST_F(Locks, AnOwedReleaseLeavesTheEntryOfALockStillHeld) {
+    ScopedSettings station1 = AsStation(1);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> used;
+    } cases[] = {
+        {"made while the menu waits", [] { MakeOwedReleases(); }, {"PR2000.DTA  |01  |R"}},
+        {"the next lock in the folder",
+         [this] { ASSERT_EQ(LockDataFile(Path("MZ.PAR"), "R"), LockResult::Granted); },
+         {"PR2000.DTA  |01  |R", "MZ.PAR      |01  |R"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+        ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+        std::filesystem::rename(dir_ / "data", dir_ / "moved");
+        UnlockDataFile(Path("PR2000.DTA"));
+        ASSERT_EQ(OwedReleaseCount(), 1);
+        std::filesystem::rename(dir_ / "moved", dir_ / "data");
+        SeedStations({{Entry("PR2000.DTA", "01  ", "R"), "1"}});
+        c.make();
+        EXPECT_EQ(OwedReleaseCount(), 0);
+        // The lock still held keeps another station's writer out.
+        EXPECT_EQ(Used(), c.used);
+        ReleaseAllLocks();
+        EXPECT_TRUE(Used().empty());
+        messages_.clear();
+    }
+}
+
+// A station is known by its own marker in every folder whose table it uses,
+// not only in the data folder it announces itself in at its start: the
+// entry it left in another folder when it ended without its release is
+// waited for no longer, though another station of its user code works
+// there.
+TEST_F(Locks, AStationsOwnMarkerTellsItsLeftoversInEveryFolder) {
+    std::filesystem::create_directories(dir_ / "jinde");
+    const std::string elsewhere = ProgramFolder("jinde");
+    os::File same_code = Working("01", "jinde");  // station 3 of user 01
+    // Station 1 of user 01 locks there and ends without its release.
+    ASSERT_EQ(testing::RunAsStation02([&] {
+                  StationSettings s = Settings();
+                  s.UserCode = "01";
+                  s.UserNumber = 1;
+                  s.StationNumber = 1;
+                  ScopedSettings station1(s);
+                  AnnounceStation(data_);
+                  return LockDataFile(elsewhere + "PR2000.DTA", "W") == LockResult::Granted ? 0 : 1;
+              }),
+              0);
+    ASSERT_EQ(Used("jinde"), (std::vector<std::string>{"PR2000.DTA  |01  |W"}));
+    ScopedSettings station2 = AsStation(2);
+    ScopedWaitRecorder waits;
+    waits.CancelWaitsBeginningWith("Soubor");
+    std::string result;
+    try {
+        result = LockDataFile(elsewhere + "PR2000.DTA", "W") == LockResult::Granted ? "granted" : "not granted";
+    } catch (const ActionFailed& e) {
+        result = e.what();
+    }
+    EXPECT_EQ(result, "granted");
+    EXPECT_TRUE(waits.shown().empty());
+    EXPECT_EQ(Used("jinde"), (std::vector<std::string>{"PR2000.DTA  |01  |W"}));
+    ReleaseAllLocks();
+    EXPECT_TRUE(Used("jinde").empty());
+}
+
 // What a command locked and did not release goes when the command ends,
 // however it ends; what was locked before it stays. A table that cannot be
 // used is told once in an action, however often the action meets it.
@@ -819,6 +894,37 @@ TEST_F(Locks, ATableThatTakesNoWriteIsToldOnceInAnActionByItsCause) {
         }
     }
     EXPECT_EQ(HeldLockCount(), 0);
+}
+
+// The resident look-ups a command opened close when it ends, however it
+// ends, and their locks go by their own close: a look-up left open would
+// give the next command the rows it read in this one. A scope within the
+// command is part of it and closes nothing.
+TEST_F(Locks, TheLookUpsACommandOpenedCloseWithIt) {
+    ScopedModules keep;
+    std::vector<std::string> closed;
+    RegisterLookup(30, [&] {
+        closed.push_back("CI30");
+        UnlockDataFile(Path("CI30.DTA"));
+    });
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "ended by a failure" : "done");
+        closed.clear();
+        try {
+            CommandScope command;
+            {
+                CommandScope inner;
+                ASSERT_EQ(LockDataFile(Path("CI30.DTA"), "R"), LockResult::Granted);
+                SetLookupState(30, 1);
+            }
+            EXPECT_TRUE(closed.empty());
+            if (fails) throw ActionFailed("given up", 0);
+        } catch (const ActionFailed&) {
+        }
+        EXPECT_EQ(closed, std::vector<std::string>{"CI30"});
+        EXPECT_EQ(LookupState(30), 0);
+        EXPECT_TRUE(Used().empty());
+    }
 }
 
 TEST_F(Locks, UserNamesComeFromJmenaTab) {
