@@ -128,13 +128,13 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
         workingDays += working;
     }
 
-    // Per hour from 2021 (the fourth quarter of 2020 already).
+    // The averages are kept in the unit of the period they serve: the
+    // fourth quarter's those of the next year (per hour from 2021, the
+    // fourth quarter of 2020 already).
     const std::string parFile = DataPath(std::string(kAveragesMarkFile));
-    bool perHour = RemoveBlanks(ParGet(parFile, "MZPRD")) == "A";
-    if (year > 2020 || (year == 2020 && choice.period == AveragePeriod::Quarter4)) {
-        perHour = true;
-        ParSet(parFile, "MZPRD", "A");
-    }
+    const int served = choice.period == AveragePeriod::Quarter4 ? year + 1 : year;
+    const bool perHour = LeaveAveragePerHour(served);
+    if (served >= kLeaveAverageHourlyFrom) ParSet(parFile, "MZPRD", "A");
     std::string cumulative(kCumulativeFile);
     if (choice.period == AveragePeriod::OldHoliday) {
         --year;

@@ -8,6 +8,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/SoubFields.h"
@@ -39,7 +40,12 @@ bool LeftBeforeMonth(const tEmployee& e, int month, int year) {
     return leftMonths < year * 12 + month;
 }
 
-bool LeaveAveragePerHour() { return RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8) == "A"; }
+bool LeaveAveragePerHour(int year) {
+    if (year >= kLeaveAverageHourlyFrom) return true;
+    return RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8) == "A";
+}
+
+bool LeaveAveragePerHour() { return LeaveAveragePerHour(StrToIntLoose(PeriodYear())); }
 
 std::string_view LeaveAverageCaption(bool perHour) { return perHour ? "Prům.dov/hod"_cpv : "Prům.dov/den"_cpv; }
 

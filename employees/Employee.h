@@ -364,10 +364,17 @@ bool HasLeaveDate(const tEmployee& e);
 // leaving date ('DDMMYYYY') lies in an earlier month. One who leaves within
 // the month is still employed in it.
 bool LeftBeforeMonth(const tEmployee& e, int month, int year);
-// Whether the card's average earnings for holiday pay (`leaveAverage`) is
-// one per hour: MZ.PAR "MZPRD" (blanks removed, at most 8 characters) is
-// "A"; otherwise it is one per day. The sick-leave slips take their
-// average from it; a new employee's probable earnings are written there.
+// The unit of the card's average earnings for holiday pay (`leaveAverage`)
+// in a period of the year `year`, the one rule every window reads it by
+// (the card, the list's column, the sick-leave slips, the gross wages):
+// per hour from 2021, when holiday is kept and paid in hours (labour code
+// 262/2006 Sb. as amended by act 285/2020 Sb.), whatever MZ.PAR holds;
+// before, per hour when MZ.PAR "MZPRD" (blanks removed, at most 8
+// characters) is "A", else per day. A new employee's probable earnings
+// are written there in that unit.
+inline constexpr int kLeaveAverageHourlyFrom = 2021;
+bool LeaveAveragePerHour(int year);
+// The same for the processing period (`PeriodYear`).
 bool LeaveAveragePerHour();
 // The card's caption of that field: "Prům.dov/hod" or "Prům.dov/den".
 std::string_view LeaveAverageCaption(bool perHour);

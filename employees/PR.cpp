@@ -69,11 +69,22 @@ void PickEmployeesOneByOne(std::string_view file, std::string_view helpLine,
     list.Finish();
 }
 
+void TfPr::SetLeaveAverageUnit(bool perHour) {
+    leave_average_per_hour_ = perHour;
+    SetFieldLabel(kLeaveAverageField, std::string(LeaveAverageCaption(perHour)));
+    ColumnTitles[kLeaveAverageField] = perHour ? "Pr.dov/hod" : "Pr.dov/den";
+}
+
 void TfPr::OpenList(std::string_view file) {
     employee_file_ = std::string(file);
     name_order_on_ = false;
     name_order_.clear();
-    leave_average_per_hour_ = LeaveAveragePerHour();
+    // An archive of a year ("mzprYYYY.dta") shows its cards by that year's
+    // unit, the current file by the processing period's.
+    const std::string upper = UpperCz(file);
+    const bool archive = upper.size() == 12 && upper.starts_with("MZPR") && upper.ends_with(".DTA") &&
+                         upper.find_first_not_of("0123456789", 4) == 8;
+    const bool perHour = archive ? LeaveAveragePerHour(StrToIntLoose(upper.substr(4, 4))) : LeaveAveragePerHour();
 
     DeclareFields(kEmployeeFields);
     // The header line above the fields and the names beside the codes.
@@ -87,13 +98,12 @@ void TfPr::OpenList(std::string_view file) {
         f.HelpRow = f.EditRow;
         f.HelpText = std::string(static_cast<std::size_t>(width), ' ');
     }
-    Fields[kLeaveAverageField].Label = std::string(LeaveAverageCaption(leave_average_per_hour_));
     UseRecordBuffers(rec_, shown_);
     // The grid shows fields 1 to 80 under titles of their own.
     ColumnCount = kEmployeeColumns;
     ColumnTitles.assign(kEmployeeColumns + 1, std::string());
     for (int i = 1; i <= kEmployeeColumns; ++i) ColumnTitles[i] = std::string(kEmployeeColumnTitles[i - 1]);
-    ColumnTitles[kLeaveAverageField] = leave_average_per_hour_ ? "Pr.dov/hod" : "Pr.dov/den";
+    SetLeaveAverageUnit(perHour);
     TitlesGiven = true;
 
     Setup({.file = employee_file_,

@@ -68,6 +68,9 @@ public:
     // Set while a window picks an employee for a flow of its own (the
     // payout accounts, the standing items ...): F7 then does nothing.
     void SetPicking(bool on) { picking_ = on; }
+    // The unit of the holiday average the card's field 16 and the list's
+    // column show it in (`LeaveAveragePerHour` of the period the list serves).
+    void SetLeaveAverageUnit(bool perHour);
     bool Picking() const { return picking_; }
 
     // ---- the name order ----

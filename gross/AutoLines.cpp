@@ -379,6 +379,12 @@ int HolidayCompensationDays(const tEmployee& e, const tAutomatContext& c) {
             count = std::max(0, count - after.holidays_on_weekdays);
         }
     }
+    // A holiday before the hiring day is not one of his working days.
+    const tDate hired = DateOf(e.hireDate.view());
+    if (Months(hired.month, hired.year) == Months(p.month, p.year) && hired.day > 1)
+        count = std::max(0, count - c.calendar.Svatky(Ddmmyyyy(1, p.month, p.year),
+                                                      Ddmmyyyy(hired.day - 1, p.month, p.year))
+                                        .holidays_on_weekdays);
     return count;
 }
 
@@ -387,20 +393,24 @@ tUnpaidDays CountUnpaidDays(const tEmployee& e, std::span<const tWageLine> emplo
     tUnpaidDays out;
     const tPeriod p = PeriodOf(c);
     const int periodMonths = Months(p.month, p.year);
+    // The days of the month's fund outside the employment: its working days,
+    // and its holidays on working days where the fund counts them
+    // ("MZHM_DNY" "A").
+    const auto fundDays = [&](int from, int to) {
+        const DayCounts d = c.calendar.Svatky(Ddmmyyyy(from, p.month, p.year), Ddmmyyyy(to, p.month, p.year));
+        return d.working_days + (c.month.dayFundSwitch == 'A' ? d.holidays_on_weekdays : 0);
+    };
     if (HasLeaveDate(e)) {
         const tDate left = DateOf(e.leaveDate.view());
         const int leftMonths = Months(left.month, left.year);
         if (leftMonths < periodMonths) {
             out.days = c.month.monthDayFund;
         } else if (leftMonths == periodMonths && left.day < p.days) {
-            out.days += c.calendar.Svatky(Ddmmyyyy(left.day + 1, p.month, p.year), Ddmmyyyy(p.days, p.month, p.year))
-                            .working_days;
+            out.days += fundDays(left.day + 1, p.days);
         }
     }
     const tDate hired = DateOf(e.hireDate.view());
-    if (Months(hired.month, hired.year) == periodMonths && hired.day > 1)
-        out.days += c.calendar.Svatky(Ddmmyyyy(1, p.month, p.year), Ddmmyyyy(hired.day - 1, p.month, p.year))
-                        .working_days;
+    if (Months(hired.month, hired.year) == periodMonths && hired.day > 1) out.days += fundDays(1, hired.day - 1);
     for (const tWageLine& line : employeeLines) {
         const int daysKey = line.daysKey, eighthKey = line.pairs[7].key;
         if (daysKey == 6 || eighthKey == 6) {

@@ -197,8 +197,7 @@ bool TfMzHM::OpenMonthSteps(int mode) {
     }
     SetMonthValues();
     // The settings the opening stored (the month's period for the lists
-    // headed with it, the holiday average by the hour from 2021) are
-    // written at once: a program killed before the window ends would leave
+    // headed with it) are written at once: a program killed before the window ends would leave
     // them as the month before had them.
     ParFlush();
     LoadKeyNames();
@@ -335,12 +334,10 @@ bool TfMzHM::OpenPeriod(int mode) {
 void TfMzHM::SetMonthValues() {
     tGrossMonthValues& v = GrossMonth();
     const int year = StrToIntLoose(v.year), month = StrToIntLoose(v.month);
-    const std::string perHour = RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD"));
-    v.holidayPerHourSwitch = perHour == "A" ? 'A' : 'N';
-    if (year >= 2021) {
-        v.holidayPerHourSwitch = 'A';
-        if (perHour != "A") ParSet(DataPath("MZ.PAR"), "MZPRD", "A");
-    }
+    // The unit of the cards' holiday averages in this period, by the one
+    // rule the card and the slips read too; the picker's card shows it.
+    v.holidayPerHourSwitch = LeaveAveragePerHour(year) ? 'A' : 'N';
+    if (picker_open_) fPr().SetLeaveAverageUnit(v.holidayPerHourSwitch == 'A');
     if (const Result<const LegalYears*> table = DeliveredLegalYears(); table) {
         v.constants = GrossYearConstants(**table, year, month, CompanySicknessRate());
         TellPastLastYear(**table, year);

@@ -1,5 +1,8 @@
 #include "gross/SickLeaveFollowUp.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "gross/WageLineEntry.h"
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
@@ -86,12 +89,29 @@ namespace zido {
 
 namespace {
 
+// Where a new employee's probable earnings go: the card's average.
+std::string WhereTheProbableEarningsGo(bool averagePerHour) {
+    return "Pravděpodobný výdělek zapište do karty pracovníka do pole \""_cp +
+           std::string(LeaveAverageCaption(averagePerHour)) + "\"";
+}
+
 // What the accountant does about a slip without an average.
 std::string WhereTheAverageGoes(bool averagePerHour) {
-    return "Pravděpodobný výdělek zapište do karty pracovníka do pole \""_cp +
-           std::string(LeaveAverageCaption(averagePerHour)) +
-           "\" a lístek opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp;
+    return WhereTheProbableEarningsGo(averagePerHour) +
+           " a lístek opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp;
 }
+
+// The named lines of a message (the first ten) and the count of the rest.
+template <class Line, class Name>
+std::string NamedLines(std::string text, std::span<const Line> lines, Name name) {
+    constexpr std::size_t kNamed = 10;
+    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i) text += "\nos.č. "_cp + name(lines[i]);
+    if (lines.size() > kNamed) text += "\na další ("_cp + std::to_string(lines.size() - kNamed) + ")";
+    return text;
+}
+
+// The keys of compensations paid from the average.
+constexpr std::uint16_t kAverageKeys[] = {103, 104, 105, 118, 154};
 
 }  // namespace
 
@@ -123,11 +143,35 @@ std::vector<tSlipLine> LinesOfSlipsWithoutAverage(std::span<const tWageLine> lin
 }
 
 std::string LinesOfSlipsWithoutAverageText(std::span<const tSlipLine> lines, bool averagePerHour) {
-    std::string text = "Nemocenské lístky bez průměrného výdělku, náhrada mzdy by byla 0 Kč:"_cp;
-    for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
-        text += "\nos.č. "_cp + lines[i].personalNo + "  lístek "_cp + lines[i].slipNo;
-    if (lines.size() > 10) text += "\na další ("_cp + std::to_string(lines.size() - 10) + ")";
-    return text + "\n" + WhereTheAverageGoes(averagePerHour);
+    return NamedLines("Nemocenské lístky bez průměrného výdělku, náhrada mzdy by byla 0 Kč:"_cp, lines,
+                      [](const tSlipLine& l) { return l.personalNo + "  lístek "_cp + l.slipNo; }) +
+           "\n" + WhereTheAverageGoes(averagePerHour);
+}
+
+bool PaidFromZeroAverage(const tWageLine& line) {
+    if (IsDeletedLine(line) || (line.days <= 0 && line.hours <= 0)) return false;
+    return std::ranges::any_of(line.pairs, [](const tWagePair& p) {
+        const std::uint16_t key = p.key;  // a packed record's field, read by value
+        return p.amount == 0 && std::ranges::find(kAverageKeys, key) != std::end(kAverageKeys);
+    });
+}
+
+std::vector<tWageLine> LinesPaidFromZeroAverage(std::span<const tWageLine> lines) {
+    std::vector<tWageLine> out;
+    for (const tWageLine& line : lines)
+        if (PaidFromZeroAverage(line)) out.push_back(line);
+    return out;
+}
+
+std::string LinesPaidFromZeroAverageText(std::span<const tWageLine> lines, bool averagePerHour) {
+    const auto name = [](const tWageLine& l) {
+        const bool days = l.days > 0;
+        return CutBlanks(l.personalNo.view()) + "  TM " + FormatNumZero("@@", l.wageType) + " " +
+               CutBlanks(FormatNum("###.#", days ? l.days : l.hours)) + (days ? " dne" : " hod");
+    };
+    return NamedLines("Řádky placené z průměrného výdělku, průměr je 0 Kč:"_cp, lines, name) + "\n" +
+           WhereTheProbableEarningsGo(averagePerHour) +
+           " a řádky vytvořte znovu (F9 a F7 v hrubých mzdách), řádek zadaný ručně opravte."_cp;
 }
 
 }  // namespace zido

@@ -83,4 +83,18 @@ std::vector<tSlipLine> LinesOfSlipsWithoutAverage(std::span<const tWageLine> lin
 // where the probable earnings go.
 std::string LinesOfSlipsWithoutAverageText(std::span<const tSlipLine> lines, bool averagePerHour);
 
+// A line paid from the card's average when that average is 0: it holds
+// days or hours and pays them under a key of a compensation from the
+// average (holiday 103 and 118, training 104, obstacle 105, a holiday on a
+// working day 154) an amount of 0 (a new employee's holiday lines of F7
+// before his card holds his probable earnings, labour code 262/2006 Sb.
+// § 115(2) and § 355(2)). A deleted line counts for nothing.
+bool PaidFromZeroAverage(const tWageLine& line);
+// The month's lines so paid, in the order of the lines.
+std::vector<tWageLine> LinesPaidFromZeroAverage(std::span<const tWageLine> lines);
+// The net-wage run's word on them: the lines named by personal number,
+// wage type and days (or hours) (the first ten), and where the probable
+// earnings go.
+std::string LinesPaidFromZeroAverageText(std::span<const tWageLine> lines, bool averagePerHour);
+
 }  // namespace zido

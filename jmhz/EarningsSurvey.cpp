@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "employees/Employee.h"
 #include "platform/os/readbuffer.h"
 #include "services/common/customer.h"
 #include "services/common/dates.h"
@@ -397,7 +398,8 @@ std::string SurveyClosingMessage(const SurveySums& s) {
 
 SurveySettings SurveySettingsOfDataFolder() {
     SurveySettings s;
-    s.perHourAverage = RemoveBlanks(ParGet("MZ.PAR", "MZPRD")) == "A";
+    // The cards' averages are read in the unit of the processing period.
+    s.perHourAverage = LeaveAveragePerHour();
     s.customerSwitch = UpperCz(CustomerName()).substr(0, 5) == "VERUL";
     return s;
 }

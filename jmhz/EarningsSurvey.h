@@ -129,7 +129,7 @@ std::optional<SurveyPeriod> MakeSurveyPeriod(int year, int choice, const std::ve
 struct SurveySettings {
     std::string ico;   // "IČO firmy" of the employer's record
     std::string lau1;  // "Území podle LAU1"
-    bool perHourAverage = false;  // "MZ.PAR" "MZPRD" is "A"
+    bool perHourAverage = false;  // the cards' holiday averages per hour
     bool customerSwitch = false;  // the customer whose overtime is key 27
 };
 
@@ -187,7 +187,8 @@ struct SurveyRunResult {
 Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& settings,
                          const tHolidayCalendar& calendar, SurveyRunResult& result);
 
-// The settings of the data folder: "MZPRD" of "MZ.PAR" and the customer.
+// The settings of the data folder: the unit of the cards' holiday averages
+// (`LeaveAveragePerHour` of the processing period) and the customer.
 SurveySettings SurveySettingsOfDataFolder();
 
 }  // namespace zido

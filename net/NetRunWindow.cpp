@@ -358,7 +358,7 @@ void TfMZCM::Process() {
     TellPastLastYear(*table.value(), year);
     run_.minimumWage = table.value()->Value("minimumWage", year, month);
     if (stage.stage.view() == "CM" && stage.step != '0') Note("Zpracování čistých mezd - pokračování."_cp);
-    if (!WagesStandAsTheAutomatWouldMakeThem() || !SickSlipsHaveAverages()) return;
+    if (!WagesStandAsTheAutomatWouldMakeThem() || !AveragesOfTheMonthStand()) return;
 
     if (!FillUnionDues(run_)) FatalExit("Číselník ROH je příliš dlouhý"_cp);
     const bool books = KeepsBooks();
@@ -401,7 +401,7 @@ Status ReadLocked(std::string_view name, std::vector<Record>& records) {
 }
 }  // namespace
 
-bool SickSlipsHaveAverages() {
+bool AveragesOfTheMonthStand() {
     std::vector<tWageLine> lines, second;
     std::vector<tSickSlip2009> slips;
     Status read = ReadLocked(kWageLineFile, lines);
@@ -413,11 +413,17 @@ bool SickSlipsHaveAverages() {
     }
     lines.insert(lines.end(), second.begin(), second.end());
     const std::vector<tSlipLine> named = LinesOfSlipsWithoutAverage(lines, slips);
-    if (named.empty()) return true;
-    ShowMessage(LinesOfSlipsWithoutAverageText(named, LeaveAveragePerHour()));
+    const std::vector<tWageLine> paid = LinesPaidFromZeroAverage(lines);
+    if (named.empty() && paid.empty()) return true;
+    const bool perHour = LeaveAveragePerHour();
+    std::string told;
+    if (!named.empty()) told = LinesOfSlipsWithoutAverageText(named, perHour);
+    if (!paid.empty()) told += (told.empty() ? "" : "\n") + LinesPaidFromZeroAverageText(paid, perHour);
+    ShowMessage(told);
     // Going on pays the compensation as 0: the question opens on No.
     if (AskYesNo(10, 10, "Pokračovat ve zpracování čistých mezd?"_cp, YesNoDefault::No)) return true;
-    WriteProtocol(kNoteIndent + "Zastaveno uživatelem: lístky bez průměru"_cp);
+    WriteProtocol(kNoteIndent + (named.empty() ? "Zastaveno uživatelem: řádky bez průměru"_cp
+                                               : "Zastaveno uživatelem: lístky bez průměru"_cp));
     return false;
 }
 

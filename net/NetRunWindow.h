@@ -100,12 +100,13 @@ void CheckAccounts(const std::vector<std::string>& accounts);
 // named, and the run goes on only when the user says so (the gross wages'
 // F7 makes them anew).
 bool WagesStandAsTheAutomatWouldMakeThem();
-// The run's check of the month's sick-leave lines: the slips without an
-// average (LinesOfSlipsWithoutAverage), whose compensation would be paid as
-// 0, are named with the card's field where the probable earnings go, and
-// the run goes on only when the user says so. A slip file that cannot be
-// read whole stops the run, naming it.
-bool SickSlipsHaveAverages();
+// The run's check of the month's averages: the sick-leave lines whose slip
+// has no average (LinesOfSlipsWithoutAverage) and the lines paid from an
+// average of 0 (LinesPaidFromZeroAverage), whose compensation would be paid
+// as 0, are named with the card's field where the probable earnings go,
+// and the run goes on only when the user says so. A slip file that cannot
+// be read whole stops the run, naming it.
+bool AveragesOfTheMonthStand();
 
 class TfMZCM {
 public:

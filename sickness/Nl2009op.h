@@ -150,9 +150,9 @@ bool ContinuesCarryOver(const tSlipCarryOver& carry, std::string_view caseCode, 
                         const tHolidayCalendar& calendar);
 
 // A slip's employee fields, and the period of a new slip from gross wages:
-// the averages per day and per hour from the holiday average, which MZ.PAR's
-// MZPRD "A" keeps per hour, over the daily working time (8 hours when the
-// employee has none).
+// the averages per day and per hour from the holiday average, kept per hour
+// when `averagePerHour` (`LeaveAveragePerHour` of the period), over the
+// daily working time (8 hours when the employee has none).
 void PrepareSlip2009(tSickSlip2009& slip, const tEmployee& employee, std::string_view month, std::string_view year,
                      bool averagePerHour);
 

@@ -134,7 +134,7 @@ bool SickSlip2009Entry(tLineTexts& line) {
     } else {
         const tEmployee& e = month.currentEmployee;
         w.grossNote = SlipRule2009(month.year);
-        PrepareSlip2009(w.slipTemplate, e, month.month, month.year, LeaveAveragePerHour());
+        PrepareSlip2009(w.slipTemplate, e, month.month, month.year, month.holidayPerHourSwitch == 'A');
         w.carryOver = ParseCarryOver2009(e.sickLeaveInfo.view());
         w.slipTemplate.continuedDays = Real48(0);
         w.slipTemplate.continuedWorkingDays = Real48(0);

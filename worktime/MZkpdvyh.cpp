@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "closing/ClosingFiles.h"
+#include "employees/Employee.h"
 #include "employees/MzPS.h"
 #include "gross/MealVouchers.h"
 #include "platform/forms/form_layout.h"
@@ -350,7 +351,8 @@ void Tfmzkpdvyh::Button1Click() {
     run.months = months_;
     run.overtimeRate = (*law)->Value("overtimeSupplementRate", year, month);
     run.pageLines = ReportPageLength();
-    run.perHour = RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 1) == "A";
+    // The cards' averages are read in the unit of the processing period.
+    run.perHour = LeaveAveragePerHour();
 
     // 2. and 4. The year table, the rows the user marks or all of them.
     TfMZKPDNAR& table = fMZKPDNAR();

@@ -17,6 +17,7 @@
 #include "ui/backup/GlobKop_restore.h"
 #include "ui/base/MessageRoute.h"
 #include "app/shell/Prog.h"
+#include "app/shell/Prog_params.h"
 #include "app/shell/Prog_station.h"
 #include "registers/CodeList.h"
 
@@ -85,6 +86,8 @@ int RunStation(forms::FrontEnd& front, const MessageSink& unattended, const std:
     // So is an action over several files (a gross-wage line with its leave)
     // that a killed station left in the middle.
     FinishJournals();
+    // A new company's first start writes its payroll parameters.
+    SetUpNewCompanyParameters();
     // A data folder without the delivered code lists gets them from the
     // program folder (a list already there is never replaced).
     DeliverCodeLists();

@@ -5,10 +5,13 @@
 
 #include <stdexcept>
 
+#include "employees/Employee.h"
+#include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/protocol.h"
 #include "services/common/text.h"
 #include "ui/dialogs/Dotazy_.h"
@@ -22,8 +25,6 @@ namespace {
 
 // Characters of a stored value the dialog shows.
 constexpr std::size_t kShownWidth = 8;
-// The holiday averages are kept per hour from this year on.
-constexpr double kLastYearOfDailyAverages = 2020;
 
 constexpr std::string_view kParameterFile = "MZ.PAR";
 constexpr std::string_view kCaption = "Nastavení parametrů"_cpv;
@@ -73,7 +74,9 @@ std::vector<std::string> PayrollParameterValues(std::string_view periodYear) {
         if (value.empty()) value = std::string(p.fallback);
         values.push_back(std::move(value));
     }
-    if (StrToFloatLoose(periodYear) > kLastYearOfDailyAverages) values[kHolidayAverageParameter] = "A";
+    // The unit the cards read their holiday averages in from 2021, whatever
+    // is stored.
+    if (StrToFloatLoose(periodYear) >= kLeaveAverageHourlyFrom) values[kHolidayAverageParameter] = "A";
     return values;
 }
 
@@ -116,6 +119,16 @@ void PayrollParametersCommand() {
     for (std::size_t i = kAdvanceTaxParameter + 1; i < kPayrollParameters.size(); ++i) Store(i, answers);
     // The settings confirmed are on disk when the command ends; a file that
     // cannot be written is said by the write-back, naming it.
+    ParFlush();
+}
+
+void SetUpNewCompanyParameters() {
+    // Only a file missing from a folder that is there counts: a file held,
+    // or a data folder not reached, is no sign of a new company.
+    constexpr std::int64_t kMissingFile = -2;
+    for (std::string_view file : {kParameterFile, kCurrentEmployeeFile, kStageFile})
+        if (FileSizeRetry(DataPath(file)) != kMissingFile) return;
+    ParSet(DataPath(kParameterFile), kPayrollParameters[kHolidaysWorkedParameter].key, kNewCompanyHolidaysWorked);
     ParFlush();
 }
 

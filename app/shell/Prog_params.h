@@ -52,6 +52,7 @@ inline constexpr std::array<PayrollParameter, 12> kPayrollParameters = {{
 
 // Places in kPayrollParameters of the parameters the command treats apart.
 inline constexpr std::size_t kPostingDateParameter = 1;       // "MZZU"
+inline constexpr std::size_t kHolidaysWorkedParameter = 2;    // "MZHM_DNY"
 inline constexpr std::size_t kHealthListSortParameter = 3;    // "MZ96_TRI"
 inline constexpr std::size_t kHolidayAverageParameter = 4;    // "MZPRD"
 inline constexpr std::size_t kAdvanceTaxParameter = 10;       // "ZALDAN"
@@ -79,5 +80,14 @@ std::string StoredParameter(const PayrollParameter& parameter, std::string_view 
 void PayrollParametersCommand();
 // Registers the command under handover::kPayrollParametersCommand.
 void InstallPayrollParametersCommand();
+
+// A new company's payroll parameters. A data folder that holds neither
+// "MZ.PAR" nor the employee file nor the processing stage is a company's
+// first start: its "MZ.PAR" is written with "MZHM_DNY" "A", so that a
+// monthly wage is not cut for a holiday on a working day (labour code
+// 262/2006 Sb. § 115(3)). A company that has any of them keeps what it
+// stores, and a key it lacks reads as the dialog's fallback.
+inline constexpr std::string_view kNewCompanyHolidaysWorked = "A";
+void SetUpNewCompanyParameters();
 
 }  // namespace zido

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gross/SickLeaveFollowUp.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -201,6 +202,69 @@ TEST_F(AutoLinesTest, LinesOfEachComputationMethod) {
     }
 }
 
+// A monthly wage of 22 000 from 15 September 2026 (21 working days, the
+// holiday of Monday 28 September): its part is 11 of 21 days, 11 524, when
+// a holiday counts neither as worked nor in the month; with "MZHM_DNY" "A"
+// it is 12 of 22, 12 000, the wage not cut for the holiday (labour code
+// 262/2006 Sb. § 115(3)).
+TEST_F(AutoLinesTest, AMonthlyWageOfAPartMonthWithAHoliday) {
+    struct Case {
+        std::string month, hired;
+        int working, holidays;
+        char holidaysWorked;
+        std::string made;
+    } const cases[] = {
+        {"09", "15092026", 21, 1, 'N', "00040 91 d1:11 h2:88 101:11524 131:0 102:0"},
+        {"09", "15092026", 21, 1, 'A', "00040 91 d1:12 h2:96 101:12000 131:0 102:0"},
+        // Hired on 11 May 2026 after the holidays of the 1st and the 8th:
+        // they are not his days either way, 15 of 19 or of 21.
+        {"05", "11052026", 19, 2, 'N', "00040 91 d1:15 h2:120 101:17368 131:0 102:0"},
+        {"05", "11052026", 19, 2, 'A', "00040 91 d1:15 h2:120 101:15714 131:0 102:0"},
+    };
+    for (const Case& c : cases) {
+        month_.month = c.month;
+        month_.periodWorkingDays = c.working;
+        month_.periodHolidays = c.holidays;
+        month_.dayFundSwitch = c.holidaysWorked;
+        month_.monthDayFund = c.working + (c.holidaysWorked == 'A' ? c.holidays : 0);
+        tEmployee h = Employee("00040", 1);
+        h.basePay = 22000;
+        h.hireDate = c.hired;
+        tAutomatData d;
+        d.employees = {h};
+        Generate(d);
+        EXPECT_EQ(Texts(d.lines), std::vector<std::string>{c.made}) << c.hired << c.holidaysWorked;
+    }
+}
+
+// A new hourly worker, 180 an hour from 1 November 2026, has no average
+// yet: F7 pays his holidays on working days (17 November; 24 and 25
+// December) at 0, and those lines are the ones the net-wage run names.
+TEST_F(AutoLinesTest, ANewHourlyWorkersHolidaysFromAnAverageOf0) {
+    struct Case {
+        std::string month;
+        int working, holidays;
+        std::vector<std::string> made;
+    } const cases[] = {
+        {"11", 20, 1, {"00031 92 d1:20 h2:160 r180 101:28800 131:0 102:0", "00031 92 d13:1 154:0"}},
+        {"12", 21, 2, {"00031 92 d1:21 h2:168 r180 101:30240 131:0 102:0", "00031 92 d13:2 154:0"}},
+    };
+    for (const Case& c : cases) {
+        month_.month = c.month;
+        month_.periodWorkingDays = c.working;
+        month_.periodHolidays = c.holidays;
+        month_.monthDayFund = c.working + c.holidays;
+        tEmployee l = Employee("00031", 2);
+        l.basePay = 180;
+        l.hireDate = "01112026";
+        tAutomatData d;
+        d.employees = {l};
+        Generate(d);
+        EXPECT_EQ(Texts(d.lines), c.made) << c.month;
+        EXPECT_EQ(Texts(LinesPaidFromZeroAverage(d.lines)), std::vector<std::string>{c.made.back()}) << c.month;
+    }
+}
+
 TEST_F(AutoLinesTest, AttendedDaysOfAMonthlyWageWithTheHolidaysAtMostTheMonthsDays) {
     struct Case {
         long double worked;
@@ -236,8 +300,11 @@ TEST_F(AutoLinesTest, HolidayCompensationAndUnpaidDaysByTheDates) {
         // Leaving on the 5th: the holiday of the 8th is not his; the
         // 17 working days from the 6th on are not paid.
         {"01012020", "05052026", "", 1, 17},
-        // Hired on the 11th: 4 working days before (the 1st a holiday).
-        {"11052026", "00000000", "", 2, 4},
+        // Hired on the 11th: 4 working days before; the holidays of the
+        // 1st and the 8th fall before his employment.
+        {"11052026", "00000000", "", 0, 4},
+        // Hired on the 5th: the holiday of the 8th is his.
+        {"05052026", "00000000", "", 1, 1},
     };
     for (const Case& c : cases) {
         tEmployee e = Employee("00020", 1);

@@ -129,10 +129,12 @@ TEST_F(GrossMonthWindow, F2ConfirmsThePeriodWithTheTypedDayCountAndWritesStageHm
     EXPECT_EQ(window_.PeriodText(), "Zpracovávané období : 03/2026"_cp);
     EXPECT_EQ(PeriodLabel(), "Nastavené období : 03/2026"_cp);
     EXPECT_EQ(ParGet("par\\mzdy.par", "MMRR"), "0326");
-    // On disk at once, with the holiday average by the hour of a year from
-    // 2021: a program killed before the window ends keeps them.
+    // On disk at once: a program killed before the window ends keeps it.
     EXPECT_NE(Read("par/mzdy.par").find("MMRR : 0326\r\n"), std::string::npos);
-    EXPECT_NE(Read("data/MZ.PAR").find("MZPRD : A\r\n"), std::string::npos);
+    // A year from 2021 reads the averages per hour without writing it
+    // into MZ.PAR, which keeps its meaning for the years before.
+    EXPECT_EQ(v.holidayPerHourSwitch, 'A');
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZPRD"), "");
     EXPECT_EQ(v.constants.periodMinimumWage, 22400);
     EXPECT_EQ(v.keyNames[101], "Základní mzda           "_cp);
     EXPECT_EQ(v.keyNames[102], "Neznámý klíč            "_cp);
@@ -377,13 +379,13 @@ TEST_F(GrossMonthWindow, AYearAfterTheLegalTableKeepsItsLastValuesAndSaysSoOnce)
     }
 }
 
-TEST_F(GrossMonthWindow, From2021TheHolidayAveragesArePerHourAndMzParSaysSo) {
+TEST_F(GrossMonthWindow, From2021TheHolidayAveragesArePerHourWhateverMzParSays) {
     WriteStage(Stage("HM", "05", "2021", '0'));
     Write("data/MZ.PAR", "MZPRD : N\r\nMZHM_DNY : A\r\n");
     rig.script.Wait(20).Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
     EXPECT_EQ(GrossMonth().holidayPerHourSwitch, 'A');
-    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZPRD"), "A");
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZPRD"), "N");
     EXPECT_EQ(GrossMonth().monthDayFund, GrossMonth().periodWorkingDays + GrossMonth().periodHolidays);
     EXPECT_EQ(GrossMonth().constants.periodMinimumWage, 15200);
 }

@@ -96,6 +96,46 @@ TEST(SlipsWithoutAverage, OnlyTheLinesWhoseOwnSlipPaysZero) {
               "Lístek 0000001 (os.č. 00001) nemá průměrný výdělek, náhrada mzdy je 0 Kč.\n"_cp + remedy);
 }
 
+// The lines paid from an average of 0: days or hours under a key of a
+// compensation from the average (103, 104, 105, 118, 154) at 0; the
+// message names them and the card's field where the probable earnings go.
+TEST(LinesPaidFromZeroAverage, OnlyTimePaidAtNothingUnderAnAverageKey) {
+    const auto line = [](int type, double days, double hours, std::uint16_t key, double amount) {
+        tWageLine l = EmptyWageLine();
+        l.personalNo = "00031";
+        l.wageType = static_cast<std::uint16_t>(type);
+        l.daysKey = days != 0 ? 13 : 0;
+        l.days = days;
+        l.hoursKey = hours != 0 ? 21 : 0;
+        l.hours = hours;
+        l.pairs[5] = {key, amount};
+        return l;
+    };
+    struct Case {
+        const char* what;
+        tWageLine line;
+        bool named;
+    } const cases[] = {
+        {"a holiday on a working day at 0", line(92, 1, 0, 154, 0), true},
+        {"the same paid", line(92, 1, 0, 154, 1440), false},
+        {"holiday days at 0", line(13, 2, 0, 103, 0), true},
+        {"old holiday at 0", line(13, 2, 0, 118, 0), true},
+        {"obstacle hours at 0", line(67, 0, 8, 105, 0), true},
+        {"training hours at 0", line(24, 0, 8, 104, 0), true},
+        {"no days and no hours", line(92, 0, 0, 154, 0), false},
+        {"a wage key at 0", line(92, 1, 0, 101, 0), false},
+        {"a deleted line", [&] { tWageLine l = line(92, 1, 0, 154, 0); l.personalNo = DeletedWageLine().personalNo; return l; }(),
+         false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PaidFromZeroAverage(c.line), c.named) << c.what;
+    const std::vector<tWageLine> named = {line(92, 1, 0, 154, 0), line(67, 0, 8, 105, 0)};
+    EXPECT_EQ(LinesPaidFromZeroAverageText(named, true),
+              "Řádky placené z průměrného výdělku, průměr je 0 Kč:\nos.č. 00031  TM 92 1.0 dne\n"_cp
+              "os.č. 00031  TM 67 8.0 hod\n"_cp
+              "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/hod\" a řádky vytvořte znovu "_cp
+              "(F9 a F7 v hrubých mzdách), řádek zadaný ručně opravte."_cp);
+}
+
 TEST(JobOrder, ShortOrdersGetThePeriodOnce) {
     struct Case {
         const char* answer;

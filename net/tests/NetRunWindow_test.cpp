@@ -24,6 +24,8 @@
 #include "platform/forms/keys.h"
 #include "platform/os/end_request.h"
 #include "registers/Cis51.h"
+#include "services/scope_exit.h"
+#include "services/common/ProcessingStage.h"
 #include "services/action_scope.h"
 #include "services/records/SickSlips.h"
 #include "services/common/Error.h"
@@ -580,23 +582,34 @@ TEST_F(NetRunWindow, TheRunAsksOnlyAboutTimeEnteredAfterTheAutomatsWages) {
     EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: mzdy automatu"_cp).size(), 1u);
 }
 
-// A sick-leave line whose slip has no average would be paid a compensation
-// of 0: the run names it, with the card's field where the probable earnings
-// go, before any step, and goes on only on Yes (the question opens on No).
-// A slip file cut off stops the run, naming it.
-TEST_F(NetRunWindow, TheRunNamesTheSlipsWithoutAnAverageBeforeItPays) {
+// Employee 00003's sick-leave line of slip 0000004, and that slip
+// compensating 80 hours without an average.
+tWageLine SickLineOfSlip4() {
     tWageLine sick = WageLine("00003", 32, "00010");
     sick.sickSlipNo = 4;
+    return sick;
+}
+tSickSlip2009 Slip4WithoutAverage() {
     tSickSlip2009 slip{};
     slip.slipNo = "0000004";
     slip.personalNo = "00003";
     slip.kind = "NEMOC";
     slip.compensationHours = 80;
+    return slip;
+}
+
+// A sick-leave line whose slip has no average would be paid a compensation
+// of 0: the run names it, with the card's field where the probable earnings
+// go, before any step, and goes on only on Yes (the question opens on No).
+// A slip file cut off stops the run, naming it.
+TEST_F(NetRunWindow, TheRunNamesTheSlipsWithoutAnAverageBeforeItPays) {
+    const tWageLine sick = SickLineOfSlip4();
+    const tSickSlip2009 slip = Slip4WithoutAverage();
     tSickSlip2009 withAverage = slip;
     withAverage.hourlyAverage = 250;
     const std::string named = "Nemocenské lístky bez průměrného výdělku, náhrada mzdy by byla 0 Kč:\n"_cp
                               "os.č. 00003  lístek 0000004\n"_cp
-                              "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/den\" a lístek "_cp
+                              "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/hod\" a lístek "_cp
                               "opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp;
     struct Case {
         const char* what;
@@ -623,6 +636,54 @@ TEST_F(NetRunWindow, TheRunNamesTheSlipsWithoutAnAverageBeforeItPays) {
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(StageText(), "CM/03/2026/0");
     }
+    EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: lístky bez průměru"_cp).size(), 1u);
+}
+
+// A new hourly worker's holiday of a working day made by F7 from an average
+// of 0 is named before the run pays it, with the card's field where his
+// probable earnings go (per hour in 2026, whatever MZ.PAR holds); the run
+// goes on only on Yes. A slip without an average is named in the same word.
+TEST_F(NetRunWindow, TheRunNamesTheLinesPaidFromAnAverageOf0BeforeItPays) {
+    ScopeExit period([] { SetPeriodYear(""); });
+    SetPeriodYear("2026");
+    tWageLine holiday = WageLine("00003", 92, "00010");
+    holiday.daysKey = 13;
+    holiday.days = 1;
+    holiday.pairs[5] = {154, 0};
+    tWageLine paid = holiday;
+    paid.pairs[5] = {154, 1440};
+    const tWageLine sick = SickLineOfSlip4();
+    const tSickSlip2009 slip = Slip4WithoutAverage();
+    Write("data/mznl2009.dta", std::string(reinterpret_cast<const char*>(&slip), sizeof slip));
+    const std::string field = "Pravděpodobný výdělek zapište do karty pracovníka do pole \"Prům.dov/hod\""_cp;
+    const std::string lines = "Řádky placené z průměrného výdělku, průměr je 0 Kč:\nos.č. 00003  TM 92 1.0 dne\n"_cp + field +
+                              " a řádky vytvořte znovu (F9 a F7 v hrubých mzdách), řádek zadaný ručně opravte."_cp;
+    const std::string slips = "Nemocenské lístky bez průměrného výdělku, náhrada mzdy by byla 0 Kč:\n"_cp
+                              "os.č. 00003  lístek 0000004\n"_cp + field +
+                              " a lístek opravte: F5 v lístku převezme průměr z karty a náhradu přepočítá."_cp;
+    struct Case {
+        const char* what;
+        std::vector<tWageLine> lines;
+        int answer;
+        std::vector<std::string> told;
+        std::vector<Id> ran;
+    };
+    const Case cases[] = {
+        {"the holiday paid", {paid}, 0, {}, kAllSteps},
+        {"at 0, Enter", {holiday}, kVkReturn, {lines}, {}},
+        {"at 0, Yes", {holiday}, 'A', {lines}, kAllSteps},
+        {"with a slip without an average", {sick, holiday}, kVkReturn, {slips + "\n" + lines}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOverTheLines(c.lines, c.answer, !c.ran.empty());
+        EXPECT_EQ(ran, c.ran);
+        std::vector<std::string> told;
+        for (const std::string& m : messages_.messages())
+            if (m.starts_with("Nemocenské"_cp) || m.starts_with("Řádky"_cp)) told.push_back(m);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: řádky bez průměru"_cp).size(), 1u);
     EXPECT_EQ(ProtocolWith("Zastaveno uživatelem: lístky bez průměru"_cp).size(), 1u);
 }
 

@@ -520,6 +520,48 @@ TEST_F(SlipWindow, ASlipWithoutAnAverageIsNamedAndTakesTheCardsLater) {
     EXPECT_EQ(static_cast<double>(Slips()[0].hourlyAverage), 200);
 }
 
+// The card's average is read in the unit of the period whatever MZ.PAR
+// holds: per hour from 2021, before by MZ.PAR "MZPRD". 267.86 an hour
+// (2 142.88 a day of 8 hours) for 12 to 30 January 2026, 80 hours: below
+// the first reduction limit 285.78, 267.86 x 0.9 = 241.074; 80 x 241.074 x
+// 0.6 = 11 571.55, 11 572 rounded up. Read per hour, a day's 2 142.88 would
+// pay 22 628.
+TEST_F(SlipWindow, TheCardsAverageInTheUnitOfThePeriod) {
+    struct tCase {
+        std::string name, par, year;
+        double card;
+    };
+    const tCase cases[] = {
+        {"a new company of 2026", "", "2026", 267.86},
+        {"N kept from 2020 in 2026", "MZPRD : N\r\n", "2026", 267.86},
+        {"N in 2020: per day", "MZPRD : N\r\n", "2020", 2142.88},
+        {"A in 2020: per hour", "MZPRD : A\r\n", "2020", 267.86},
+    };
+    ScopeExit period([] { SetPeriodYear(""); });
+    for (const tCase& c : cases) {
+        SetPeriodYear(c.year);
+        ResetKeyFiles();
+        Write("data/MZ.PAR", c.par);
+        tEmployee e = ReadFile<tEmployee>("pr2000.dta").at(0);
+        e.leaveAverage = Real48(c.card);
+        WriteFile<tEmployee>("pr2000.dta", {e});
+        WriteFile<tSickSlip2009>("mznl2009.dta", {});
+        w.Finish();
+        ASSERT_TRUE(w.OpenSlips());
+        ToTheCase();
+        rig.script.Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab);
+        rig.script.Wait(20).Type("12012026").Key(kVkTab).Wait(20).Type("30012026").Key(kVkTab).Key(FunctionKey(2));
+        // The office pays from the 15th day: no claim attachment now.
+        rig.script.Wait(20).Key(kVkEscape);
+        w.NewRecord(0);
+        EXPECT_TRUE(rig.script.Finished()) << c.name << rig.script.ItemsLeft();
+        ASSERT_EQ(Slips().size(), 1u) << c.name;
+        EXPECT_NEAR(static_cast<double>(Slips()[0].hourlyAverage), 267.86, 1e-9) << c.name;
+        EXPECT_EQ(static_cast<double>(Slips()[0].compensationHours), 80) << c.name;
+        EXPECT_EQ(static_cast<double>(Slips()[0].statutoryCompensation), 11572) << c.name;
+    }
+}
+
 // From gross wages the same: the line of a slip without an average pays
 // 0 and the slip is named; corrected with F5 once the card holds the
 // probable earnings, the line takes the compensation.

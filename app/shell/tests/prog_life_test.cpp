@@ -116,7 +116,9 @@ TEST_F(Program, ChangedKeyFilesAreWrittenBackAtTheEnd) {
     Modules().Register(handover::kPayrollParametersCommand, [] { ParSet("MZ.PAR", "ZALDAN", "A"); });
     rig_.script.Click("bMZPar").CloseWindow();
     EXPECT_EQ(RunProgram(rig_.script), 0);
-    EXPECT_EQ(Read("MZ.par"), "ZALDAN : A\r\n");
+    // The empty data folder is a new company: its first start wrote the
+    // holidays of a monthly wage as worked.
+    EXPECT_EQ(Read("MZ.PAR"), "MZHM_DNY : A\r\nZALDAN : A\r\n");
     EXPECT_EQ(Protocol(), (std::vector<std::string>{"* START - Zido", "* KONEC - Zido"}));
 }
 

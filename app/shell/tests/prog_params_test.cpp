@@ -169,6 +169,45 @@ TEST_F(PayrollParameters, ShownStoredRecalculatedAndSwitched) {
     }
 }
 
+// A new company's first start: a data folder without "MZ.PAR", the
+// employee file and the processing stage gets "MZHM_DNY" "A" (a monthly
+// wage is not cut for a holiday on a working day, labour code 262/2006 Sb.
+// § 115(3)); a company that has any of them keeps what it stores, and a
+// missing key still shows the fallback "N".
+TEST_F(PayrollParameters, ANewCompanyCountsHolidaysAsWorkedAndAnExistingOneKeepsItsSetting) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"an empty data folder", {}, "A", "A"},
+        {"MZ.PAR without the key", {{"MZ.PAR", "MZZU : A\r\n"}}, "", "N"},
+        {"MZ.PAR with N", {{"MZ.PAR", "MZHM_DNY : N\r\n"}}, "N", "N"},
+        {"an employee file alone", {{"pr2000.dta", ""}}, "", "N"},
+        {"a processing stage alone", {{"MZRozpr.dta", ""}}, "", "N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        ResetKeyFiles();
+        for (const auto& [name, content] : c.files) Write(name, content);
+        SetUpNewCompanyParameters();
+        ResetKeyFiles();
+        EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZHM_DNY"), c.stored);
+        EXPECT_EQ(PayrollParameterValues("2026")[kHolidaysWorkedParameter], c.shown);
+    }
+    // Started again, the new company's file stays as it is.
+    ClearFolder();
+    ResetKeyFiles();
+    SetUpNewCompanyParameters();
+    Write("MZ.PAR", "MZHM_DNY : N\r\n");
+    ResetKeyFiles();
+    SetUpNewCompanyParameters();
+    ResetKeyFiles();
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZHM_DNY"), "N");
+}
+
 TEST_F(PayrollParameters, EveryChangeRecalculatesAgainWithoutAMainWindow) {
     int averages = 0;
     Modules().Register(handover::kHolidayAverages, [&averages] { ++averages; });

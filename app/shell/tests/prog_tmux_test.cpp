@@ -126,7 +126,7 @@ TEST(ProgramInTerminal, TheParametersCommandStoresWhatWasTyped) {
         << tmux.Screen();
     tmux.Keys("Escape");
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().empty(); })) << tmux.Screen();
-    std::ifstream in(work / "MZ.par", std::ios::binary);
+    std::ifstream in(work / "MZ.PAR", std::ios::binary);
     const std::string parameters(std::istreambuf_iterator<char>(in), {});
     EXPECT_NE(parameters.find("MZCM72_A : 2000\r\n"), std::string::npos) << parameters;
     EXPECT_NE(parameters.find("ZALDAN : A\r\n"), std::string::npos) << parameters;

@@ -291,8 +291,10 @@ TEST_F(NewCompany, FromEmptyFoldersTheFirstMonthGivesItsNetPaysAndAValidUnifiedR
     // The net-wage run: the company record, the payslips one to a sheet,
     // yes to the two bank files; the protocol of the health bases below the
     // minimum (the part-timer) looked at.
+    // The hourly worker's holiday of 17 November is paid from his average,
+    // which his card does not hold yet: the run names it and goes on on Yes.
     s_.Click("BCM").Wait(20);
-    Keys({kVkReturn, FunctionKey(2), FunctionKey(2), FunctionKey(2), 'A', 'A', kVkEscape});
+    Keys({kVkReturn, 'A', FunctionKey(2), FunctionKey(2), FunctionKey(2), 'A', 'A', kVkEscape});
     s_.Then([this] { netPays_ = NetPays(); });
 
     // The ČSOB file: its header typed, the file copied to A:.
