@@ -55,26 +55,26 @@ TEST_F(Payslips, EachLayoutLineForLine) {
 TEST_F(Payslips, HealthBasesBelowTheEmployeesMinimumBase) {
     struct Person {
         const char* no;
-        const char* name;
+        std::string name;
         std::function<void(tEmployee&)> card;
         std::vector<std::pair<std::uint16_t, long double>> keys;
     };
     const Person people[] = {
         // 22 400 x 16 / 30 = 11 946.67.
-        {"00011", "Hájková Eva", [](tEmployee& e) { e.hireDate = "15092026"; }, {{302, 11524}}},
+        {"00011", "Hájková Eva"_cp, [](tEmployee& e) { e.hireDate = "15092026"; }, {{302, 11524}}},
         // 22 400 x 15 / 30 = 11 200.
-        {"00012", "Adámek Jiří", [](tEmployee& e) { e.leaveDate = "15092026"; }, {{302, 11300}}},
+        {"00012", "Adámek Jiří"_cp, [](tEmployee& e) { e.leaveDate = "15092026"; }, {{302, 11300}}},
         // Ten days of sickness: 22 400 x 20 / 30 = 14 933.33.
         {"00013", "Beran Ota", {}, {{7, 10}, {302, 15000}}},
         {"00014", "Cibulka Jan", {}, {{302, 20000}}},
-        {"00015", "Dušková Ida", [](tEmployee& e) { e.reducedCapacity = "ZTP "; }, {{302, 7000}}},
+        {"00015", "Dušková Ida"_cp, [](tEmployee& e) { e.reducedCapacity = "ZTP "; }, {{302, 7000}}},
         {"00016", "Fiala Petr", [](tEmployee& e) { e.hireDate = "15092026"; }, {{302, 11524}, {305, 423}}},
         {"00017", "Gregor Jan", {}, {{101, 3000}}},
     };
     std::vector<tEmployee> employees;
     std::vector<tSheetLine> lines;
     for (const Person& p : people) {
-        tEmployee e = EmployeeRecord(p.no, Utf8ToCp1250(p.name));
+        tEmployee e = EmployeeRecord(p.no, p.name);
         e.hireDate = "01012020";
         if (p.card) p.card(e);
         employees.push_back(e);

@@ -752,7 +752,7 @@ TEST_F(PayrollMonth, ACitizenOfAnotherStateWithoutACzechBirthNumberIsFiledInTheM
     });
     const std::string form = FormOf(text, "00002");
     ASSERT_FALSE(form.empty());
-    EXPECT_NE(form.find("<form:prijmeni>Dvořáková</form:prijmeni>"), std::string::npos) << form;
+    EXPECT_NE(form.find(Cp1250ToUtf8("<form:prijmeni>Dvořáková</form:prijmeni>"_cp)), std::string::npos) << form;
     EXPECT_NE(form.find("<form:datumNarozeni>1985-06-12</form:datumNarozeni>"), std::string::npos) << form;
 }
 

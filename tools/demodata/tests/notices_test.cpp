@@ -160,18 +160,18 @@ TEST_F(DemoNotices, EachStarterIsRegisteredWithHerCitizenshipAndOnlyHerOwnBirthN
         const char* assigned;
         std::vector<std::string> holds;
     };
-    const std::string czech = R"(<adr str="Sladkovského" num="402"  pnu="53002" cit="Pardubice" cnt="CZ" />)";
-    const std::string abroad = R"(<adr str="Dunajská" num="12"  pnu="81108" cit="Bratislava" cnt="SK" />)";
+    const std::string czech = Cp1250ToUtf8(R"(<adr str="Sladkovského" num="402"  pnu="53002" cit="Pardubice" cnt="CZ" />)"_cp);
+    const std::string abroad = Cp1250ToUtf8(R"(<adr str="Dunajská" num="12"  pnu="81108" cit="Bratislava" cnt="SK" />)"_cp);
     const std::string born = R"(<birth dat="1985-06-12"  cit="Bratislava" stat="SK"/>)";
     const std::string stay = R"(<fdr str="Kounicova" num="41"  pnu="60200" cit="Brno" />)";
     const Case cases[] = {
-        {"a Czech", false, "4522", "", {R"(<client bno="8556124522">)", R"(<stat mal="Ž" cnt="CZ"/>)", czech}},
+        {"a Czech", false, "4522", "", {R"(<client bno="8556124522">)", Cp1250ToUtf8(R"(<stat mal="Ž" cnt="CZ"/>)"_cp), czech}},
         {"a Slovak without a Czech birth number", true, "    ", "",
-         {"<client>", R"(<stat mal="Ž" cnt="SK"/>)", born, abroad, stay}},
+         {"<client>", Cp1250ToUtf8(R"(<stat mal="Ž" cnt="SK"/>)"_cp), born, abroad, stay}},
         {"a Slovak with a Czech birth number", true, "4522", "",
-         {R"(<client bno="8556124522">)", R"(<stat mal="Ž" cnt="SK"/>)", born, abroad, stay}},
+         {R"(<client bno="8556124522">)", Cp1250ToUtf8(R"(<stat mal="Ž" cnt="SK"/>)"_cp), born, abroad, stay}},
         {"a Slovak with the number the office assigned", true, "X   ", "855612/0011",
-         {R"(<client bno="8556120011">)", R"(<stat mal="Ž" cnt="SK"/>)", born, abroad, stay}},
+         {R"(<client bno="8556120011">)", Cp1250ToUtf8(R"(<stat mal="Ž" cnt="SK"/>)"_cp), born, abroad, stay}},
     };
     const std::filesystem::path xml = dir_ / "c" / "prihl_JMHZ.xml";
     const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/regzec/REGZEC25.xsd";
