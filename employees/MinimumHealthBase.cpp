@@ -13,15 +13,9 @@ namespace zido {
 
 namespace {
 
-int MinimumBaseMonthDays(int year, int month) {
-    if (month < 1 || month > 12) return 0;
-    if (month == 2 && year % 4 == 0) return 29;
-    return kMonthLengths[static_cast<std::size_t>(month - 1)];
-}
-
 std::string MinimumBaseDateText(int day, int month, int year) {
-    const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    return two(day) + two(month) + std::to_string(year);
+    return PadText(std::to_string(day), 'P', '0', 2) + PadText(std::to_string(month), 'P', '0', 2) +
+           std::to_string(year);
 }
 
 // The day number of a stored 'DDMMYYYY', 0 for none ("00000000", blanks).
@@ -55,7 +49,7 @@ bool IsMinimumBaseDayKey(int key, int year) {
 tMinimumHealthBase MinimumHealthBase(const tEmployee& employee, int year, int month, long double minimumWage,
                                      long double daysOut) {
     tMinimumHealthBase m;
-    m.monthDays = MinimumBaseMonthDays(year, month);
+    m.monthDays = DaysOfMonth(month, year);
     if (m.monthDays == 0) return m;
     // § 3(8): a holder of a ZTP or ZTP/P card, or an invalidity pensioner
     // marked by his changed working capacity, has no minimum.
