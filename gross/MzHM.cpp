@@ -197,8 +197,8 @@ bool TfMzHM::OpenMonthSteps(int mode) {
     }
     SetMonthValues();
     // The settings the opening stored (the month's period for the lists
-    // headed with it) are written at once: a program killed before the window ends would leave
-    // them as the month before had them.
+    // headed with it) are written at once: a program killed before the
+    // window ends would leave them as the month before had them.
     ParFlush();
     LoadKeyNames();
     // The previous month's sheet serves the provisional payslip, which the
