@@ -358,7 +358,7 @@ Status PrintCentreRecap(tClosingContext& c) {
         });
     // A recapitulation of part of the lines would pay the levies wrong.
     if (!sorted.ok()) {
-        CloseReport();
+        DropReport();
         return Status::Failed(sorted.message, sorted.status);
     }
     const tKeyTotals t = run.Finish();
@@ -368,7 +368,7 @@ Status PrintCentreRecap(tClosingContext& c) {
     bool appended = false;
     WriteProtocol("Open mzodv.dta");
     if (Status s = PostTaxLevies(t, c.company, month, year, appended); !s) {
-        CloseReport();
+        DropReport();
         return s;
     }
     const long double social = CompanySocialInsurance(t, rates);

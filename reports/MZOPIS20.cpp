@@ -155,14 +155,14 @@ Result<tCertificateRunOutcome> WriteIncomeCertificates(const tCertificateRunChoi
     if (Status s = ForEachCertificateEmployee(
             cumulativePath, [&run](std::string_view pno, const tCertificateMonths& months) { run.Employee(pno, months); });
         !s) {
-        CloseReport();
+        DropReport();
         return s;
     }
 
     tCertificateRunOutcome outcome;
     outcome.printed = static_cast<int>(run.index.size());
     if (Status s = ReplaceWhole(indexPath, BytesOf(run.index)); !s) {
-        CloseReport();
+        DropReport();
         return s;
     }
     if (run.index.empty()) {

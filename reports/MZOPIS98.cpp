@@ -193,7 +193,7 @@ Status WritePartnersList(const tPartnersChoice& c) {
         },
         [&](tSrtRecord& sort) { output.Run(sort); });
     if (!sorted.ok()) {
-        CloseReport();
+        DropReport();
         return Status::Failed(sorted.message);
     }
     if (output.Printed() == 0) {

@@ -294,7 +294,7 @@ Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, 
         if (e && choice.markedOnly && !choice.marked.contains(e->personalNo.str())) continue;
         if (e && e->taxMethod == 2) continue;
         if (Status s = record.LoadEmployee(no); !s) {
-            CloseReport();
+            DropReport();
             return s;
         }
         // Of all employees only those who asked and signed the declaration
@@ -307,7 +307,7 @@ Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, 
         }
         const SettlementGeneration::Outcome settled = generation.Settle(no, e, record);
         if (Status s = generation.Failure(); !s) {
-            CloseReport();
+            DropReport();
             return s;
         }
         if (settled == SettlementGeneration::Outcome::OwnReturn) outcome.ownReturn.push_back(no);
@@ -355,7 +355,7 @@ Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, 
             while (s.Next(&r)) byName.push_back(r.item);
         });
     if (!sorted.ok()) {
-        CloseReport();
+        DropReport();
         return Status::Failed(sorted.message);
     }
     for (const std::string& line : SettlementRegisterLines(byName, sheets + 1)) ReportLine(line);

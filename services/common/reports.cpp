@@ -315,6 +315,13 @@ void CloseReport() {
     EraseEmpty(r, txtOpened, txtKept);
 }
 
+void DropReport() {
+    Report& r = State();
+    r.txt.Discard();
+    r.csv.Discard();
+    r.open = false;
+}
+
 std::size_t ReportsMadeCount() { return State().made.size(); }
 
 std::vector<std::string> ReportsMadeSince(std::size_t count) {

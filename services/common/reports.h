@@ -74,6 +74,10 @@ void ReportCsvWritten(const char* end);
 // Puts both files in their place and erases what stayed empty: an empty
 // copy, and an empty report with its companion "<name>.txz".
 void CloseReport();
+// Drops the report open, as a writer that failed leaves it: neither file
+// replaces the earlier one of its name, and nothing is told (the failure
+// that stopped the writer is its one message).
+void DropReport();
 
 // Lines written that begin with a form feed; readable after CloseReport
 // until the next OpenReport.

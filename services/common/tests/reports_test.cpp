@@ -81,6 +81,28 @@ TEST_F(Reports, ReportAndCopyAreWrittenAsLaidOut) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"MZ38.TXT", "XLS/MZ38.CSV"}));
 }
 
+// A writer that failed drops its report: the earlier files of the name stay
+// as they were, nothing of the new one is left beside them, and a report
+// opened next writes as usual.
+TEST_F(Reports, ADroppedReportLeavesTheEarlierFiles) {
+    OpenReport("MZ99", 4);
+    ReportLine("old");
+    ReportCsvLine("old");
+    CloseReport();
+    OpenReport("MZ99", 4);
+    ReportLine("new");
+    ReportCsvLine("new");
+    DropReport();
+    CloseReport();  // nothing open any more: nothing to put in place
+    EXPECT_EQ(Read("MZ99.TXT"), "old \r\n");
+    EXPECT_EQ(Read("XLS/MZ99.CSV"), "old\r\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"MZ99.TXT", "XLS/MZ99.CSV"}));
+    OpenReport("MZ99", 4);
+    ReportLine("next");
+    CloseReport();
+    EXPECT_EQ(Read("MZ99.TXT"), "next\r\n");
+}
+
 TEST_F(Reports, WidthPadsOrCutsEveryLine) {
     struct Case {
         int width;

@@ -284,7 +284,7 @@ TEST_F(DemoAdvanceTax, AClosingFailedOnAFullDiskAndResumedInTheSameRunGivesTheFi
 
     Restore(beforeMarch);
     std::optional<tProcessingStage> failedAt;
-    std::size_t sortRefused = 0, computedTold = 0;
+    std::size_t sortRefused = 0, computedTold = 0, recapTold = 0;
     const auto told = [this](std::string_view text) {
         const std::vector<std::string>& shown = messages_.messages();
         return static_cast<std::size_t>(std::count_if(shown.begin(), shown.end(), [text](const std::string& m) {
@@ -304,6 +304,7 @@ TEST_F(DemoAdvanceTax, AClosingFailedOnAFullDiskAndResumedInTheSameRunGivesTheFi
                 ReadStageLocked(failedAt);
                 sortRefused = told("Správu zálohové daně se nepodařilo setřídit"_cp);
                 computedTold = told("nevrátila částku k odvodu"_cp);
+                recapTold = told("MZ99");
                 g_diskFull = false;
             });
             rig.script.Click("BNR").Wait(20).Then([this] { AnswerClosing(); });
@@ -311,9 +312,10 @@ TEST_F(DemoAdvanceTax, AClosingFailedOnAFullDiskAndResumedInTheSameRunGivesTheFi
         [&] {
             // Step E failed with its letter kept, told once by the
             // administration's cause alone (no answer claimed for a step
-            // that wrote nothing); the resumed step took the answer.
+            // that wrote nothing, no word of the recapitulation it dropped);
+            // the resumed step took the answer.
             return failedAt && failedAt->stage.str() == "NR" && failedAt->step == 'E' && sortRefused == 1 &&
-                   computedTold == 0 && told("nevrátila částku k odvodu"_cp) == 0;
+                   computedTold == 0 && recapTold == 0 && told("nevrátila částku k odvodu"_cp) == 0;
         });
     os::CheckSyncs(nullptr);
     EXPECT_EQ(resumed, 0);
