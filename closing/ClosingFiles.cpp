@@ -1,6 +1,7 @@
 #include "closing/ClosingFiles.h"
 
 #include "platform/os/files.h"
+#include "services/common/fileops.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
 
@@ -31,7 +32,9 @@ Status ReplaceWhole(const std::string& path, std::string_view content) {
     // WriteWholeFile writes beside the file and puts the new bytes in its
     // place in one step, once they are lasting.
     if (int rc = WriteWholeFile(path, content))
-        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(path), rc);
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(path) +
+                                  FileFailureNote(rc, path),
+                              rc);
     return Status{};
 }
 

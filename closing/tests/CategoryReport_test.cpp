@@ -325,6 +325,24 @@ TEST_F(CategoryReport, TheReportOfTheClosingLineForLine) {
     EXPECT_EQ(Lines("MZ76.TXT"), Expected("MZ76-mode2.expected"));
 }
 
+// A disk that cannot keep the category sums fails the step by its cause,
+// and the sums of the run before stay as they were.
+TEST_F(CategoryReport, SumsTheDiskCannotKeepFailTheStepByTheirCause) {
+    WriteEmployees({Worker("00001", 1)});
+    WriteFile<tCumulativeItem>("mlnar.dta", {Item("00001", 2, 8, 168), Item("00001", 101, 8, 21000)});
+    ASSERT_TRUE(Run(2));
+    const std::string before = Read("p1.wrk");
+    WriteFile<tCumulativeItem>("mlnar.dta", {Item("00001", 2, 8, 160), Item("00001", 101, 8, 20000)});
+    os::CheckSyncs([](const std::string& path) {
+        return path.find("p1.wrk") != std::string::npos ? os::kErrDiskFull : 0;
+    });
+    const Status failed = Run(2);
+    os::CheckSyncs(nullptr);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "Chyba 112 při zápisu p1.wrk - na disku došlo místo"_cp);
+    EXPECT_EQ(Read("p1.wrk"), before);
+}
+
 TEST_F(CategoryReport, TheReportOfAChosenQuarterWithItsSpreadsheetTable) {
     tEmployee zero = Worker("00003", 0);
     tEmployee second = Worker("00004", 3);

@@ -46,7 +46,7 @@ constexpr int kDefaultTxtDLine = 132;
 std::string Cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
 
 std::string WriteFailure(int code, const std::string& file) {
-    return "Chyba "_cp + IntToStrWidth(code, 3) + " při zápisu "_cp + file;
+    return FileFailureText(code, " při zápisu "_cp, file);
 }
 
 // One file of a report, written under a temporary name beside its place and
@@ -226,7 +226,7 @@ void OpenReport(std::string_view name, int width) {
     r.lines = 0;
     int rc = r.txt.Create(r.txtName);
     if (rc) {
-        ShowMessage("Err" + FormatNum("### ", Real48(rc)) + r.txtName);
+        ShowMessage("Err" + FormatNum("### ", Real48(rc)) + r.txtName + FileFailureNote(rc, r.txtName));
         r.csv.Discard();
         r.open = false;
         return;
@@ -454,8 +454,10 @@ void TxtDWriteLine(tTxtD& f, int n, std::string_view text) {
     if (ScrambleSwitch()) line = ScrambleText(line, ScrambleKey());
     line += "\r\n";
     std::int64_t at = static_cast<std::int64_t>(n - 1) * (f.lineLength + 2);
-    int rc = f.file.IsOpen() ? f.file.WriteAt(at, line.data(), line.size()) : os::kErrInvalidHandle;
-    if (rc) {
+    // A file that could not be opened was told by its opening: its lines
+    // are not told again, one by one.
+    if (!f.file.IsOpen()) return;
+    if (int rc = f.file.WriteAt(at, line.data(), line.size())) {
         // A line that was not written leaves the count as it was, so that the
         // next append does not leave a hole in the file.
         ShowMessage("Err " + ErrCode5(rc) + f.name);

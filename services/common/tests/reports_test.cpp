@@ -322,7 +322,7 @@ TEST_F(Reports, AFailedReportNeverReplacesTheEarlierOne) {
 
 TEST_F(Reports, AReportThatCannotBeCreatedIsReportedAndWritesFail) {
     OpenReport("CHYBI\\MZ38", 10);
-    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Err  3 CHYBI\\MZ38.TXT"}));
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Err  3 CHYBI\\MZ38.TXT - neexistuje složka "_cp + (dir_ / "CHYBI").string()}));
     EXPECT_THROW(ReportLine("a"), ActionFailed);
     EXPECT_THROW(ReportCsvLine("a"), ActionFailed);
     CloseReport();
@@ -340,7 +340,7 @@ TEST_F(Reports, ACopyThatCannotBeCreatedIsTriedOnce) {
         ReportCsvLine("a;b");
         FAIL();
     } catch (const ActionFailed& e) {
-        EXPECT_EQ(std::string(e.what()), "Chyba   3 při zápisu XLS\\MZ38.CSV"_cp);
+        EXPECT_EQ(std::string(e.what()), "Chyba   3 při zápisu XLS\\MZ38.CSV - neexistuje složka "_cp + (dir_ / "XLS").string());
     }
     // The failed action dropped the report.
     EXPECT_THROW(ReportLine("b"), ActionFailed);
@@ -437,7 +437,7 @@ TEST_F(Reports, FixedLineFileInAMissingFolderIsReported) {
     TxtDWriteLine(f, 1, "a");
     TxtDClose(f);
     EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"Neexistuje složka CHYBI\\DOKLAD.TXT"_cp, "Err     6 CHYBI\\DOKLAD.TXT"}));
+              (std::vector<std::string>{"Neexistuje složka CHYBI\\DOKLAD.TXT"_cp}));
     EXPECT_EQ(f.lineCount, 0);
 }
 
