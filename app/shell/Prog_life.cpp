@@ -19,6 +19,7 @@
 #include "services/common/startup.h"
 #include "services/common/uClient.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "app/shell/Prog.h"
 #include "app/shell/Prog_rules.h"
 #include "ui/base/Manual.h"
@@ -80,11 +81,11 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::RunAction(const std::function<void()>& command) {
-    {
-        CommandScope scope;
-        command();
-    }
-    KeepLookingAgain();
+    // However the command ends, a release it left owed is looked at again
+    // while the menu waits.
+    ScopeExit lookAgain([this] { KeepLookingAgain(); });
+    CommandScope scope;
+    command();
 }
 
 void TForm1::KeepLookingAgain() {

@@ -160,8 +160,8 @@ TEST_F(Program, ADataFolderGoneUnderTheMenuIsToldOnlyByTheActionThatMeetsIt) {
 // stands (the table not to be used) is owed. The menu, its period read,
 // looks at the table again while it waits and makes the release once the
 // table can be used, so that no other station waits on a station idle at
-// its menu. Neither the looks again nor the end tell more than the command
-// told.
+// its menu, also when the command ended by a failure. Neither the looks
+// again nor the end tell more than the command told.
 TEST_F(Program, AReleaseOwedToTheTableIsMadeWhileTheMenuWaitsAndToldOnce) {
     namespace fs = std::filesystem;
     const fs::path table = dir_ / "data" / "FOT.tab", kept = dir_ / "data" / "FOT.kept";
@@ -169,15 +169,26 @@ TEST_F(Program, AReleaseOwedToTheTableIsMadeWhileTheMenuWaitsAndToldOnce) {
         fs::remove(table);
         fs::rename(kept, table);
     };
+    bool fails = false;
     Modules().Register(handover::kPayrollParametersCommand, [&] {
         ASSERT_EQ(LockDataFile(DataPath("MZ.PAR"), "W"), LockResult::Granted);
         fs::rename(table, kept);
         fs::create_directory(table);
         UnlockDataFile(DataPath("MZ.PAR"));
+        if (fails) throw ActionFailed("Parametry nelze uložit."_cp, 5);
     });
-    const std::vector<std::string> told_by_command{"err cti FOT     5"};
-    for (const bool back : {true, false}) {
-        SCOPED_TRACE(back ? "the table back while the menu waits" : "the table not to be used up to the end");
+    struct Case {
+        bool back, fails;
+        const char* trace;
+    };
+    for (const Case c : {Case{true, false, "the table back while the menu waits"},
+                         Case{false, false, "the table not to be used up to the end"},
+                         Case{true, true, "the command ends by a failure, the table back while the menu waits"}}) {
+        SCOPED_TRACE(c.trace);
+        const bool back = c.back;
+        fails = c.fails;
+        std::vector<std::string> told_by_command{"err cti FOT     5"};
+        if (fails) told_by_command.emplace_back("Parametry nelze uložit."_cp);
         StationOnDataFolder();
         testing::ProgScript rig;
         std::vector<std::string> told, told_at_menu;
