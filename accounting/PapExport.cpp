@@ -225,8 +225,7 @@ bool ExportEntriesForPap(const std::vector<tAccountingEntry>& marked) {
     else
         text += PapEntryLines(marked, references);
     if (const int rc = WriteWholeFile(file, text)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + file +
-                    "; export pro PAP nebyl proveden."_cp);
+        ShowMessage(OutputWriteFailure(rc, file, "; export pro PAP nebyl proveden."_cp));
         return false;
     }
     ShowMessage("Hotovo");

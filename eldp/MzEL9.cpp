@@ -729,8 +729,7 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
         return;
     }
     if (int rc = x.WriteTo(out->file)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
-                    ", evidenční listy nebyly zapsány."_cp);
+        ShowMessage(OutputWriteFailure(rc, out->file, ", evidenční listy nebyly zapsány."_cp));
         return;
     }
     ShowReport(report);

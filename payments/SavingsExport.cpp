@@ -172,8 +172,7 @@ void RunSavingsExport() {
     CloseReport();
     const std::string_view bytes(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(tSavingsItem));
     if (int rc = WriteWholeFile(target, bytes)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + target +
-                    ", soubor pro spoření nebyl zapsán."_cp);
+        ShowMessage(OutputWriteFailure(rc, target, ", soubor pro spoření nebyl zapsán."_cp));
         return;
     }
     ShowReport(kSavingsReport);

@@ -5,6 +5,7 @@
 #include "platform/forms/keys.h"
 #include "platform/os/end_request.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -471,8 +472,7 @@ void TfClaimPage::bxmlClick() {
         return;
     }
     if (const int rc = doc->WriteTo(out->file)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
-                    ", příloha nebyla vytvořena."_cp);
+        ShowMessage(OutputWriteFailure(rc, out->file, ", příloha nebyla vytvořena."_cp));
         return;
     }
     OfferClaimSubmission(out->file);

@@ -4,6 +4,7 @@
 #include "registers/Kalendar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -380,8 +381,7 @@ void Tfmznem_konec::WriteXml() {
                       .namePrompt = "Název souboru: "_cpv});
     if (!out) return;
     if (int rc = document->WriteTo(out->file)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
-                    ", hlášení nebylo vytvořeno."_cp);
+        ShowMessage(OutputWriteFailure(rc, out->file, ", hlášení nebylo vytvořeno."_cp));
         return;
     }
     OfferClaimSubmission(out->file);

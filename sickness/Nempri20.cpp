@@ -248,8 +248,7 @@ void WriteNempri20(const forms::Form& page1, const forms::Form& page2) {
         };
     };
     if (int rc = Nempri20Document(texts(page1), texts(page2), out->attachments).WriteTo(out->file)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
-                    ", příloha nebyla vytvořena."_cp);
+        ShowMessage(OutputWriteFailure(rc, out->file, ", příloha nebyla vytvořena."_cp));
         return;
     }
     OfferClaimSubmission(out->file);

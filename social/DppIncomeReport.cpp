@@ -311,8 +311,7 @@ void RunDppIncomeReport() {
         return;
     }
     if (int rc = x.WriteTo(out->file)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
-                    ", výkaz nebyl vytvořen."_cp);
+        ShowMessage(OutputWriteFailure(rc, out->file, ", výkaz nebyl vytvořen."_cp));
         return;
     }
     ShowReport(kDppReport);

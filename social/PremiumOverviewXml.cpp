@@ -198,8 +198,7 @@ void WritePvpojXml(const Tfmzsp& page) {
         return;
     }
     if (int rc = PvpojDocument(page, list).WriteTo(out->file)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
-                    ", přehled nebyl vytvořen."_cp);
+        ShowMessage(OutputWriteFailure(rc, out->file, ", přehled nebyl vytvořen."_cp));
         return;
     }
     OfferSubmission("Vytvořen soubor "_cp + out->file, "Načíst do e-podání ČSSZ "_cp);

@@ -812,8 +812,7 @@ bool EpoWantedWithNothingWithheld(int year, std::string_view what) {
 
 bool EpoWrite(const XmlWriter& x, const XmlOutput& out) {
     if (int rc = x.WriteTo(out.file)) {
-        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out.file +
-                    ", výkaz nebyl vytvořen."_cp);
+        ShowMessage(OutputWriteFailure(rc, out.file, ", výkaz nebyl vytvořen."_cp));
         return false;
     }
     return true;

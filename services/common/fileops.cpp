@@ -379,6 +379,11 @@ std::string FileFailureText(int code, std::string_view doing, std::string_view p
     return "Chyba "_cp + IntToStrWidth(code, 3) + std::string(doing) + std::string(path) + FileFailureNote(code, path);
 }
 
+std::string OutputWriteFailure(int code, std::string_view file, std::string_view notMade) {
+    return "Chyba "_cp + std::to_string(code) + " při zápisu souboru "_cp + std::string(file) +
+           FileFailureNote(code, file) + std::string(notMade);
+}
+
 std::string FileFailureCause(int code, std::string_view path) {
     if (code == os::kErrPathNotFound || code == os::kErrFileNotFound) {
         if (const std::string folder = MissingFolderOf(path); !folder.empty())

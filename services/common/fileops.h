@@ -97,6 +97,10 @@ std::string FileFailureNote(int code, std::string_view path);
 // "Chyba   3 při otevírání <path>" with the failure's note: the
 // message of a file that failed (doing: " při otevírání ", " při čtení "...).
 std::string FileFailureText(int code, std::string_view doing, std::string_view path);
+// "Chyba 5 při zápisu souboru <file>" with the failure's note and what was
+// therefore not made (", výkaz nebyl vytvořen."): the message of an output
+// file the user named that could not be written.
+std::string OutputWriteFailure(int code, std::string_view file, std::string_view notMade);
 // What a failure of a file comes from, for telling it once per action
 // (TellOnce): a missing folder for every file in it, a full disk for every
 // file of its folder, else the code and the file.

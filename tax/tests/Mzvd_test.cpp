@@ -519,6 +519,18 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_TRUE(messages_.messages()[0].ends_with(" při zápisu souboru c:\\VYSTUP\\jiny.xml, výkaz nebyl vytvořen."_cp))
         << messages_.messages()[0];
+    // A disk that cannot keep the file: said with its cause, nothing left.
+    std::filesystem::remove(dir_ / "c" / "VYSTUP" / "jiny.xml");
+    messages_.clear();
+    os::CheckSyncs([](const std::string& path) {
+        return path.find("plny.xml") != std::string::npos ? os::kErrDiskFull : 0;
+    });
+    rig.script.Key(kVkDown).Key(kVkDown).Type("plny").Key(kVkReturn);
+    fmzvd().bxml.Click();
+    os::CheckSyncs(nullptr);
+    const std::string said = "Chyba 112 při zápisu souboru c:\\VYSTUP\\plny.xml - na disku došlo místo"_cp;
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{said + ", výkaz nebyl vytvořen."_cp});
+    EXPECT_FALSE(Exists("c/VYSTUP/plny.xml"));
     // A value the schema refuses is said before the place is asked, naming
     // the box as its sheet's key line does.
     messages_.clear();
