@@ -147,7 +147,7 @@ void TfPr::j1Click() {
     }
     const std::string path = folder + std::string(kTerminalExportFile);
     if (const int rc = WriteWholeFile(path, content); rc != 0)
-        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc));
+        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc) + FileFailureNote(rc, path));
 }
 
 void TfPr::exportClick() {
@@ -174,7 +174,7 @@ void TfPr::exportClick() {
     const std::vector<tAttendanceExportItem> items = AttendanceExportItems();
     const std::string path = drive + ":\\" + folder + std::string(kPcExportFile);
     if (const int rc = WriteWholeFile(path, AttendanceExportContent(items)); rc != 0) {
-        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc));
+        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc) + FileFailureNote(rc, path));
         return;
     }
     ShowMessage("Vytvořen soubor "_cp + path);

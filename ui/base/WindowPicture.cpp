@@ -63,7 +63,7 @@ void WritePicture(std::string_view name, const std::string& bytes) {
                            os::kErrInvalidData);
     if (int rc = WriteWholeFile(name, bytes))
         throw ActionFailed("Obrázek nelze uložit do souboru "_cp + std::string(name) + ", chyba "_cp +
-                               std::to_string(rc),
+                               std::to_string(rc) + FileFailureNote(rc, name),
                            rc);
 }
 
