@@ -147,7 +147,7 @@ void TfPr::j1Click() {
     }
     const std::string path = folder + std::string(kTerminalExportFile);
     if (const int rc = WriteWholeFile(path, content); rc != 0)
-        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc) + FileFailureNote(rc, path));
+        ShowMessage(FileNotWrittenText(rc, path));
 }
 
 void TfPr::exportClick() {
@@ -174,7 +174,7 @@ void TfPr::exportClick() {
     const std::vector<tAttendanceExportItem> items = AttendanceExportItems();
     const std::string path = drive + ":\\" + folder + std::string(kPcExportFile);
     if (const int rc = WriteWholeFile(path, AttendanceExportContent(items)); rc != 0) {
-        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc) + FileFailureNote(rc, path));
+        ShowMessage(FileNotWrittenText(rc, path));
         return;
     }
     ShowMessage("Vytvořen soubor "_cp + path);
@@ -249,7 +249,7 @@ void TfPr::k1Click() {
     for (const std::string& m : content.messages) ShowMessage(m);
     // The whole file in one step: never seen half-written.
     if (const int rc = WriteWholeFile(path, content.bytes); rc != 0) {
-        ShowMessage("Soubor "_cp + name + " nelze zapsat, chyba "_cp + std::to_string(rc));
+        ShowMessage(FileNotWrittenText(rc, name));
         return;
     }
     ShowMessage("Soubor "_cp + name + " vytvořen."_cp);

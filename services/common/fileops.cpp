@@ -384,6 +384,11 @@ std::string OutputWriteFailure(int code, std::string_view file, std::string_view
            FileFailureNote(code, file) + std::string(notMade);
 }
 
+std::string FileNotWrittenText(int code, std::string_view path) {
+    return "Soubor "_cp + std::string(path) + " nelze zapsat, chyba "_cp + std::to_string(code) +
+           FileFailureNote(code, path);
+}
+
 std::string FileFailureCause(int code, std::string_view path) {
     if (code == os::kErrPathNotFound || code == os::kErrFileNotFound) {
         if (const std::string folder = MissingFolderOf(path); !folder.empty())

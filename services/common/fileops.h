@@ -101,6 +101,9 @@ std::string FileFailureText(int code, std::string_view doing, std::string_view p
 // therefore not made (", výkaz nebyl vytvořen."): the message of an output
 // file the user named that could not be written.
 std::string OutputWriteFailure(int code, std::string_view file, std::string_view notMade);
+// "Soubor <path> nelze zapsat, chyba 5" with the failure's note: the
+// message of an export written whole that could not be written.
+std::string FileNotWrittenText(int code, std::string_view path);
 // What a failure of a file comes from, for telling it once per action
 // (TellOnce): a missing folder for every file in it, a full disk for every
 // file of its folder, else the code and the file.

@@ -161,11 +161,16 @@ Report& State() {
     return report;
 }
 
-// A failed write drops the report: nothing of it replaces the earlier files.
-[[noreturn]] void Fail(Report& r, int code, const std::string& file) {
+// Nothing of the report open replaces the earlier files of its name.
+void Drop(Report& r) {
     r.txt.Discard();
     r.csv.Discard();
     r.open = false;
+}
+
+// A failed write drops the report.
+[[noreturn]] void Fail(Report& r, int code, const std::string& file) {
+    Drop(r);
     throw ActionFailed(WriteFailure(code, file), code);
 }
 
@@ -191,9 +196,7 @@ void OpenReport(std::string_view name, int width) {
             TellActionFailed(failure);
         }
     }
-    r.csv.Discard();
-    r.txt.Discard();
-    r.open = false;
+    Drop(r);
 
     std::string_view given = name;
     r.csvOn = true;
@@ -315,12 +318,7 @@ void CloseReport() {
     EraseEmpty(r, txtOpened, txtKept);
 }
 
-void DropReport() {
-    Report& r = State();
-    r.txt.Discard();
-    r.csv.Discard();
-    r.open = false;
-}
+void DropReport() { Drop(State()); }
 
 std::size_t ReportsMadeCount() { return State().made.size(); }
 

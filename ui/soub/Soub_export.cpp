@@ -23,8 +23,7 @@ void WriteExport(const std::string& name, const std::string& content) {
     ForceFolders(name);
     if (int rc = WriteWholeFile(name, content)) {
         FlashClose();
-        throw ActionFailed("Soubor "_cp + name + " nelze zapsat, chyba "_cp + std::to_string(rc) +
-                               FileFailureNote(rc, name), rc);
+        throw ActionFailed(FileNotWrittenText(rc, name), rc);
     }
 }
 
